@@ -1,0 +1,13 @@
+# The libraries Quillmet builds on, all from Debian's packages (scripts/deps installs them).
+find_package(Threads REQUIRED)
+find_package(Boost 1.81 EXACT REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(Eigen3 3.4 REQUIRED NO_MODULE)
+find_package(CLI11 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(GTest REQUIRED)
+if(QUILLMET_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
