@@ -4,15 +4,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "apps/quillmet/Subcommand.h"
 #include "platform/automation/AgentError.h"
 #include "platform/locale/Locale.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Quillmet: the measuring agent of a coordinate measuring machine, with a simulated host."};
     app.require_subcommand(1);
-
-    auto* version = app.add_subcommand("version", "Print the version of Quillmet");
-    version->callback([] { std::printf("quillmet %s\n", QUILLMET_VERSION); });
+    for (const auto& install : quillmet::app::Subcommands()) install(app);
 
     try {
         // A bad locale setting is reported here, once, rather than in the middle of a measurement.
@@ -27,5 +26,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmet: %s\n", error.what());
         return 2;
     }
-    return 0;
+    return quillmet::app::ExitCode();
 }
