@@ -1,0 +1,1 @@
+quillmet_fuzzer(command_parser ${CMAKE_CURRENT_LIST_DIR}/CommandParserFuzzer.cpp DEPENDS agent)
