@@ -1,0 +1,71 @@
+// modUtilities: the agent's shared routines: numbers in command lines, text, ini files, help, files
+// and folders, values and languages. (The window routines have their own section.)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/automation/Variant.h"
+
+namespace quillmet::modUtilities {
+
+// --- Numbers in command lines -----------------------------------------------------------------
+
+// The number as machine commands and ini files carry it: formatted with the number format (which
+// holds a decimal point, as "0.0000"), "." as separator, trailing zeros and a trailing point removed
+// (10, -2.5, 0, 0.125). A value that is not numeric is taken as its text.
+std::string CommandNumber(const Variant& value, std::string_view format);
+
+// The first decimal separator of the user's locale becomes ".".
+std::string NormaliseDecimal(std::string_view text);
+
+// --- Text ---------------------------------------------------------------------------------------
+
+// Every occurrence from the left, case-sensitive, never scanning a replacement again.
+std::string ReplaceText(std::string_view text, std::string_view search, std::string_view replacement);
+
+// --- Ini files ----------------------------------------------------------------------------------
+
+// The value, or the empty text when the file, section or key is missing (at most 4095 characters).
+std::string ReadIni(const std::string& file, std::string_view section, std::string_view key);
+// 1 when written, 0 when not (the old file then stays whole).
+int16_t WriteIni(const std::string& file, std::string_view section, std::string_view key, std::string_view value);
+
+// --- Help ---------------------------------------------------------------------------------------
+
+// Looks for the help pages of the language (then English) as ".html" and then ".htm", in the
+// program's folder and then in the host's install "Bin" folder; the first found becomes the help
+// file. False (help file unchanged) when none exists.
+bool FindHelpFile(int32_t languageId, std::string_view baseName);
+// Hands the help file and the topic to the help viewer; 0 when no help file is set.
+int32_t ShowHelp(int64_t window, int32_t contextNumber);
+// The application's help file (empty until one is found).
+const std::string& HelpFile();
+void SetHelpFile(std::string file);
+
+// --- Files and folders --------------------------------------------------------------------------
+
+// False for an empty path; true when a search for the path (it may hold * and ? in its last part)
+// finds an entry.
+bool FileExists(const std::string& path);
+// Folder and name trimmed; an absolute name (or one with a drive letter) alone; otherwise the folder,
+// a "/" when it does not end in one, and the name.
+std::string BuildPath(std::string_view folder, std::string_view name);
+// "InstallDirectory" of the registry key "Kelvory\Settings", trimmed (empty when missing).
+std::string InstallDirectory();
+// InstallDirectory + "/Bin".
+std::string InstallBinDirectory();
+// "TempDirectory" of "Kelvory\Settings", trimmed: where the report keeps its temporary picture.
+std::string TempDirectory();
+
+// --- Values and languages -----------------------------------------------------------------------
+
+// False for Null and for values without a Boolean form; otherwise the value's Boolean.
+bool VariantToBoolean(const Variant& value);
+// True exactly for 1041.
+bool IsJapanese(int32_t languageId);
+// The three-letter language code (modStringRes).
+std::string LanguageCode(int32_t languageId);
+
+}  // namespace quillmet::modUtilities
