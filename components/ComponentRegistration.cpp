@@ -2,9 +2,13 @@
 #include "components/ComponentRegistration.h"
 
 #include "components/calc/Calvex.h"
+#include "components/context_server/MeasuringContextServer.h"
 
 namespace quillmet {
 
-void RegisterComponents() { RegisterCalvex(); }
+void RegisterComponents() {
+    RegisterCalvex();
+    RegisterMeasuringContextServer();
+}
 
 }  // namespace quillmet
