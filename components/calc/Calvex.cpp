@@ -34,6 +34,12 @@ bool RoundScan(int16_t type) {
     return type == 2 || type == 3 || type == 4 || type == 5 || type == 6 || type == 11 || type == 12;
 }
 
+void Unpack(const FeatureVector& v, double& x, double& y, double& z) {
+    x = v.x;
+    y = v.y;
+    z = v.z;
+}
+
 std::vector<Vec> ToVecs(const std::vector<FeatureVector>& points) {
     std::vector<Vec> result;
     result.reserve(points.size());
@@ -169,35 +175,11 @@ void Calvex::SetSurfaceNormal(double i, double j, double k) {
     m_given |= kGivenNormal;
 }
 
-void Calvex::GetFirstPosition(double& x, double& y, double& z) const {
-    x = m_data.firstPosition.x;
-    y = m_data.firstPosition.y;
-    z = m_data.firstPosition.z;
-}
-
-void Calvex::GetSecondPosition(double& x, double& y, double& z) const {
-    x = m_data.secondPosition.x;
-    y = m_data.secondPosition.y;
-    z = m_data.secondPosition.z;
-}
-
-void Calvex::GetThirdPosition(double& x, double& y, double& z) const {
-    x = m_data.thirdPosition.x;
-    y = m_data.thirdPosition.y;
-    z = m_data.thirdPosition.z;
-}
-
-void Calvex::GetDirectionVector(double& i, double& j, double& k) const {
-    i = m_data.directionVector.x;
-    j = m_data.directionVector.y;
-    k = m_data.directionVector.z;
-}
-
-void Calvex::GetSurfaceNormal(double& i, double& j, double& k) const {
-    i = m_data.surfaceNormal.x;
-    j = m_data.surfaceNormal.y;
-    k = m_data.surfaceNormal.z;
-}
+void Calvex::GetFirstPosition(double& x, double& y, double& z) const { Unpack(m_data.firstPosition, x, y, z); }
+void Calvex::GetSecondPosition(double& x, double& y, double& z) const { Unpack(m_data.secondPosition, x, y, z); }
+void Calvex::GetThirdPosition(double& x, double& y, double& z) const { Unpack(m_data.thirdPosition, x, y, z); }
+void Calvex::GetDirectionVector(double& i, double& j, double& k) const { Unpack(m_data.directionVector, i, j, k); }
+void Calvex::GetSurfaceNormal(double& i, double& j, double& k) const { Unpack(m_data.surfaceNormal, i, j, k); }
 
 void Calvex::UpdateDependents(uint32_t changed) {
     if (!m_laidOut) return;
@@ -275,10 +257,7 @@ int32_t Calvex::DeletePoint() {
 
 bool Calvex::GetPoint(int32_t index, double& x, double& y, double& z) const {
     if (index < 1 || index > PointCount()) return false;
-    const FeatureVector& p = m_points[static_cast<size_t>(index - 1)];
-    x = p.x;
-    y = p.y;
-    z = p.z;
+    Unpack(m_points[static_cast<size_t>(index - 1)], x, y, z);
     return true;
 }
 
@@ -652,9 +631,7 @@ int16_t Calvex::MakeCommandList(int32_t points) {
 bool Calvex::GetRecordTarget(int32_t key, double& x, double& y, double& z) const {
     std::optional<FeatureVector> target = m_records.Target(key);
     if (!target) return false;
-    x = target->x;
-    y = target->y;
-    z = target->z;
+    Unpack(*target, x, y, z);
     return true;
 }
 

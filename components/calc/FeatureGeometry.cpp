@@ -29,6 +29,13 @@ Vec Centroid(std::span<const Vec> points) {
     return sum / static_cast<double>(points.size());
 }
 
+// The principal axes of the points about their centroid, by increasing spread.
+Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> PrincipalAxes(std::span<const Vec> points, const Vec& centroid) {
+    Eigen::Matrix3d scatter = Eigen::Matrix3d::Zero();
+    for (const Vec& p : points) scatter += (p - centroid) * (p - centroid).transpose();
+    return Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>(scatter);
+}
+
 }  // namespace
 
 Vec PlaneNormal(std::string_view plane) {
@@ -90,9 +97,7 @@ std::optional<bool> CompensationInternal(std::string_view text) {
 std::optional<PlaneFit> FitPlane(std::span<const Vec> points) {
     if (points.size() < 3) return std::nullopt;
     Vec centroid = Centroid(points);
-    Eigen::Matrix3d scatter = Eigen::Matrix3d::Zero();
-    for (const Vec& p : points) scatter += (p - centroid) * (p - centroid).transpose();
-    Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(scatter);
+    auto solver = PrincipalAxes(points, centroid);
     const Eigen::Vector3d& values = solver.eigenvalues();
     // Collinear points leave two eigenvalues at zero: no plane.
     if (values(1) <= kTiny * std::max(1.0, values(2))) return std::nullopt;
@@ -102,9 +107,7 @@ std::optional<PlaneFit> FitPlane(std::span<const Vec> points) {
 std::optional<LineFit> FitLine(std::span<const Vec> points) {
     if (points.size() < 2) return std::nullopt;
     Vec centroid = Centroid(points);
-    Eigen::Matrix3d scatter = Eigen::Matrix3d::Zero();
-    for (const Vec& p : points) scatter += (p - centroid) * (p - centroid).transpose();
-    Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(scatter);
+    auto solver = PrincipalAxes(points, centroid);
     if (solver.eigenvalues()(2) <= kTiny) return std::nullopt;
     return LineFit{centroid, solver.eigenvectors().col(2).normalized()};
 }

@@ -6,6 +6,7 @@
 
 #include "components/ComponentRegistration.h"
 #include "components/calc/Calvex.h"
+#include "components/plots/PlotGeometry.h"
 #include "platform/automation/ClassRegistry.h"
 #include "tests/components/FeatureSamples.h"
 
@@ -14,39 +15,17 @@ namespace {
 
 using test::Vec;
 
-Vec First(const FeatureCalculation& calc) {
-    double x, y, z;
-    calc.GetFirstPosition(x, y, z);
-    return {x, y, z};
-}
-Vec Second(const FeatureCalculation& calc) {
-    double x, y, z;
-    calc.GetSecondPosition(x, y, z);
-    return {x, y, z};
-}
-Vec Third(const FeatureCalculation& calc) {
-    double x, y, z;
-    calc.GetThirdPosition(x, y, z);
-    return {x, y, z};
-}
+Vec First(const FeatureCalculation& calc) { return PositionOf(calc, FeaturePosition::First); }
+Vec Second(const FeatureCalculation& calc) { return PositionOf(calc, FeaturePosition::Second); }
+Vec Third(const FeatureCalculation& calc) { return PositionOf(calc, FeaturePosition::Third); }
 Vec Direction(const FeatureCalculation& calc) {
     double i, j, k;
     calc.GetDirectionVector(i, j, k);
     return {i, j, k};
 }
-Vec Normal(const FeatureCalculation& calc) {
-    double i, j, k;
-    calc.GetSurfaceNormal(i, j, k);
-    return {i, j, k};
-}
+Vec Normal(const FeatureCalculation& calc) { return SurfaceNormalOf(calc); }
 
-const test::FeatureSample& Sample(const std::string& description) {
-    static const std::vector<test::FeatureSample> samples = test::MeasuredSamples();
-    for (const auto& sample : samples) {
-        if (sample.description == description) return sample;
-    }
-    throw std::runtime_error("no sample " + description);
-}
+const test::FeatureSample& Sample(const std::string& description) { return test::SampleNamed(description); }
 
 #define EXPECT_NEAR_VEC(actual, expected, tolerance) \
     EXPECT_LT(((actual) - (expected)).norm(), tolerance) << "actual " << (actual).transpose() << ", expected " << (expected).transpose()

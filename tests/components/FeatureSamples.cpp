@@ -2,6 +2,7 @@
 #include "tests/components/FeatureSamples.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quillmet::test {
 namespace {
@@ -238,6 +239,14 @@ std::vector<FeatureSample> MeasuredSamples() {
         samples.push_back(s);
     }
     return samples;
+}
+
+const FeatureSample& SampleNamed(const std::string& description) {
+    static const std::vector<FeatureSample> samples = MeasuredSamples();
+    for (const auto& sample : samples) {
+        if (sample.description == description) return sample;
+    }
+    throw std::runtime_error("no sample " + description);
 }
 
 }  // namespace quillmet::test

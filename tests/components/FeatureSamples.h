@@ -53,5 +53,7 @@ inline void Settle(FeatureCalculation& calc, const FeatureSample& sample) {
 
 // One measured feature of every type, each on its own place of an imagined part.
 std::vector<FeatureSample> MeasuredSamples();
+// The sample with that description; throws for an unknown one.
+const FeatureSample& SampleNamed(const std::string& description);
 
 }  // namespace quillmet::test

@@ -187,10 +187,7 @@ TEST(MotionProgram, BuildsTheFeatureAsItsProgramDoes) {
     };
     for (const Case& c : cases) {
         Calvex calc;
-        test::FeatureSample sample;
-        for (const auto& s : test::MeasuredSamples()) {
-            if (s.description == c.sample) sample = s;
-        }
+        const test::FeatureSample& sample = test::SampleNamed(c.sample);
         test::Settle(calc, sample);
         if (sample.type == 8) {
             calc.SetOffset(1.5);
@@ -221,17 +218,15 @@ TEST(MotionProgram, AddsTheBestFitCodeWhereTheMachineHasBestFits) {
         {"ball", 2, "CM EXT,MIC"},                 {"conical bore", 1, "CM INT"},
     };
     for (const Case& c : cases) {
-        for (const auto& sample : test::MeasuredSamples()) {
-            if (sample.description != c.sample) continue;
-            Calvex calc;
-            test::Settle(calc, sample);
-            calc.SetAutoMode(true);
-            calc.SetBestfitMode(c.mode);
-            ASSERT_EQ(calc.MakeCommandList(PointsFor(sample)), 0);
-            std::vector<CommandRecord> records = Records(calc);
-            bool found = std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.text == c.line; });
-            EXPECT_TRUE(found) << c.sample << " with best fit " << c.mode << " has " << c.line;
-        }
+        const test::FeatureSample& sample = test::SampleNamed(c.sample);
+        Calvex calc;
+        test::Settle(calc, sample);
+        calc.SetAutoMode(true);
+        calc.SetBestfitMode(c.mode);
+        ASSERT_EQ(calc.MakeCommandList(PointsFor(sample)), 0);
+        std::vector<CommandRecord> records = Records(calc);
+        bool found = std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.text == c.line; });
+        EXPECT_TRUE(found) << c.sample << " with best fit " << c.mode << " has " << c.line;
     }
 }
 
@@ -327,16 +322,14 @@ TEST(MotionProgram, FailsWithACodeAndAnEmptyList) {
         {"more targets than a list holds", "top face", 10001, [](Calvex&) {}, 6},
     };
     for (const Case& c : cases) {
-        for (const auto& sample : test::MeasuredSamples()) {
-            if (sample.description != c.sample) continue;
-            Calvex calc;
-            test::Settle(calc, sample);
-            calc.SetAutoMode(true);
-            calc.AppendRecord(1, "OLD");
-            c.spoil(calc);
-            EXPECT_EQ(calc.MakeCommandList(c.points), c.result) << c.description;
-            EXPECT_EQ(calc.RecordCount(), 0) << c.description << ": nothing half-made is left";
-        }
+        const test::FeatureSample& sample = test::SampleNamed(c.sample);
+        Calvex calc;
+        test::Settle(calc, sample);
+        calc.SetAutoMode(true);
+        calc.AppendRecord(1, "OLD");
+        c.spoil(calc);
+        EXPECT_EQ(calc.MakeCommandList(c.points), c.result) << c.description;
+        EXPECT_EQ(calc.RecordCount(), 0) << c.description << ": nothing half-made is left";
     }
     Calvex unknown;
     unknown.NewFeature(0);
@@ -345,27 +338,25 @@ TEST(MotionProgram, FailsWithACodeAndAnEmptyList) {
 }
 
 TEST(MotionProgram, WritesLengthsAtTheHostsResolutionAndInItsUnits) {
-    for (const auto& sample : test::MeasuredSamples()) {
-        if (sample.description != "top face") continue;
-        Calvex calc;
-        test::Settle(calc, sample);
-        calc.SetAutoMode(true);
-        calc.SetClearance(25.4);  // millimetres, one inch
-        calc.SetAltitude(50.8);
-        calc.SetLinearResolution(2);
-        calc.SetFirstPosition(20.123456, 30, 0);
-        ASSERT_EQ(calc.MakeCommandList(4), 0);
-        ListRead millimetres = Read(Records(calc));
-        EXPECT_EQ(Records(calc)[1].text.find("20.123"), std::string::npos) << "two decimals";
-        EXPECT_NEAR(millimetres.approaches[0].z() - millimetres.touches[0].first.z(), 25.4, 1e-9);
-        EXPECT_NE(Records(calc)[3].text.find("VT 20.12,30,0,0,0,1,NV"), std::string::npos) << Records(calc)[3].text;
+    const test::FeatureSample& sample = test::SampleNamed("top face");
+    Calvex calc;
+    test::Settle(calc, sample);
+    calc.SetAutoMode(true);
+    calc.SetClearance(25.4);  // millimetres, one inch
+    calc.SetAltitude(50.8);
+    calc.SetLinearResolution(2);
+    calc.SetFirstPosition(20.123456, 30, 0);
+    ASSERT_EQ(calc.MakeCommandList(4), 0);
+    ListRead millimetres = Read(Records(calc));
+    EXPECT_EQ(Records(calc)[1].text.find("20.123"), std::string::npos) << "two decimals";
+    EXPECT_NEAR(millimetres.approaches[0].z() - millimetres.touches[0].first.z(), 25.4, 1e-9);
+    EXPECT_NE(Records(calc)[3].text.find("VT 20.12,30,0,0,0,1,NV"), std::string::npos) << Records(calc)[3].text;
 
-        calc.SetInchMode(true);  // the part is in inches: the clearance is one
-        ASSERT_EQ(calc.MakeCommandList(4), 0);
-        ListRead inches = Read(Records(calc));
-        EXPECT_NEAR(inches.approaches[0].z() - inches.touches[0].first.z(), 1, 1e-9);
-        EXPECT_NEAR(inches.path.front().z(), 1 + 2, 1e-9) << "travel height one clearance plus two inches up";
-    }
+    calc.SetInchMode(true);  // the part is in inches: the clearance is one
+    ASSERT_EQ(calc.MakeCommandList(4), 0);
+    ListRead inches = Read(Records(calc));
+    EXPECT_NEAR(inches.approaches[0].z() - inches.touches[0].first.z(), 1, 1e-9);
+    EXPECT_NEAR(inches.path.front().z(), 1 + 2, 1e-9) << "travel height one clearance plus two inches up";
 }
 
 TEST(MotionProgram, ScansInPlaceOfTouches) {
@@ -409,26 +400,24 @@ TEST(MotionProgram, ScansInPlaceOfTouches) {
           "AG Scan.Scan ARC,TOUCH,50,40,-5,0,0,1,1,0,0,15,360,INT,PA,30,0,0,AVG3"}},
     };
     for (const Case& c : cases) {
-        for (const auto& sample : test::MeasuredSamples()) {
-            if (sample.description != c.sample) continue;
-            Calvex calc;
-            test::Settle(calc, sample);
-            calc.SetAutoMode(true);
-            calc.SetScanMode(true);
-            calc.SetAnalogMode(c.analog);
-            c.set(calc);
-            ASSERT_EQ(calc.MakeCommandList(36), 0) << c.sample;
-            std::vector<std::string> scans;
-            for (const CommandRecord& r : Records(calc)) {
-                EXPECT_FALSE(IsTouch(r)) << "no single touches while scanning";
-                std::string upper = r.text;
-                std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
-                if (upper.find("SCAN.SCAN") == std::string::npos) continue;
-                EXPECT_EQ(r.flags, recordFlag::kExecutable | recordFlag::kListed) << r.text;
-                scans.push_back(r.text);
-            }
-            EXPECT_EQ(scans, c.scans) << c.sample;
+        const test::FeatureSample& sample = test::SampleNamed(c.sample);
+        Calvex calc;
+        test::Settle(calc, sample);
+        calc.SetAutoMode(true);
+        calc.SetScanMode(true);
+        calc.SetAnalogMode(c.analog);
+        c.set(calc);
+        ASSERT_EQ(calc.MakeCommandList(36), 0) << c.sample;
+        std::vector<std::string> scans;
+        for (const CommandRecord& r : Records(calc)) {
+            EXPECT_FALSE(IsTouch(r)) << "no single touches while scanning";
+            std::string upper = r.text;
+            std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
+            if (upper.find("SCAN.SCAN") == std::string::npos) continue;
+            EXPECT_EQ(r.flags, recordFlag::kExecutable | recordFlag::kListed) << r.text;
+            scans.push_back(r.text);
         }
+        EXPECT_EQ(scans, c.scans) << c.sample;
     }
 }
 

@@ -218,27 +218,25 @@ TEST(ScanPlots, PlotEveryFeatureKindFromItsMeasuredPoints) {
         {"Grivane.PlotSphere", "ball", false, 1},
     };
     for (const Case& c : cases) {
-        for (const auto& sample : test::MeasuredSamples()) {
-            if (sample.description != c.sample) continue;
-            PlotFolder folder;
-            auto calc = std::make_shared<Calvex>();
-            test::Settle(*calc, sample);
-            auto picture = std::make_shared<CanvasSurface>(0, 0, 4500, 3300);
-            PlotCall call;
-            call.text = "PartialArc";
-            CallPlot(c.classId, calc, picture, call, c.withText);
-            EXPECT_TRUE(call.plotted) << c.sample;
-            EXPECT_LT(call.extent, 1e-6) << c.sample << ": points on the nominal form deviate by nothing";
-            EXPECT_TRUE(std::filesystem::exists(folder.Picture())) << c.sample;
-            std::set<uint32_t> colours;
-            for (const auto& op : picture->Drawing().List().Ops()) {
-                if (auto line = std::get_if<LineOp>(&op); line && line->pen.color != colors::kBlack &&
-                                                          line->pen.color != colors::kBlue) {
-                    colours.insert(line->pen.color);
-                }
+        const test::FeatureSample& sample = test::SampleNamed(c.sample);
+        PlotFolder folder;
+        auto calc = std::make_shared<Calvex>();
+        test::Settle(*calc, sample);
+        auto picture = std::make_shared<CanvasSurface>(0, 0, 4500, 3300);
+        PlotCall call;
+        call.text = "PartialArc";
+        CallPlot(c.classId, calc, picture, call, c.withText);
+        EXPECT_TRUE(call.plotted) << c.sample;
+        EXPECT_LT(call.extent, 1e-6) << c.sample << ": points on the nominal form deviate by nothing";
+        EXPECT_TRUE(std::filesystem::exists(folder.Picture())) << c.sample;
+        std::set<uint32_t> colours;
+        for (const auto& op : picture->Drawing().List().Ops()) {
+            if (auto line = std::get_if<LineOp>(&op); line && line->pen.color != colors::kBlack &&
+                                                      line->pen.color != colors::kBlue) {
+                colours.insert(line->pen.color);
             }
-            EXPECT_EQ(colours.size(), c.groups) << c.sample << ": a curve per level";
         }
+        EXPECT_EQ(colours.size(), c.groups) << c.sample << ": a curve per level";
     }
 }
 
