@@ -51,22 +51,19 @@ int16_t PartGraphic::MaximumPoints(int16_t graphicType) {
 
 Canvas& PartGraphic::Surface() const { return m_surface->Drawing(); }
 
-Variant PartGraphic::OriginX() const { return Ready() ? Variant(m_originX) : Variant(); }
-void PartGraphic::SetOriginX(const Variant& value) {
-    if (Ready()) m_originX = WholePart(value.ToDouble());
+Variant PartGraphic::Extent(float member) const { return Ready() ? Variant(member) : Variant(); }
+void PartGraphic::LetExtent(float& member, const Variant& value) {
+    if (Ready()) member = WholePart(value.ToDouble());
 }
-Variant PartGraphic::OriginY() const { return Ready() ? Variant(m_originY) : Variant(); }
-void PartGraphic::SetOriginY(const Variant& value) {
-    if (Ready()) m_originY = WholePart(value.ToDouble());
-}
-Variant PartGraphic::Height() const { return Ready() ? Variant(m_height) : Variant(); }
-void PartGraphic::SetHeight(const Variant& value) {
-    if (Ready()) m_height = WholePart(value.ToDouble());
-}
-Variant PartGraphic::Width() const { return Ready() ? Variant(m_width) : Variant(); }
-void PartGraphic::SetWidth(const Variant& value) {
-    if (Ready()) m_width = WholePart(value.ToDouble());
-}
+
+Variant PartGraphic::OriginX() const { return Extent(m_originX); }
+void PartGraphic::SetOriginX(const Variant& value) { LetExtent(m_originX, value); }
+Variant PartGraphic::OriginY() const { return Extent(m_originY); }
+void PartGraphic::SetOriginY(const Variant& value) { LetExtent(m_originY, value); }
+Variant PartGraphic::Height() const { return Extent(m_height); }
+void PartGraphic::SetHeight(const Variant& value) { LetExtent(m_height, value); }
+Variant PartGraphic::Width() const { return Extent(m_width); }
+void PartGraphic::SetWidth(const Variant& value) { LetExtent(m_width, value); }
 
 bool PartGraphic::CrossHair() const { return Ready() && m_crossHair; }
 void PartGraphic::SetCrossHair(bool value) {

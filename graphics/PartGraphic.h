@@ -57,6 +57,8 @@ public:
     void SetSelectedPoint(const Variant& point);
     int16_t Points() const;
     void SetPoints(int16_t value);
+    // The surface; at the automation boundary, an object that is also a DrawingSurface (the
+    // toolkit's PictureBox, or a CanvasSurface).
     std::shared_ptr<DrawingSurface> GraphicControl() const;
     void SetGraphicControl(std::shared_ptr<DrawingSurface> surface);
     int16_t GraphicType() const;
@@ -77,6 +79,9 @@ public:
 
 private:
     bool Ready() const { return m_type != -1 && m_surface != nullptr; }
+    // The origin and half-extents: read as a Single, let as the value's whole part rounded down.
+    Variant Extent(float member) const;
+    void LetExtent(float& member, const Variant& value);
     Canvas& Surface() const;
     void DrawPointMarker(float x, float y, const PointEntry& entry);
     void DrawVectorArrow(float x, float y, float length);

@@ -275,10 +275,11 @@ void Canvas::PaintPicture(const Picture& picture, float x, float y, std::optiona
     Record(PictureOp{ToTwipsX(x), ToTwipsY(y), w, h, picture});
 }
 
-void Canvas::TilePicture(const Picture& picture, float left, float top) {
+void Canvas::TilePicture(const Picture& picture, float left, float top, std::optional<float> width,
+                         std::optional<float> height) {
     if (picture.IsEmpty()) return;
-    int rows = static_cast<int>(m_clientHeight / picture.height) + 1;
-    int columns = static_cast<int>(m_clientWidth / picture.width) + 1;
+    int rows = static_cast<int>(height.value_or(m_clientHeight) / picture.height) + 1;
+    int columns = static_cast<int>(width.value_or(m_clientWidth) / picture.width) + 1;
     for (int row = 0; row <= rows; ++row)
         for (int column = 0; column <= columns; ++column)
             Record(PictureOp{left + column * picture.width, top + row * picture.height, picture.width,

@@ -124,10 +124,11 @@ public:
     // PaintPicture picture, x, y, [width], [height]: left-out sizes are the picture's own.
     void PaintPicture(const Picture& picture, float x, float y, std::optional<float> width = {},
                       std::optional<float> height = {});
-    // Covers the client area with copies of the picture in rows and columns of its size,
-    // starting at (left, top): column and row numbers 0 to client width (height) divided by the
-    // picture's width (height), whole part, plus 1. Twips.
-    void TilePicture(const Picture& picture, float left, float top);
+    // Covers an area (the client area when left out) with copies of the picture in rows and
+    // columns of its size, starting at (left, top): column and row numbers 0 to the area's width
+    // (height) divided by the picture's width (height), whole part, plus 1. Twips.
+    void TilePicture(const Picture& picture, float left, float top, std::optional<float> width = {},
+                     std::optional<float> height = {});
 
     // The device context's Arc in device pixels: the ellipse bounded by the rectangle, from the
     // radial through (xStart, yStart) counter-clockwise to the radial through (xEnd, yEnd); equal

@@ -17,7 +17,8 @@ std::string CoordinateText(double value) {
     std::string text = fmt::format("{:.2f}", value);
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
+    // A value that rounds to zero from below is written without its sign.
+    if (text == "-0") return std::string("0");
     return text;
 }
 

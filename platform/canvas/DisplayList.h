@@ -69,7 +69,9 @@ struct BoxOp {
 
 // An ellipse around (cx, cy) with half-axes rx and ry; when not full, the arc from start to end
 // counter-clockwise (equal angles mean the whole outline), with radius lines to the ends that
-// are flagged. The fill applies to a full ellipse and to a pie closed by both radius lines.
+// are flagged. The angles are the directions of the radials from the centre, where they cross
+// the outline (so on a flat ellipse 45° is not the parametric 45°). The fill applies to a full
+// ellipse and to a pie closed by both radius lines.
 struct EllipseOp {
     float cx = 0, cy = 0, rx = 0, ry = 0;
     bool full = true;

@@ -105,7 +105,7 @@ void SvgWriter::Rectangle(float x, float y, float width, float height, std::opti
 }
 
 void SvgWriter::Line(float x1, float y1, float x2, float y2, uint32_t color, int widthPixels, int16_t style) {
-    Op(LineOp{x1, y1, x2, y2, Pen{color, static_cast<int16_t>(widthPixels), style}});
+    Figure(LineOp{x1, y1, x2, y2, Pen{color, static_cast<int16_t>(widthPixels), style}});
 }
 
 void SvgWriter::Text(float x, float y, std::string_view text, const FontSpec& font, uint32_t color, Align align) {
@@ -166,64 +166,68 @@ void SvgWriter::Drawing(const DisplayList& list, float x, float y, float width, 
     EndGroup();
 }
 
-void SvgWriter::Op(const DisplayOp& displayOp) {
-    std::visit(
-        [&](const auto& op) {
-            using T = std::decay_t<decltype(op)>;
-            if constexpr (std::is_same_v<T, LineOp>) {
-                if (op.pen.style == drawStyle::kTransparent) return;
-                m_body += fmt::format(R"(<line x1="{}" y1="{}" x2="{}" y2="{}"{}/>)", N(op.x1), N(op.y1), N(op.x2),
-                                      N(op.y2), Stroke(op.pen));
-            } else if constexpr (std::is_same_v<T, BoxOp>) {
-                std::string fill = FillAttribute(op.fill);
-                m_body += fmt::format(R"(<rect x="{}" y="{}" width="{}" height="{}"{}{}/>)", N(std::min(op.x1, op.x2)),
-                                      N(std::min(op.y1, op.y2)), N(std::fabs(op.x2 - op.x1)),
-                                      N(std::fabs(op.y2 - op.y1)), fill, Stroke(op.pen));
-            } else if constexpr (std::is_same_v<T, EllipseOp>) {
-                std::string fill = op.IsClosed() ? FillAttribute(op.fill) : R"( fill="none")";
-                double sweep = op.end - op.start;
-                if (sweep <= 0) sweep += kTwoPi;
-                if (op.full || (!op.startRadius && !op.endRadius && op.start == op.end)) {
-                    m_body += fmt::format(R"(<ellipse cx="{}" cy="{}" rx="{}" ry="{}"{}{}/>)", N(op.cx), N(op.cy),
-                                          N(op.rx), N(op.ry), fill, Stroke(op.pen));
-                } else {
-                    auto [sx, sy] = RadialPoint(op, op.start);
-                    auto [ex, ey] = RadialPoint(op, op.end);
-                    std::string path =
-                        op.startRadius ? fmt::format("M{} {} L{} {}", N(op.cx), N(op.cy), N(sx), N(sy))
-                                       : fmt::format("M{} {}", N(sx), N(sy));
-                    if (op.start == op.end) {
-                        // The whole outline from one radial back to itself, in two halves.
-                        auto [mx, my] = RadialPoint(op, op.start + std::numbers::pi);
-                        path += fmt::format(" A{} {} 0 0 0 {} {} A{} {} 0 0 0 {} {}", N(op.rx), N(op.ry), N(mx), N(my),
-                                            N(op.rx), N(op.ry), N(ex), N(ey));
-                    } else {
-                        path += fmt::format(" A{} {} 0 {} 0 {} {}", N(op.rx), N(op.ry), sweep > std::numbers::pi ? 1 : 0,
-                                            N(ex), N(ey));
-                    }
-                    if (op.endRadius) path += fmt::format(" L{} {}", N(op.cx), N(op.cy));
-                    if (op.IsClosed()) path += " Z";
-                    m_body += fmt::format(R"(<path d="{}"{}{}/>)", path, fill, Stroke(op.pen));
-                }
-            } else if constexpr (std::is_same_v<T, PointOp>) {
-                double size = op.size * m_twipsPerPixel;
-                if (op.size <= 1)
-                    m_body += fmt::format(R"(<rect x="{}" y="{}" width="{}" height="{}" fill="{}"/>)", N(op.x), N(op.y),
-                                          N(size), N(size), CssColor(op.color));
-                else
-                    m_body += fmt::format(R"(<circle cx="{}" cy="{}" r="{}" fill="{}"/>)", N(op.x), N(op.y),
-                                          N(size / 2), CssColor(op.color));
-            } else if constexpr (std::is_same_v<T, TextOp>) {
-                Text(op.x, op.y, op.text, op.font, op.color);
-                return;
-            } else if constexpr (std::is_same_v<T, PictureOp>) {
-                Image(op.x, op.y, op.width, op.height, op.picture);
-                return;
-            }
-            m_body += '\n';
-        },
-        displayOp);
+void SvgWriter::Op(const DisplayOp& op) {
+    std::visit([this](const auto& figure) { Figure(figure); }, op);
 }
+
+void SvgWriter::Figure(const LineOp& op) {
+    if (op.pen.style == drawStyle::kTransparent) return;
+    m_body += fmt::format(R"(<line x1="{}" y1="{}" x2="{}" y2="{}"{}/>)", N(op.x1), N(op.y1), N(op.x2), N(op.y2),
+                          Stroke(op.pen));
+    m_body += '\n';
+}
+
+void SvgWriter::Figure(const BoxOp& op) {
+    std::string fill = FillAttribute(op.fill);
+    m_body += fmt::format(R"(<rect x="{}" y="{}" width="{}" height="{}"{}{}/>)", N(std::min(op.x1, op.x2)),
+                          N(std::min(op.y1, op.y2)), N(std::fabs(op.x2 - op.x1)), N(std::fabs(op.y2 - op.y1)), fill,
+                          Stroke(op.pen));
+    m_body += '\n';
+}
+
+void SvgWriter::Figure(const EllipseOp& op) {
+    std::string fill = op.IsClosed() ? FillAttribute(op.fill) : R"( fill="none")";
+    if (op.full || (!op.startRadius && !op.endRadius && op.start == op.end)) {
+        m_body += fmt::format(R"(<ellipse cx="{}" cy="{}" rx="{}" ry="{}"{}{}/>)", N(op.cx), N(op.cy), N(op.rx),
+                              N(op.ry), fill, Stroke(op.pen));
+        m_body += '\n';
+        return;
+    }
+    double sweep = op.end - op.start;
+    if (sweep <= 0) sweep += kTwoPi;
+    auto [sx, sy] = RadialPoint(op, op.start);
+    auto [ex, ey] = RadialPoint(op, op.end);
+    std::string path = op.startRadius ? fmt::format("M{} {} L{} {}", N(op.cx), N(op.cy), N(sx), N(sy))
+                                      : fmt::format("M{} {}", N(sx), N(sy));
+    if (op.start == op.end) {
+        // The whole outline from one radial back to itself, in two halves.
+        auto [mx, my] = RadialPoint(op, op.start + std::numbers::pi);
+        path += fmt::format(" A{} {} 0 0 0 {} {} A{} {} 0 0 0 {} {}", N(op.rx), N(op.ry), N(mx), N(my), N(op.rx),
+                            N(op.ry), N(ex), N(ey));
+    } else {
+        // Sweep flag 0: counter-clockwise on the screen.
+        path += fmt::format(" A{} {} 0 {} 0 {} {}", N(op.rx), N(op.ry), sweep > std::numbers::pi ? 1 : 0, N(ex), N(ey));
+    }
+    if (op.endRadius) path += fmt::format(" L{} {}", N(op.cx), N(op.cy));
+    if (op.IsClosed()) path += " Z";
+    m_body += fmt::format(R"(<path d="{}"{}{}/>)", path, fill, Stroke(op.pen));
+    m_body += '\n';
+}
+
+void SvgWriter::Figure(const PointOp& op) {
+    double size = op.size * m_twipsPerPixel;
+    if (op.size <= 1)
+        m_body += fmt::format(R"(<rect x="{}" y="{}" width="{}" height="{}" fill="{}"/>)", N(op.x), N(op.y), N(size),
+                              N(size), CssColor(op.color));
+    else
+        m_body += fmt::format(R"(<circle cx="{}" cy="{}" r="{}" fill="{}"/>)", N(op.x), N(op.y), N(size / 2),
+                              CssColor(op.color));
+    m_body += '\n';
+}
+
+void SvgWriter::Figure(const TextOp& op) { Text(op.x, op.y, op.text, op.font, op.color); }
+
+void SvgWriter::Figure(const PictureOp& op) { Image(op.x, op.y, op.width, op.height, op.picture); }
 
 std::string SvgWriter::Finish() {
     while (m_openGroups > 0) EndGroup();

@@ -55,6 +55,12 @@ public:
 
 private:
     void Op(const DisplayOp& op);
+    void Figure(const LineOp& op);
+    void Figure(const BoxOp& op);
+    void Figure(const EllipseOp& op);
+    void Figure(const PointOp& op);
+    void Figure(const TextOp& op);
+    void Figure(const PictureOp& op);
     std::string Stroke(const Pen& pen) const;
     std::string FillAttribute(const Fill& fill);
     std::string Px(double pixels) const;

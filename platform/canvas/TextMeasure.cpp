@@ -53,8 +53,8 @@ struct TextMeasure::Impl {
     FT_Library library = nullptr;
     std::map<std::string, FT_Face> faces;
     std::map<std::pair<FT_Face, int>, SizedFace> sized;
-    FT_Face sizedFace = nullptr;  // the face whose pixel size was set last, and that size
-    int sizedPixels = 0;
+    FT_Face activeFace = nullptr;  // the face whose pixel size was set last, and that size
+    int activePixels = 0;
     // The last font asked for: most measures come in runs of one font.
     FontSpec lastFont;
     float lastTwipsPerPixel = 0;
@@ -79,12 +79,12 @@ struct TextMeasure::Impl {
     }
 
     void SetSize(FT_Face face, int emPixels) {
-        if (face == sizedFace && emPixels == sizedPixels) return;
+        if (face == activeFace && emPixels == activePixels) return;
         if (FT_Error error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(emPixels)); error != 0)
             throw std::runtime_error("cannot size the font " + std::string(face->family_name) + " to " +
                                      std::to_string(emPixels) + " pixels: FreeType error " + std::to_string(error));
-        sizedFace = face;
-        sizedPixels = emPixels;
+        activeFace = face;
+        activePixels = emPixels;
     }
 
     SizedFace& Sized(const FontSpec& font, float twipsPerPixel) {
@@ -220,8 +220,8 @@ float TextMeasure::HeightTwips(std::string_view text, const FontSpec& font, floa
 WrappedText TextMeasure::Wrap(std::string_view text, const FontSpec& font, int widthPixels, float twipsPerPixel) {
     Impl::SizedFace& sized = m_impl->Sized(font, twipsPerPixel);
     WrappedText result;
-    auto emit = [&](std::string_view line) {
-        result.widthPixels = std::max(result.widthPixels, m_impl->Width(sized, line));
+    auto emit = [&](std::string_view line, int width) {
+        result.widthPixels = std::max(result.widthPixels, width);
         result.lines.emplace_back(line);
     };
     for (std::string_view paragraph : SplitLines(text)) {
@@ -246,14 +246,17 @@ WrappedText TextMeasure::Wrap(std::string_view text, const FontSpec& font, int w
                 lineEnd = wordEnd;
                 lineWidth = wider;
             } else {
-                emit(paragraph.substr(lineStart, lineEnd - lineStart));
+                emit(paragraph.substr(lineStart, lineEnd - lineStart), lineWidth);
                 lineStart = wordStart;
                 lineEnd = wordEnd;
                 lineWidth = m_impl->Width(sized, paragraph.substr(wordStart, wordEnd - wordStart));
             }
             i = wordEnd;
         }
-        emit(lineEmpty ? std::string_view() : paragraph.substr(lineStart, lineEnd - lineStart));
+        if (lineEmpty)
+            emit(std::string_view(), 0);
+        else
+            emit(paragraph.substr(lineStart, lineEnd - lineStart), lineWidth);
     }
     result.heightPixels = sized.metrics.height * static_cast<int>(result.lines.size());
     return result;

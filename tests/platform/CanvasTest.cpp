@@ -206,6 +206,9 @@ TEST(Canvas, TilePictureCoversTheClientAreaFromTheOffset) {
     EXPECT_EQ(DisplayOpText(canvas.List()[0]), "picture 0 255 1000 900 \"images/backdrop.png\"");
     EXPECT_EQ(DisplayOpText(canvas.List().Ops().back()), "picture 4000 2955 1000 900 \"images/backdrop.png\"");
     canvas.Cls();
+    canvas.TilePicture(tile, 0, 0, 3100, 1000);  // the box's outer size: columns 0 to 4, rows 0 to 2
+    EXPECT_EQ(canvas.List().Size(), 5u * 3u);
+    canvas.Cls();
     canvas.TilePicture(Picture{}, 0, 0);
     EXPECT_TRUE(canvas.List().Empty()) << "an empty picture paints nothing";
 }
