@@ -1,5 +1,5 @@
-// modUtilities: the agent's shared routines: numbers in command lines, text, ini files, help, files
-// and folders, values and languages. (The window routines have their own section.)
+// modUtilities: the agent's shared routines, one section per concern: numbers in command lines, text,
+// ini files, help, files and folders, values and languages.
 #pragma once
 
 #include <cstdint>

@@ -21,6 +21,7 @@ std::string Unescape(std::string_view text, std::string_view fileName, int line)
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        if (c == '\r') Refuse(fileName, line, "a carriage return inside the text");
         if (c != '\\') {
             out += c;
             continue;

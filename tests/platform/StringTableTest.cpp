@@ -41,6 +41,7 @@ TEST(StringTable, RefusesMalformedTablesNamingFileAndLine) {
         {"a lone backslash at the end", "113001\tA\\\n", "line 1: the text ends in a lone backslash"},
         {"a number twice", "113001\tA\n113002\tB\n113001\tC\n", "line 3: number 113001 is given twice (first on line 1)"},
         {"a number of another group", "112001\tA\n", "line 1: number 112001 does not belong to group 113000"},
+        {"a carriage return inside the text", "113001\tA\rB\n", "line 1: a carriage return inside the text"},
         {"a number too large", "99999999999\tA\n", "line 1: expected a string number"},
     };
     for (const Row& row : rows) {

@@ -1,0 +1,1 @@
+quillmet_fuzzer(profile_text ${CMAKE_CURRENT_LIST_DIR}/ProfileFuzzer.cpp DEPENDS platform)

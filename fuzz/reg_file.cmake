@@ -1,0 +1,1 @@
+quillmet_fuzzer(reg_file ${CMAKE_CURRENT_LIST_DIR}/RegFileFuzzer.cpp DEPENDS platform)
