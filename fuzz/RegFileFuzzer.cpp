@@ -7,19 +7,6 @@
 
 #include "platform/hive/RegFile.h"
 
-namespace {
-
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<quillmet::RegOperation> operations;
@@ -33,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& operation : operations) {
         using Kind = quillmet::RegOperation::Kind;
         std::string key = "HKEY_LOCAL_MACHINE" + (operation.keyPath.empty() ? "" : "\\" + operation.keyPath);
-        std::string name = operation.valueName.empty() ? "@" : "\"" + Escaped(operation.valueName) + "\"";
+        std::string name = operation.valueName.empty() ? "@" : "\"" + quillmet::EscapeRegText(operation.valueName) + "\"";
         switch (operation.kind) {
             case Kind::CreateKey: again += "[" + key + "]\n"; break;
             case Kind::DeleteKey: again += "[-" + key + "]\n"; break;
-            case Kind::SetValue: again += name + "=\"" + Escaped(operation.data) + "\"\n"; break;
+            case Kind::SetValue: again += name + "=\"" + quillmet::EscapeRegText(operation.data) + "\"\n"; break;
             case Kind::DeleteValue: again += name + "=-\n"; break;
         }
     }

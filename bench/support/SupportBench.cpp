@@ -71,32 +71,27 @@ void RegEntryWrite(benchmark::State& state) {
 }
 BENCHMARK(RegEntryWrite);
 
+// An ini file of 10 sections with 19 keys each: 200 lines, as a busy part program's file.
+std::string WriteIniOf200Lines(const BenchFolder& folder) {
+    std::filesystem::path file = folder.Path() / "part.ini";
+    std::ofstream out(file);
+    for (int section = 0; section < 10; ++section) {
+        out << "[Section" << section << "]\n";
+        for (int key = 0; key < 19; ++key) out << "Key" << key << " = value " << section << "." << key << "\n";
+    }
+    return file.string();
+}
+
 void ReadIni200Lines(benchmark::State& state) {
     BenchFolder folder;
-    std::filesystem::path file = folder.Path() / "part.ini";
-    {
-        std::ofstream out(file);
-        for (int section = 0; section < 10; ++section) {
-            out << "[Section" << section << "]\n";
-            for (int key = 0; key < 19; ++key) out << "Key" << key << " = value " << section << "." << key << "\n";
-        }
-    }
-    std::string path = file.string();
+    std::string path = WriteIniOf200Lines(folder);
     for (auto _ : state) benchmark::DoNotOptimize(modUtilities::ReadIni(path, "Section9", "Key18"));
 }
 BENCHMARK(ReadIni200Lines);
 
 void WriteIni200Lines(benchmark::State& state) {
     BenchFolder folder;
-    std::filesystem::path file = folder.Path() / "part.ini";
-    {
-        std::ofstream out(file);
-        for (int section = 0; section < 10; ++section) {
-            out << "[Section" << section << "]\n";
-            for (int key = 0; key < 19; ++key) out << "Key" << key << " = value " << section << "." << key << "\n";
-        }
-    }
-    std::string path = file.string();
+    std::string path = WriteIniOf200Lines(folder);
     int i = 0;
     for (auto _ : state) modUtilities::WriteIni(path, "LastSeqUsed", "MeasureCircle", std::to_string(i++));
 }

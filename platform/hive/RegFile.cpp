@@ -117,15 +117,6 @@ private:
     int m_line;
 };
 
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
-    }
-    return out;
-}
-
 void ExportKey(Hive& hive, Hive::KeyId key, const std::string& path, std::string& out) {
     out += "[" + std::string(kMachineRoot) + (path.empty() ? "" : "\\" + path) + "]\n";
     for (const auto& [name, data] : hive.Values(key)) {
@@ -133,7 +124,7 @@ void ExportKey(Hive& hive, Hive::KeyId key, const std::string& path, std::string
             if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
                 throw RegFileError("value '" + name + "' of key '" + path +
                                    "' holds a line break or a NUL, which a registry file cannot carry");
-        out += (name.empty() ? std::string("@") : "\"" + Escaped(name) + "\"") + "=\"" + Escaped(data) + "\"\n";
+        out += (name.empty() ? std::string("@") : "\"" + EscapeRegText(name) + "\"") + "=\"" + EscapeRegText(data) + "\"\n";
     }
     out += "\n";
     for (const std::string& name : hive.SubKeys(key)) {
@@ -143,6 +134,15 @@ void ExportKey(Hive& hive, Hive::KeyId key, const std::string& path, std::string
 }
 
 }  // namespace
+
+std::string EscapeRegText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    return out;
+}
 
 std::optional<std::string> MachineRelativePath(std::string_view keyName) {
     for (std::string_view root : {kMachineRoot, std::string_view("HKLM")}) {

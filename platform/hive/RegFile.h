@@ -38,6 +38,9 @@ void ApplyRegFile(Hive& hive, const std::vector<RegOperation>& operations, std::
 // Raises RegFileError when the key is missing or holds text a registry file cannot carry.
 std::string ExportRegFile(Hive& hive, std::string_view keyPath);
 
+// A name or data in the quoted form of registry files: \ and " escaped with a backslash.
+std::string EscapeRegText(std::string_view text);
+
 // "HKEY_LOCAL_MACHINE\SOFTWARE\Orvanta" or "HKLM\…" → "SOFTWARE\Orvanta"; a path without a root
 // name is taken as below the machine root; another root gives nullopt.
 std::optional<std::string> MachineRelativePath(std::string_view keyName);
