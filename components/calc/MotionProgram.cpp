@@ -27,7 +27,7 @@ constexpr double kSame = 1e-9;
 // Appends a number as command lines write it: fixed decimals, then trailing zeros and a trailing
 // point removed, and no minus sign on a value that shows as zero.
 void AppendNumber(std::string& out, double value, int decimals) {
-    char buffer[64];
+    char buffer[400];  // room for the largest double in fixed form
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     char* end = result.ptr;
     if (decimals > 0) {
@@ -136,8 +136,6 @@ public:
         m_known = false;
     }
     void Solve(const std::string& text) { m_list.Append(recordFlag::kExecutable | recordFlag::kSolveMarker, text); }
-
-    const Vec& Position() const { return m_position; }
 
     void AppendLength(std::string& out, double value) const { AppendNumber(out, value, m_decimals); }
     static void AppendVector(std::string& out, const Vec& v) {
@@ -319,7 +317,9 @@ std::vector<int32_t> ShareOut(int32_t points, int32_t levels) {
     return shares;
 }
 
-int32_t SliceCount(const Inputs& in) { return std::max<int32_t>(1, static_cast<int32_t>(std::lround(in.d.distSlice))); }
+int32_t SliceCount(const Inputs& in) {
+    return static_cast<int32_t>(std::clamp<double>(std::round(in.d.distSlice), 1, kMaxTargets));
+}
 
 // Circle (2): the working plane's circle.
 void PlanCircle(const Inputs& in, const ProgramWriter& writer, Plan& plan, int32_t points) {
@@ -969,6 +969,7 @@ int16_t GenerateMotionProgram(const MotionSettings& s, int32_t points, CommandRe
         if (NeedsSide(s.type) && !in.internal) return commandListResult::kApproachSideUnknown;
         if (!ClearanceFits(in)) return commandListResult::kClearanceTooLarge;
         if (scanning && !ScanSettingsValid(settings)) return commandListResult::kScanSettingsInvalid;
+        if (scanning && settings.data.distSlice > kMaxTargets) return commandListResult::kTooManyTargets;
     }
 
     writer.Hidden("CB INTERNAL");

@@ -320,6 +320,13 @@ TEST(MotionProgram, FailsWithACodeAndAnEmptyList) {
         {"a bore neither inside nor outside", "bore in the top face", 4, [](Calvex& c) { c.SetProbeCompType("OFF"); }, 5},
         {"a radial point with no side", "radial point in a bore", 1, [](Calvex& c) { c.SetProbeCompType("off"); }, 5},
         {"more targets than a list holds", "top face", 10001, [](Calvex&) {}, 6},
+        {"more slices than a list holds", "cylinder bore", 36,
+         [](Calvex& c) {
+             c.SetScanMode(true);
+             c.SetDistTouch(10);
+             c.SetDistSlice(1e12);
+         },
+         6},
     };
     for (const Case& c : cases) {
         const test::FeatureSample& sample = test::SampleNamed(c.sample);
