@@ -1,0 +1,37 @@
+// Label: a caption that a person cannot change or focus; word wrap and alignment.
+#pragma once
+
+#include "platform/ui/Control.h"
+
+namespace quillmet::ui {
+
+class Label : public Control {
+public:
+    Label();
+    std::string_view ClassName() const override { return "Label"; }
+    const PropertyTable& Properties() const override;
+    std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<Label>(); }
+
+    const std::string& Caption() const { return m_caption; }
+    void SetCaption(std::string value);
+    // 0 left, 1 right, 2 centre.
+    int16_t Alignment() const { return m_alignment; }
+    void SetAlignment(int16_t value);
+    bool WordWrap() const { return m_wordWrap; }
+    void SetWordWrap(bool value);
+    // 0 transparent, 1 opaque.
+    int16_t BackStyle() const { return m_backStyle; }
+    void SetBackStyle(int16_t value);
+    // 0 none, 1 fixed single.
+    int16_t BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(int16_t value);
+
+private:
+    std::string m_caption;
+    int16_t m_alignment = 0;
+    bool m_wordWrap = false;
+    int16_t m_backStyle = 1;
+    int16_t m_borderStyle = 0;
+};
+
+}  // namespace quillmet::ui

@@ -1,0 +1,133 @@
+// Toolbar: buttons by key and their clicks.
+#include "platform/ui/Toolbar.h"
+
+#include <strings.h>
+
+#include "platform/ui/UiError.h"
+
+namespace quillmet::ui {
+namespace {
+bool SameKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+}  // namespace
+
+Toolbar::Toolbar() {
+    m_width = 4800;
+    m_height = 420;
+}
+
+void Toolbar::SetImageList(std::string value) { Update(m_imageList, std::move(value), Dirty::Paint); }
+
+void Toolbar::SetButtonWidth(float value) {
+    if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: ButtonWidth");
+    Update(m_buttonWidth, value, Dirty::Paint);
+}
+
+void Toolbar::SetButtonHeight(float value) {
+    if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: ButtonHeight");
+    Update(m_buttonHeight, value, Dirty::Paint);
+}
+
+ToolbarButton& Toolbar::AddButton(std::string key, std::string caption, int16_t style, std::string image) {
+    if (!key.empty()) {
+        if (Variant(key).IsNumeric()) ThrowUiError(kInvalidKey, *this, "invalid key: '" + key + "'");
+        if (ButtonIndex(key) != 0) ThrowUiError(kKeyNotUnique, *this, "key is not unique in collection: '" + key + "'");
+    }
+    ToolbarButton button;
+    button.key = std::move(key);
+    button.caption = std::move(caption);
+    button.style = CheckedEnum(*this, "Style", style, 0, 4);
+    button.image = std::move(image);
+    m_buttons.push_back(std::move(button));
+    MarkDirty(Dirty::Paint);
+    return m_buttons.back();
+}
+
+const ToolbarButton& Toolbar::Button(int32_t index) const {
+    if (index < 1 || index > ButtonCount())
+        ThrowUiError(kIndexOutOfBounds, *this, "index out of bounds: button " + std::to_string(index));
+    return m_buttons[static_cast<size_t>(index - 1)];
+}
+
+int32_t Toolbar::ButtonIndex(std::string_view key) const {
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        if (!key.empty() && SameKey(m_buttons[i].key, key)) return static_cast<int32_t>(i + 1);
+    return 0;
+}
+
+const ToolbarButton& Toolbar::Button(std::string_view key) const {
+    const int32_t index = ButtonIndex(key);
+    if (index == 0) ThrowUiError(kElementNotFound, *this, "element not found: button '" + std::string(key) + "'");
+    return m_buttons[static_cast<size_t>(index - 1)];
+}
+
+ToolbarButton& Toolbar::Mutable(std::string_view key) { return const_cast<ToolbarButton&>(Button(key)); }
+
+void Toolbar::SetButtonEnabled(std::string_view key, bool value) { Update(Mutable(key).enabled, value, Dirty::Paint); }
+void Toolbar::SetButtonVisible(std::string_view key, bool value) { Update(Mutable(key).visible, value, Dirty::Paint); }
+void Toolbar::SetButtonImage(std::string_view key, std::string value) { Update(Mutable(key).image, std::move(value), Dirty::Paint); }
+void Toolbar::SetButtonToolTip(std::string_view key, std::string value) {
+    Update(Mutable(key).toolTipText, std::move(value), Dirty::None);
+}
+void Toolbar::SetButtonValue(std::string_view key, int16_t value) {
+    Update(Mutable(key).value, CheckedEnum(*this, "Value", value, 0, 1), Dirty::Paint);
+}
+
+void Toolbar::ClearButtons() {
+    if (m_buttons.empty()) return;
+    m_buttons.clear();
+    MarkDirty(Dirty::Paint);
+}
+
+VariantArray Toolbar::ButtonList() const {
+    std::vector<Variant> buttons;
+    for (const auto& b : m_buttons)
+        buttons.emplace_back(VariantArray::Of({b.key, b.caption, b.image, b.toolTipText, b.enabled, b.visible, b.style, b.value}));
+    return VariantArray::FromVector(std::move(buttons));
+}
+
+void Toolbar::SetButtonList(const VariantArray& buttons) {
+    if (buttons == ButtonList()) return;
+    std::vector<ToolbarButton> parsed;
+    for (const auto& element : buttons.Elements()) {
+        const auto& fields = element.ToArray().Elements();
+        if (fields.size() != 8)
+            ThrowUiError(kInvalidPropertyValue, *this,
+                         "invalid property value: a button is (key, caption, image, tool tip, enabled, visible, style, value)");
+        parsed.push_back(ToolbarButton{fields[0].ToString(), fields[1].ToString(), fields[2].ToString(), fields[3].ToString(),
+                                       fields[4].ToBoolean(), fields[5].ToBoolean(),
+                                       CheckedEnum(*this, "Style", fields[6].ToInteger(), 0, 4),
+                                       CheckedEnum(*this, "Value", fields[7].ToInteger(), 0, 1)});
+    }
+    m_buttons = std::move(parsed);
+    MarkDirty(Dirty::Paint);
+}
+
+bool Toolbar::PressButton(std::string_view key) {
+    const int32_t index = ButtonIndex(key);
+    if (index == 0) return false;
+    const ToolbarButton& button = m_buttons[static_cast<size_t>(index - 1)];
+    if (!button.enabled || !button.visible || button.style == ToolbarButtonStyle::kSeparator) return false;
+    if (button.style == ToolbarButtonStyle::kCheck) SetButtonValue(key, button.value == 0 ? 1 : 0);
+    // The handler gets a copy: it may change or clear the buttons.
+    const ToolbarButton pressed = m_buttons[static_cast<size_t>(index - 1)];
+    ButtonClick.Raise(pressed);
+    return true;
+}
+
+const PropertyTable& Toolbar::Properties() const {
+    static const PropertyTable table(&VisualProperties(), {
+        Property<Toolbar>("ImageList", PropertyType::String, &Toolbar::ImageList, &Toolbar::SetImageList, Variant("imlToolbar")),
+        Property<Toolbar>("ButtonWidth", PropertyType::Single, &Toolbar::ButtonWidth, &Toolbar::SetButtonWidth, Variant(480.0F)),
+        Property<Toolbar>("ButtonHeight", PropertyType::Single, &Toolbar::ButtonHeight, &Toolbar::SetButtonHeight,
+                          Variant(450.0F)),
+        Property<Toolbar>("Buttons", PropertyType::List, &Toolbar::ButtonList, &Toolbar::SetButtonList,
+                          Variant(VariantArray::Of({Variant(VariantArray::Of({"Start", "", "Start", "Start", true, true,
+                                                                              int16_t{0}, int16_t{0}}))})),
+                          {}, false),
+    });
+    return table;
+}
+
+}  // namespace quillmet::ui

@@ -1,0 +1,187 @@
+// Windows: load, show, activation and its focus events, modal show as a nested wait, the
+// query-unload step that tells the close box from code, and the client area's border metrics.
+#include <gtest/gtest.h>
+
+#include "platform/automation/AgentError.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Timer.h"
+#include "tests/platform/UiTestFixture.h"
+
+namespace quillmet {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class UiFormTest : public UiTest {
+protected:
+    // A window with a text box and two buttons; OK unloads it.
+    std::shared_ptr<ui::Form> Dialog(const std::string& name) {
+        auto form = std::make_shared<ui::Form>(name);
+        form->Add<ui::TextBox>("txtValue");
+        auto& ok = form->Add<ui::CommandButton>("cmdOK");
+        ok.SetDefault(true);
+        form->Add<ui::CommandButton>("cmdCancel").SetCancel(true);
+        ok.Click.Connect([raw = form.get()] { raw->Unload(); });
+        return form;
+    }
+};
+
+TEST_F(UiFormTest, FirstShowLoadsActivatesAndFocusesTheFirstTabStop) {
+    auto form = Dialog("frmA");
+    form->Show();
+    EXPECT_EQ(TakeEvents(), (Events{"frmA.Load", "frmA.Activate", "frmA.txtValue.GotFocus"}));
+    EXPECT_TRUE(form->IsActive());
+    EXPECT_EQ(ui::Screen::ActiveControl(), form->Find("txtValue"));
+}
+
+TEST_F(UiFormTest, AnotherWindowTakesTheFocusAndGivesItBack) {
+    auto first = Dialog("frmA");
+    auto second = Dialog("frmB");
+    first->Show();
+    second->Show();
+    EXPECT_EQ(TakeEvents(), (Events{"frmA.Load", "frmA.Activate", "frmA.txtValue.GotFocus", "frmB.Load",
+                                    "frmA.txtValue.LostFocus", "frmA.Deactivate", "frmB.Activate",
+                                    "frmB.txtValue.GotFocus"}));
+    second->Hide();
+    EXPECT_EQ(TakeEvents(), (Events{"frmB.txtValue.LostFocus", "frmB.Deactivate", "frmA.Activate", "frmA.txtValue.GotFocus"}));
+    // Unloading does not raise focus events on the window that goes.
+    second->Show();
+    TakeEvents();
+    second->Unload();
+    EXPECT_EQ(TakeEvents(), (Events{"frmB.QueryUnload", "frmB.Unload", "frmA.Activate", "frmA.txtValue.GotFocus"}));
+}
+
+TEST_F(UiFormTest, ModalShowWaitsUntilTheWindowIsUnloadedAndTheOwnerIsBlockedMeanwhile) {
+    auto owner = Dialog("frmOwner");
+    owner->Show();
+    auto dialog = Dialog("frmModal");
+    bool ownerBlocked = false;
+    m_driver.WhenShown("frmModal", [&](ui::UiDriver& driver, ui::Form&) {
+        ownerBlocked = !owner->AcceptsInput() && ui::Forms::TopModal() == dialog.get();
+        try {
+            driver.Click("frmOwner.cmdOK");
+            ADD_FAILURE() << "a click behind a modal window was taken";
+        } catch (const AgentError& error) {
+            EXPECT_NE(std::string(error.what()).find("a modal window is in front of it"), std::string::npos) << error.what();
+        }
+        driver.TypeText("frmModal.txtValue", "42");
+        driver.PressEnter("frmModal");
+    });
+    dialog->Show(ui::ShowMode::Modal);
+    EXPECT_TRUE(ownerBlocked);
+    EXPECT_FALSE(dialog->Loaded());
+    EXPECT_EQ(static_cast<ui::TextBox*>(dialog->Find("txtValue"))->Text(), "42");
+    EXPECT_TRUE(owner->IsActive());
+    EXPECT_TRUE(owner->AcceptsInput());
+    EXPECT_EQ(m_driver.PendingAnswers(), 0U);
+}
+
+TEST_F(UiFormTest, HidingAModalWindowEndsItsWaitAndKeepsItLoaded) {
+    auto dialog = Dialog("frmModal");
+    m_driver.WhenShown("frmModal", [](ui::UiDriver&, ui::Form& form) { form.Hide(); });
+    dialog->Show(ui::ShowMode::Modal);
+    EXPECT_TRUE(dialog->Loaded());
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_FALSE(dialog->ShownModally());
+}
+
+TEST_F(UiFormTest, QueryUnloadTellsTheCloseBoxFromCodeAndMayRefuse) {
+    auto form = Dialog("frmA");
+    std::vector<int16_t> modes;
+    form->QueryUnload.Connect([&](int16_t& cancel, int16_t mode) {
+        modes.push_back(mode);
+        // A close request is refused and turned into Cancel, as the wizard does.
+        if (mode == static_cast<int16_t>(ui::UnloadMode::FormControlMenu)) cancel = 1;
+    });
+    form->Show();
+    m_driver.CloseForm("frmA");
+    EXPECT_TRUE(form->Loaded());
+    EXPECT_TRUE(form->Unload());
+    EXPECT_FALSE(form->Loaded());
+    EXPECT_EQ(modes, (std::vector<int16_t>{0, 1}));
+}
+
+TEST_F(UiFormTest, ARefusedUnloadKeepsAModalWindowWaiting) {
+    auto dialog = Dialog("frmModal");
+    int refusals = 0;
+    dialog->UnloadEvent.Connect([&](int16_t& cancel) {
+        if (refusals++ == 0) cancel = 1;
+    });
+    m_driver.WhenShown("frmModal", [](ui::UiDriver& driver, ui::Form&) {
+        driver.PressEnter("frmModal");  // refused: the window stays
+        MessageLoop::Current().Post([&driver] { driver.PressEnter("frmModal"); });
+    });
+    dialog->Show(ui::ShowMode::Modal);
+    EXPECT_EQ(refusals, 2);
+    EXPECT_FALSE(dialog->Loaded());
+}
+
+TEST_F(UiFormTest, ShowRulesOfTheToolkit) {
+    auto dialog = Dialog("frmModal");
+    auto other = Dialog("frmOther");
+    int32_t modalOverShown = 0;
+    int32_t modelessOverModal = 0;
+    m_driver.WhenShown("frmModal", [&](ui::UiDriver& driver, ui::Form& form) {
+        try {
+            other->Show();
+        } catch (const AgentError& error) {
+            modelessOverModal = error.Number();
+        }
+        driver.PressEnter(form.Name());
+    });
+    dialog->Show(ui::ShowMode::Modal);
+    EXPECT_EQ(modelessOverModal, 401);
+    other->Show();
+    try {
+        other->Show(ui::ShowMode::Modal);
+    } catch (const AgentError& error) {
+        modalOverShown = error.Number();
+    }
+    EXPECT_EQ(modalOverShown, 400);
+}
+
+TEST_F(UiFormTest, ClientAreaFollowsTheBorderStyle) {
+    struct Case {
+        const char* description;
+        ui::FormBorderStyle style;
+        bool controlBox;
+        std::string caption;
+        float width, height;  // outer size less client size, twips at 15 per pixel
+    };
+    const Case cases[] = {
+        {"fixed dialog", ui::FormBorderStyle::FixedDialog, true, "Title", 90, 375},
+        {"fixed single", ui::FormBorderStyle::FixedSingle, false, "Title", 90, 375},
+        {"sizable", ui::FormBorderStyle::Sizable, true, "Title", 120, 405},
+        {"no border", ui::FormBorderStyle::None, true, "Title", 0, 0},
+        {"no caption and no control box has no title bar", ui::FormBorderStyle::FixedDialog, false, "", 90, 90},
+    };
+    for (const auto& c : cases) {
+        auto form = std::make_shared<ui::Form>("frmMetrics");
+        form->SetBorderStyle(c.style);
+        form->SetControlBox(c.controlBox);
+        form->SetCaption(c.caption);
+        form->Move(0, 0, 6000, 4000);
+        EXPECT_EQ(form->Width() - form->ScaleWidth(), c.width) << c.description;
+        EXPECT_EQ(form->Height() - form->ScaleHeight(), c.height) << c.description;
+    }
+}
+
+TEST_F(UiFormTest, TimersRunOnlyWhileTheirWindowIsLoaded) {
+    auto form = std::make_shared<ui::Form>("frmTimer");
+    auto& timer = form->Add<ui::Timer>("Timer1");
+    int ticks = 0;
+    timer.TimerEvent.Connect([&] {
+        // Disabling in the handler makes the timer fire once.
+        if (++ticks == 1) timer.SetEnabled(false);
+    });
+    timer.SetInterval(1);
+    EXPECT_FALSE(m_loop.WaitUntil([&] { return ticks > 0; }, std::chrono::milliseconds(30))) << "not loaded: no tick";
+    form->Load();
+    EXPECT_TRUE(m_loop.WaitUntil([&] { return ticks > 0; }, std::chrono::milliseconds(1000)));
+    m_loop.WaitUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(ticks, 1);
+}
+
+}  // namespace
+}  // namespace quillmet
