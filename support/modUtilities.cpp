@@ -8,6 +8,11 @@
 #include "platform/locale/NumberFormat.h"
 #include "platform/profile/ProfileFile.h"
 #include "platform/resources/ProgramFolder.h"
+#include "platform/canvas/FontSpec.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Utf8Text.h"
 #include "support/HelpViewer.h"
 #include "support/RegEntry.h"
 #include "support/modStringRes.h"
@@ -191,5 +196,84 @@ bool VariantToBoolean(const Variant& value) {
 bool IsJapanese(int32_t languageId) { return languageId == 1041; }
 
 std::string LanguageCode(int32_t languageId) { return modStringRes::LanguageCode(languageId); }
+
+// --- Windows ------------------------------------------------------------------------------------
+
+void ApplySystemFont(ui::Form& window) {
+    const std::string face = kDefaultFontName;  // the desktop's GUI font
+    const int32_t language = Locale::Current().languageId;
+    const bool eastAsian = language == 1028 || language == 1041 || language == 1042 || language == 2052;
+    const auto readable = [eastAsian](float size) {
+        if (eastAsian) return size < 9 ? 9.0F : size;
+        return size <= 8 ? 8.0F : size;
+    };
+    window.SetFontName(face);
+    window.SetFontSize(readable(window.FontSize()));
+    for (ui::Control* control : window.Controls()) {
+        try {
+            const FontSpec before = control->Font();
+            // Through another face first, so that the control is given a font object of its own.
+            control->SetFontName("Terminal");
+            control->SetFontName(face);
+            control->SetFontBold(before.bold);
+            control->SetFontItalic(before.italic);
+            control->SetFontSize(readable(before.size));
+        } catch (const AgentError&) {
+            // A control without a font (a timer, an image list) keeps none.
+        }
+    }
+}
+
+void CentreForm(ui::Form& window) {
+    window.Move((ui::Screen::Width() - window.Width()) / 2, (ui::Screen::Height() - window.Height()) / 2);
+}
+
+void EnableControl(ui::Control* control, bool enabled) {
+    if (!control) return;
+    control->SetEnabled(enabled);
+    control->SetBackColor(enabled ? ui::SystemColor::kWindowBackground : ui::SystemColor::kButtonFace);
+}
+
+void SelectText(ui::TextBox& box, bool select) {
+    box.SetSelStart(0);
+    box.SetSelLength(select ? static_cast<int32_t>(ui::Utf8Text::Length(box.Text())) : 0);
+}
+
+char32_t DecimalSeparatorKey() {
+    const std::string text = FormatGeneral(-1.1);
+    return text.size() > 2 ? static_cast<unsigned char>(text[2]) : U'.';
+}
+
+void NumericKeyFilter(int16_t& keyAscii, const ui::TextBox& box, bool negativeAllowed, bool decimalAllowed) {
+    const auto key = static_cast<char32_t>(static_cast<uint16_t>(keyAscii));
+    // Whether the text holds the character anywhere outside the selection.
+    const auto heldOutsideSelection = [&box](char32_t wanted) {
+        const std::string& text = box.Text();
+        size_t position = 0;
+        for (size_t offset = 0; offset < text.size(); ++position) {
+            size_t length = 0;
+            const char32_t character = ui::Utf8Text::Decode(text, offset, &length);
+            offset += length;
+            const bool selected = static_cast<int64_t>(position) >= box.SelStart() &&
+                                  static_cast<int64_t>(position) < static_cast<int64_t>(box.SelStart()) + box.SelLength();
+            if (character == wanted && !selected) return true;
+        }
+        return false;
+    };
+    bool accepted = false;
+    if (key >= U'0' && key <= U'9') {
+        accepted = true;
+    } else if (key == U'-') {
+        accepted = negativeAllowed && box.SelStart() == 0 && !heldOutsideSelection(U'-');
+    } else if (key == DecimalSeparatorKey()) {
+        accepted = decimalAllowed && !heldOutsideSelection(key);
+    } else if (key == 8) {
+        accepted = true;
+    }
+    if (!accepted) {
+        ui::Screen::Beep();
+        keyAscii = 0;
+    }
+}
 
 }  // namespace quillmet::modUtilities

@@ -8,6 +8,12 @@
 
 #include "platform/automation/Variant.h"
 
+namespace quillmet::ui {
+class Control;
+class Form;
+class TextBox;
+}  // namespace quillmet::ui
+
 namespace quillmet::modUtilities {
 
 // --- Numbers in command lines -----------------------------------------------------------------
@@ -67,5 +73,27 @@ bool VariantToBoolean(const Variant& value);
 bool IsJapanese(int32_t languageId);
 // The three-letter language code (modStringRes).
 std::string LanguageCode(int32_t languageId);
+
+// --- Windows ------------------------------------------------------------------------------------
+// The routines every window uses on itself and its controls.
+
+// The common window preparation, run by every window as it loads: the window takes the desktop's
+// GUI font; every control gets a fresh font of that face with its own bold, italic and size (a
+// control without a font is skipped); then sizes are raised to the locale's smallest readable
+// size: 9 points for Chinese, Japanese and Korean (1028, 1041, 1042, 2052), 8 for the others.
+void ApplySystemFont(ui::Form& window);
+// Moves the window to the middle of the screen.
+void CentreForm(ui::Form& window);
+// Enabled, with the window background colour when enabled and the button face when not; nothing
+// for a missing control.
+void EnableControl(ui::Control* control, bool enabled);
+// True selects the whole text; false puts the caret at the start with nothing selected.
+void SelectText(ui::TextBox& box, bool select);
+// Lets through digits, Backspace, a "-" at the start (when negatives are allowed and the text holds
+// none outside the selection) and one decimal separator of the locale (when decimals are allowed);
+// any other key beeps and is set to 0, so the box ignores it.
+void NumericKeyFilter(int16_t& keyAscii, const ui::TextBox& box, bool negativeAllowed, bool decimalAllowed);
+// The locale's decimal separator as the key filters see it: the third character of the text of -1.1.
+char32_t DecimalSeparatorKey();
 
 }  // namespace quillmet::modUtilities
