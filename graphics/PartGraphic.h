@@ -31,6 +31,7 @@ public:
     };
 
     PartGraphic() = default;
+    const DispatchTable* Table() const override;
 
     // The interface, in its order. Before a surface and a type are set, everything except the
     // lets of GraphicType and GraphicControl and Reset is ignored or reads 0, false or Empty.

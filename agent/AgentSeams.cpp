@@ -1,0 +1,27 @@
+// The agent's seams: the process state, the window and engine factories, interface destructors.
+#include "agent/AgentDialog.h"
+#include "agent/MeasureEngine.h"
+#include "agent/ProgramState.h"
+#include "agent/WizardWindow.h"
+
+namespace quillmet {
+namespace {
+WizardWindowFactory g_windowFactory;
+MeasureEngineFactory g_engineFactory;
+}  // namespace
+
+ProgramState& Program() {
+    static ProgramState state;
+    return state;
+}
+
+WizardWindow::~WizardWindow() = default;
+MeasureEngine::~MeasureEngine() = default;
+AgentDialog::~AgentDialog() = default;
+
+void SetWizardWindowFactory(WizardWindowFactory factory) { g_windowFactory = std::move(factory); }
+const WizardWindowFactory& GetWizardWindowFactory() { return g_windowFactory; }
+void SetMeasureEngineFactory(MeasureEngineFactory factory) { g_engineFactory = std::move(factory); }
+const MeasureEngineFactory& GetMeasureEngineFactory() { return g_engineFactory; }
+
+}  // namespace quillmet

@@ -1,0 +1,643 @@
+// Measure: the agent's state, its derived properties, the posting link and start-up.
+#include "agent/Measure.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include "agent/Monitor.h"
+#include "agent/ProgramState.h"
+#include "platform/automation/AgentError.h"
+#include "platform/automation/ClassRegistry.h"
+#include "platform/automation/VariantArray.h"
+#include "platform/locale/NumberFormat.h"
+#include "platform/loop/MessageLoop.h"
+#include "platform/ui/TextBox.h"
+#include "support/FormKeyboard.h"
+#include "support/FormKeypad.h"
+#include "support/RegEntry.h"
+#include "support/modMessageBox.h"
+#include "support/modStringRes.h"
+#include "support/modUtilities.h"
+
+namespace quillmet {
+namespace {
+
+constexpr const char* kAgentSource = "Quillmet.Measure";
+constexpr const char* kWindowSource = "Dravikon.Measure";
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool NullIsFalse(const Variant& value) { return modUtilities::VariantToBoolean(value); }
+
+struct FeatureTypeRow {
+    std::vector<const char*> names;
+    int16_t type;
+    const char* featureName;
+    int32_t title;
+    int32_t defaultPoints;
+    bool pointsFromRegistry;
+};
+
+const std::vector<FeatureTypeRow>& FeatureTypeTable() {
+    static const std::vector<FeatureTypeRow> table{
+        {{"POINT", "AXIALPOINT", "AXIAL_POINT"}, featureType::kPoint, "Point", 113002, 1, false},
+        {{"RADIALPOINT", "RADIAL_POINT", "POLARRADIUSPOINT"}, featureType::kRadialPoint, "RadialPoint", 113003, 1, false},
+        {{"LINE"}, featureType::kLine, "Line", 113004, 2, true},
+        {{"CIRCLE"}, featureType::kCircle, "Circle", 113005, 3, true},
+        {{"PLANE"}, featureType::kPlane, "Plane", 113006, 3, true},
+        {{"ELLIPSE"}, featureType::kEllipse, "Ellipse", 113007, 5, true},
+        {{"CYLINDER"}, featureType::kCylinder, "Cylinder", 113008, 5, true},
+        {{"STEPCYLINDER", "STEP_CYLINDER"}, featureType::kStepCylinder, "StepCylinder", 113009, 6, false},
+        {{"SPHERE"}, featureType::kSphere, "Sphere", 113010, 4, true},
+        {{"CONE"}, featureType::kCone, "Cone", 113011, 6, true},
+        {{"OFFSETPLANE", "OFFSET_PLANE"}, featureType::kOffsetPlane, "OffsetPlane", 113012, 3, false},
+        {{"CIRCULARPLANE", "CIRCULAR_PLANE"}, featureType::kCircularPlane, "Plane", 113013, 3, true},
+        {{"WIDTH"}, featureType::kWidth, "Width", 113014, 3, true},
+        {{"AUTOFEATURE"}, featureType::kUnknown, "Unknown", 113121, 1, false},
+    };
+    return table;
+}
+
+const FeatureTypeRow& FindFeatureType(const std::string& name) {
+    static const FeatureTypeRow kFallback{{}, featureType::kPoint, "Point", 113002, 1, false};
+    std::string upper = Upper(name);
+    for (const auto& row : FeatureTypeTable())
+        for (const char* candidate : row.names)
+            if (upper == candidate) return row;
+    return kFallback;
+}
+
+// A text read as an integer the way the toolkit's Val does: leading digits, else 0.
+std::optional<int32_t> WholeNumber(const std::string& text) {
+    ParsedNumber parsed = ParseInvariantNumber(text);
+    if (!parsed.Ok() || parsed.value < -2147483648.0 || parsed.value > 2147483647.0) return std::nullopt;
+    return static_cast<int32_t>(parsed.value);
+}
+
+}  // namespace
+
+Measure::Measure() = default;
+Measure::~Measure() = default;
+
+std::shared_ptr<WizardWindow> Measure::Window() const { return Program().wizardWindow; }
+
+// ---------------------------------------------------------------- windows and dialogs
+
+void Measure::ShowSelf() {
+    try {
+        if (m_reportDialog) {
+            m_reportDialog->ShowSelf();
+        } else if (m_dccDialog) {
+            m_dccDialog->ShowSelf();
+        } else if (m_keyboard) {
+            m_keyboard->SetFocus();
+        } else if (m_keypad) {
+            m_keypad->SetFocus();
+        } else if (auto window = Window()) {
+            if (!m_autoFeatureMode || m_autoWindowShown) window->ShowSelf();
+        }
+    } catch (const std::exception&) {
+        // Bringing a window forward is a courtesy; nothing the host can act on.
+    }
+}
+
+void Measure::PostEnable() {
+    if (auto window = Window()) window->PostEnable();
+}
+
+void Measure::PostDisable() {
+    if (auto window = Window()) window->PostDisable();
+}
+
+// ---------------------------------------------------------------- host objects
+
+std::shared_ptr<CoreData> Measure::MLB() {
+    if (m_mlb || m_terminated || !m_context) return m_mlb;
+    try {
+        auto object = std::dynamic_pointer_cast<CoreData>(CreateObject("Dorrant.Dorrant"));
+        if (object && object->Initialize(m_context->CommonDataProcess(), m_context->CommonDataHandle()))
+            m_mlb = std::move(object);
+    } catch (const AgentError&) {
+    }
+    if (!m_mlb) ReportError(5000, kAgentSource, modStringRes::GetText(113021));
+    return m_mlb;
+}
+
+std::shared_ptr<FeatureCalculation> Measure::FMC() {
+    ProgramState& program = Program();
+    if (program.fmc) return program.fmc;
+    try {
+        ObjectRef object = CreateObject("Calvex.Calvex");
+        auto calculation = std::dynamic_pointer_cast<FeatureCalculation>(object);
+        if (calculation && calculation->Initialize()) {
+            program.fmc = std::move(calculation);
+            program.fmcObject = std::move(object);
+        }
+    } catch (const AgentError&) {
+    }
+    if (!program.fmc) ReportError(5000, kAgentSource, modStringRes::GetText(113022));
+    return program.fmc;
+}
+
+CoreData& Measure::Mlb() {
+    auto mlb = MLB();
+    if (!mlb) throw AgentError(vbError::kObjectVariableNotSet, kAgentSource, "object variable not set: the core data object");
+    return *mlb;
+}
+
+FeatureCalculation& Measure::Fmc() {
+    auto fmc = FMC();
+    if (!fmc)
+        throw AgentError(vbError::kObjectVariableNotSet, kAgentSource, "object variable not set: the calculation object");
+    return *fmc;
+}
+
+bool Measure::RotaryTable() const {
+    return m_context && NullIsFalse(m_context->MachineProperty("RotaryTableAvailable"));
+}
+
+bool Measure::DCCAvailable() const { return m_context && NullIsFalse(m_context->MachineProperty("DCCAvailable")); }
+
+bool Measure::SMP400Available() {
+    if (!m_context) return false;
+    auto mlb = MLB();
+    if (mlb && mlb->MpOnLine()) return NullIsFalse(m_context->MachineProperty("SMP400Available"));
+    Variant version = m_context->HostMlbVersion();
+    std::string versionText = version.IsNull() || version.IsEmpty() ? "0" : version.ToString();
+    ParsedNumber hostVersion = ParseInvariantNumber(versionText);
+    if (hostVersion.Ok() && hostVersion.value != 0) return true;
+    Variant machineVersion = m_context->MachineProperty("Version");
+    ParsedNumber number =
+        machineVersion.IsNull() || machineVersion.IsEmpty() ? ParsedNumber{} : ParseInvariantNumber(machineVersion.ToString());
+    return number.Ok() && number.value >= 100;
+}
+
+// ---------------------------------------------------------------- flags and derived properties
+
+void Measure::SetQualifyPoint(bool value) {
+    m_qualifyPoint = value;
+    m_qualifyChanged = true;
+}
+
+void Measure::SetSkipToReport(bool value) {
+    m_skipToReport = value;
+    if (value) m_advance = true;
+}
+
+int16_t Measure::ScanMode() const { return Program().scanMode; }
+void Measure::SetScanMode(int16_t value) { Program().scanMode = value; }
+
+bool Measure::AutoPlaneAllowed() {
+    bool typeAllows = m_featureType == featureType::kCircle || m_featureType == featureType::kEllipse ||
+                      m_featureType == featureType::kWidth;
+    if (!typeAllows || TeachMode() || SkipMode()) return false;
+    auto mlb = MLB();
+    return mlb && mlb->MpOnLine();
+}
+
+bool Measure::Feature2D() const {
+    switch (m_featureType) {
+        case featureType::kLine:
+        case featureType::kCircle:
+        case featureType::kEllipse:
+        case featureType::kWidth:
+        case featureType::kRadialPoint: return true;
+        default: return false;
+    }
+}
+
+bool Measure::FeatureIntExt() const {
+    switch (m_featureType) {
+        case featureType::kCircle:
+        case featureType::kCylinder:
+        case featureType::kSphere:
+        case featureType::kCone:
+        case featureType::kEllipse:
+        case featureType::kStepCylinder:
+        case featureType::kWidth:
+        case featureType::kRadialPoint: return true;
+        default: return false;
+    }
+}
+
+bool Measure::FeatureInternal() const {
+    std::string upper = Upper(m_probeCompType);
+    return upper == "INT" || upper == "RPR";
+}
+
+bool Measure::AllowMorePoints() const {
+    if (m_autoFeatureMode) return false;
+    switch (m_featureType) {
+        case featureType::kPoint:
+        case featureType::kRadialPoint:
+        case featureType::kOffsetPlane:
+        case featureType::kStepCylinder: return false;
+        default: return !m_designMode;
+    }
+}
+
+std::string Measure::ClearDirection() {
+    if (m_activePlane == "AUTO") m_activePlane = Fmc().ActivePlane();
+    if (m_activePlane == "XY") return "Z";
+    if (m_activePlane == "YZ") return "X";
+    if (m_activePlane == "ZX") return "Y";
+    return {};
+}
+
+void Measure::SetActivePlane(int16_t iValue) {
+    static const char* kPlanes[] = {"AUTO", "XY", "YZ", "ZX"};
+    m_activePlane = iValue >= 0 && iValue <= 3 ? kPlanes[iValue] : "";
+}
+
+void Measure::SetProbeCompType(int16_t iValue) {
+    static const std::vector<std::string> kPoint{"npr,0,0", "pr,0,0", "0,npr,0", "0,pr,0", "0,0,npr", "0,0,pr"};
+    static const std::vector<std::string> kRound{"int", "ext"};
+    static const std::vector<std::string> kAxis{"+x", "-x", "+y", "-y", "+z", "-z"};
+    static const std::vector<std::string> kRadial{"rpr", "rnpr"};
+    const std::vector<std::string>* list = nullptr;
+    switch (m_featureType) {
+        case featureType::kPoint: list = &kPoint; break;
+        case featureType::kCircle:
+        case featureType::kCone:
+        case featureType::kCylinder:
+        case featureType::kEllipse:
+        case featureType::kSphere:
+        case featureType::kStepCylinder:
+        case featureType::kWidth: list = &kRound; break;
+        case featureType::kCircularPlane:
+        case featureType::kLine:
+        case featureType::kOffsetPlane:
+        case featureType::kPlane: list = &kAxis; break;
+        case featureType::kRadialPoint: list = &kRadial; break;
+        default: break;
+    }
+    if (!list) {
+        m_probeCompType = "off";
+        return;
+    }
+    if (iValue < 0 || iValue >= static_cast<int16_t>(list->size()))
+        throw AgentError(vbError::kSubscriptOutOfRange, kAgentSource,
+                         "subscript out of range: probe compensation index " + std::to_string(iValue));
+    m_probeCompType = (*list)[static_cast<size_t>(iValue)];
+}
+
+std::string Measure::LinearFormat() { return "0." + std::string(static_cast<size_t>(std::max(0, Mlb().S6A(1))), '0'); }
+
+std::string Measure::AngularFormat() { return "0." + std::string(static_cast<size_t>(std::max(0, Mlb().S6A(2))), '0'); }
+
+int16_t Measure::LegalFeature(int16_t index) const {
+    if (index < 0 || index > 9)
+        throw AgentError(vbError::kSubscriptOutOfRange, kAgentSource, "subscript out of range: LegalFeature " + std::to_string(index));
+    return m_legalFeature[static_cast<size_t>(index)];
+}
+
+Variant Measure::FormFitFeature() {
+    // The accessor has always handed back an empty value and left the label alone.
+    return Variant();
+}
+
+void Measure::SetFormFitFeature(const Variant& value) { m_formFitLabel = value.IsNull() ? std::string() : value.ToString(); }
+
+// ---------------------------------------------------------------- engine members
+
+MeasureEngine& Measure::Engine() {
+    if (!m_engine) {
+        const auto& factory = GetMeasureEngineFactory();
+        if (!factory) throw AgentError(vbError::kObjectVariableNotSet, kAgentSource, "no measurement engine is installed");
+        m_engine = factory(*this);
+    }
+    return *m_engine;
+}
+
+void Measure::MainThread() { Engine().MainThread(); }
+void Measure::DeletePoint() { Engine().DeletePoint(); }
+void Measure::MELoadCommandList() { Engine().MELoadCommandList(); }
+void Measure::MESetCommand(const std::string& sKey) { Engine().MESetCommand(sKey); }
+void Measure::InternalInsertCommand(const std::string& sKey, const std::string& sCmd, int16_t iType) {
+    Engine().InternalInsertCommand(sKey, sCmd, iType);
+}
+
+// ---------------------------------------------------------------- the posting link
+
+void Measure::InternalSendCommand(const Variant& v, std::optional<bool> vError) {
+    if (m_terminated) return;
+    m_advance = m_back = m_cancel = m_advanced = m_qualifyChanged = false;
+    const bool reportErrors = vError.value_or(true);
+
+    MessageLoop& loop = MessageLoop::Current();
+    if (m_busy) {
+        // An earlier command the operator walked away from is still outstanding: give the host
+        // its time to finish it, then give up on the feature rather than post over it.
+        bool idle = loop.WaitUntil([this] { return !m_busy || m_terminated; },
+                                   MessageLoop::Milliseconds(kBusyTimeoutMs));
+        if (m_terminated) return;
+        if (!idle) {
+            auto window = Window();
+            std::optional<std::string> title;
+            if (window) title = window->Caption();
+            modMessageBox::ShowMessage(modStringRes::GetText(113101), 16, title);
+            m_cancel = true;
+            return;
+        }
+    }
+    if (!m_context) return;
+
+    m_busy = true;
+    m_lastCommandId = m_context->CommandPost(v, true, reportErrors);
+    loop.WaitUntil([this] {
+        return !m_busy || m_terminated || m_advance || m_back || m_cancel || m_advanced || m_drive ||
+               m_qualifyChanged || m_pendingEdit == kPendingEditStop;
+    });
+    if (m_terminated) return;
+    if (m_busy && (m_advance || m_back || m_cancel || m_advanced || m_drive || m_qualifyChanged ||
+                   m_pendingEdit == kPendingEditStop))
+        return;  // still outstanding: the caller aborts it or posts a priority stop
+    m_busy = false;
+}
+
+bool Measure::CallbackSendCommand(const Variant& vCmd) {
+    InternalSendCommand(vCmd);
+    return true;
+}
+
+void Measure::CommandComplete(int32_t) { m_busy = false; }
+
+void Measure::InternalPostPriority(const Variant& v) {
+    if (m_terminated || !m_context) return;
+    m_context->CommandPostPriority(v);
+}
+
+void Measure::PostPriorityAndWait(const Variant& v) {
+    if (m_context && !m_terminated) m_context->CommandPostPriority(v);
+    MessageLoop::Current().WaitUntil([this] { return !m_busy || m_terminated; });
+    if (m_terminated) m_busy = false;
+}
+
+void Measure::AbortCommand(int32_t id) {
+    if (m_terminated || !m_context) return;
+    m_context->CommandAbort(id);
+}
+
+void Measure::RecordInstructions(const VariantArray& instructions) {
+    if (m_terminated || m_noCode || !m_context) return;
+    m_context->SetInstructionAccumulator(instructions);
+}
+
+void Measure::ReportError(int32_t number, const std::string& source, const std::string& description) {
+    try {
+        if (!m_context) return;
+        VariantArray report(0, 3);
+        report.At(0) = number;
+        report.At(1) = source;
+        report.At(2) = description;
+        m_context->MonitorEventPost(9, Variant(std::move(report)));
+    } catch (const std::exception&) {
+        // Reporting an error must never raise one of its own.
+    }
+}
+
+void Measure::CompleteAgent(bool cancelled) {
+    if (m_terminated || !m_context) return;
+    m_context->AgentComplete(cancelled);
+}
+
+double Measure::QueryProbeSize() {
+    InternalSendCommand("PR");
+    return Mlb().S7();
+}
+
+bool Measure::QueryVersionTwo() {
+    InternalSendCommand("RV -1");
+    return Mlb().S7() >= 2;
+}
+
+// ---------------------------------------------------------------- touch input and the CAD path
+
+void Measure::TouchKeyboard(const std::string& sPrompt, ui::TextBox& ctrl) {
+    if (!m_touch || ctrl.Locked()) return;
+    try {
+        m_keyboard = std::make_shared<FormKeyboard>();
+        std::string text = m_keyboard->InputString(sPrompt, ctrl.Text());
+        ctrl.SetText(text);
+    } catch (const std::exception&) {
+    }
+    m_keyboard.reset();
+}
+
+void Measure::TouchKeyPad(const std::string& sPrompt, ui::TextBox& ctrl) {
+    if (!m_touch || ctrl.Locked()) return;
+    try {
+        m_keypad = std::make_shared<FormKeypad>();
+        double value = m_keypad->GetDouble(sPrompt, ctrl.Text());
+        ctrl.SetText(FormatGeneral(value));
+    } catch (const std::exception&) {
+    }
+    m_keypad.reset();
+}
+
+void Measure::CommandsToCADPath(const Variant& v) {
+    try {
+        const VariantArray& lines = v.ToArray();
+        std::ofstream file(m_cadPathCommandFile, std::ios::trunc);
+        if (!file) return;
+        for (int32_t i = lines.LBound() + 1; i <= lines.UBound(); ++i) file << lines.At(i).ToString() << "\r\n";
+    } catch (const std::exception&) {
+        // The command file is a convenience for CAD path tools; a failure must not stop the feature.
+    }
+}
+
+// ---------------------------------------------------------------- start-up and shut-down
+
+void Measure::ResolveFeatureType(const std::string& name) {
+    m_pointsTaken = 0;
+    const FeatureTypeRow& row = FindFeatureType(name);
+    m_featureType = row.type;
+    m_featureName = row.featureName;
+    m_title = row.title;
+    m_defaultPoints = row.defaultPoints;
+    m_pointsNeeded = row.defaultPoints;
+    if (row.type == featureType::kUnknown) m_autoFeatureMode = true;
+    if (row.pointsFromRegistry && m_context) {
+        std::string key = m_context->UserKey() + "\\InspectionDefaults\\" + m_featureName;
+        RegEntry entry;
+        if (entry.TestKey(key)) {
+            try {
+                entry.OpenKey(key);
+                std::string minimum = entry.GetString("MinPoints");
+                if (!minimum.empty()) {
+                    if (auto points = WholeNumber(minimum)) m_pointsNeeded = *points;
+                }
+            } catch (const AgentError&) {
+                // An unreadable value leaves the default.
+            }
+        }
+    }
+    ApplyIniDefaults();
+}
+
+void Measure::ApplyIniDefaults() {
+    if (!m_context) return;
+    std::string file = m_context->ProgramInformationFile();
+    if (file.empty()) {
+        m_probeComp = true;
+        return;
+    }
+    std::string points = modUtilities::ReadIni(file, "MeasureWizard", m_featureName);
+    ParsedNumber pointsValue = ParseInvariantNumber(points);
+    if (pointsValue.Ok() && pointsValue.value > 0 && pointsValue.value > m_pointsNeeded && pointsValue.value < 2147483647.0)
+        m_pointsNeeded = static_cast<int32_t>(pointsValue.value);
+
+    std::string mode = modUtilities::ReadIni(file, "MeasureWizard", "Mode");
+    if (mode == "0" || mode == "1")
+        m_mode = static_cast<int16_t>(mode[0] - '0');
+    else
+        m_mode = DCCAvailable() ? 1 : 0;
+
+    // A text comparison, as the setting has always been read: "0" to "2" only.
+    std::string process = modUtilities::ReadIni(file, "MeasureWizard", "Process");
+    m_process = (process.size() == 1 && process >= "0" && process <= "2") ? static_cast<int16_t>(process[0] - '0') : 0;
+
+    std::string probeComp = modUtilities::ReadIni(file, "MeasureWizard", "ProbeComp");
+    m_probeComp = probeComp.empty() ? true : Upper(probeComp) == "TRUE";
+}
+
+std::string Measure::TypeNameForReResolve(int16_t type) {
+    switch (type) {
+        case featureType::kCircle: return "CIRCLE";
+        case featureType::kCone: return "CONE";
+        case featureType::kCylinder: return "CYLINDER";
+        case featureType::kEllipse: return "ELLIPSE";
+        case featureType::kLine: return "LINE";
+        case featureType::kPlane: return "PLANE";
+        case featureType::kSphere: return "SPHERE";
+        case featureType::kWidth: return "WIDTH";
+        default: return "POINT";
+    }
+}
+
+bool Measure::Initialize(const ObjectRef& obj, const std::string& sCmd) {
+    try {
+        m_context = std::dynamic_pointer_cast<HostContext>(obj);
+        m_dccDialog.reset();
+
+        m_touch = m_context && NullIsFalse(m_context->SessionProperty("TOUCHSCREEN"));
+        m_large = m_context && NullIsFalse(m_context->SessionProperty("LARGEFORMAT"));
+        m_keptRows.clear();
+        m_keptColumns.clear();
+        if (m_touch || m_large) modMessageBox::SetTouchFlag(true);
+
+        m_probeComp = false;
+        m_scanCommandRun = false;
+        m_mode = 0;
+        m_prompt.clear();
+        m_process = 0;
+        m_probeCompType = "off";
+        m_activePlane.clear();
+        m_featureName.clear();
+        m_featureType = -1;
+        m_pointsNeeded = -1;
+        m_pointsTaken = -1;
+        m_listCount = 0;
+        m_okToBack = false;
+        m_reportEnabled = true;
+        m_autoFeatureMode = false;
+        m_bestFitCodes = {"LSQ", "MCC", "MIC", "MRS"};
+
+        modStringRes::InitTexts();
+        int32_t language = m_context ? m_context->Language() : 0;
+        modStringRes::SelectLanguage(language);
+
+        CommandParser parser;
+        parser.Parse(sCmd);  // a failed parse is not an error: what was collected is used
+        m_reportEnabled = !parser.ParameterExists("NOREPORT");
+        m_noCode = parser.ParameterExists("NOCODE");
+        m_cadPathCommandFile = parser.Parameter("FILE");
+        m_designMode = parser.ParameterExists("DESIGN");
+        if (m_designMode) {
+            m_noCode = true;
+            m_reportEnabled = false;
+        }
+        m_formFitAlignment = parser.ParameterExists("FORMFIT");
+        m_formFitLabel = m_formFitAlignment ? parser.Parameter("FORMFIT") : std::string();
+
+        ResolveFeatureType(parser.Argument(1));
+
+        RegEntry verify;
+        if (verify.TestKey("Common\\VerifyComp")) {
+            verify.OpenKey("Common\\VerifyComp");
+            m_verifyProbeComp = verify.GetBoolean("VerifyComp");
+        } else {
+            verify.CreateKey("Common\\VerifyComp");
+            verify.SetBoolean("VerifyComp", false);
+            m_verifyProbeComp = false;
+        }
+
+        ProgramState& program = Program();
+        if (!program.wizardWindow) {
+            const auto& factory = GetWizardWindowFactory();
+            if (factory) program.wizardWindow = factory(m_autoFeatureMode);
+            bool started = false;
+            if (program.wizardWindow) {
+                bool large = m_large, touch = m_touch;
+                std::string word = m_autoFeatureMode ? "AUTOFEATURE" : parser.Argument(1);
+                started = program.wizardWindow->Initialize(*this, word, m_context ? m_context->Language() : 0, large, touch);
+            }
+            if (!started) {
+                ReportError(5000, kWindowSource, modStringRes::GetText(113020));
+                program.wizardWindow.reset();
+                return false;
+            }
+        }
+        return true;
+    } catch (const AgentError& error) {
+        ReportError(error.Number(), std::string(kWindowSource) + " (" + error.Source() + ")", error.Description());
+        ReleaseEverything();
+        return false;
+    }
+}
+
+void Measure::Terminate() {
+    m_terminated = true;
+    ReleaseEverything();
+}
+
+void Measure::ReleaseEverything() {
+    // Each release stands alone: one failing must not keep the others alive.
+    auto quietly = [](auto&& action) {
+        try {
+            action();
+        } catch (const std::exception&) {
+        }
+    };
+    ProgramState& program = Program();
+    quietly([&] {
+        if (m_monitor) m_monitor->Terminate();
+    });
+    m_monitor.reset();
+    quietly([&] {
+        if (m_reportDialog) m_reportDialog->Terminate();
+    });
+    m_reportDialog.reset();
+    quietly([&] {
+        if (m_dccDialog) m_dccDialog->Terminate();
+    });
+    m_dccDialog.reset();
+    quietly([&] {
+        if (program.wizardWindow) program.wizardWindow->Terminate();
+    });
+    program.wizardWindow.reset();
+    quietly([&] {
+        if (program.fmc) program.fmc->Terminate();
+    });
+    program.fmc.reset();
+    program.fmcObject.reset();
+    m_mlb.reset();
+    program.scanPlot.reset();
+    m_context.reset();
+}
+
+}  // namespace quillmet
