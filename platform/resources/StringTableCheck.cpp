@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 
 #include "platform/resources/StringTable.h"
 
@@ -32,11 +31,17 @@ struct ParsedName {
     int32_t group;
 };
 
-std::optional<ParsedName> ParseTableName(const std::string& name) {
-    static const std::regex pattern("^([A-Z]{3})([0-9]{5,9})\\.str$");
-    std::smatch match;
-    if (!std::regex_match(name, match, pattern)) return std::nullopt;
-    return ParsedName{match[1], std::stoi(match[2])};
+// "ENU113000.str": three capital letters, five to nine digits, ".str".
+std::optional<ParsedName> ParseTableName(std::string_view name) {
+    constexpr std::string_view kExtension = ".str";
+    if (name.size() < 3 + 5 + kExtension.size() || name.substr(name.size() - kExtension.size()) != kExtension)
+        return std::nullopt;
+    std::string_view code = name.substr(0, 3);
+    std::string_view digits = name.substr(3, name.size() - 3 - kExtension.size());
+    for (char c : code)
+        if (c < 'A' || c > 'Z') return std::nullopt;
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    return ParsedName{std::string(code), std::stoi(std::string(digits))};
 }
 
 std::string Join(const std::multiset<std::string>& items) {

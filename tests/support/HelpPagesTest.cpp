@@ -1,8 +1,6 @@
 // The help pages shipped next to the program: every topic the windows open, in every language.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "platform/resources/ProgramFolder.h"
 #include "support/modUtilities.h"
 #include "tests/support/RegistryFixture.h"
@@ -26,13 +24,17 @@ TEST(HelpPages, EveryTopicInEveryLanguage) {
             ASSERT_NE(end, std::string::npos) << language << " topic " << topic;
             std::string section = page.substr(start, end - start);
             EXPECT_NE(section.find("<h2>"), std::string::npos) << language << " topic " << topic << " has a heading";
-            std::string text = std::regex_replace(section, std::regex("<[^>]*>"), "");
+            std::string text;
+            bool inTag = false;
+            for (char c : section) {
+                if (c == '<' || c == '>') inTag = c == '<';
+                else if (!inTag) text += c;
+            }
             EXPECT_GT(text.size(), 200u) << language << " topic " << topic << " says something";
         }
-        std::regex sections("<section");
-        EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), sections), std::sregex_iterator()),
-                  static_cast<long>(std::size(kTopics)))
-            << language;
+        size_t sections = 0;
+        for (size_t at = page.find("<section"); at != std::string::npos; at = page.find("<section", at + 1)) ++sections;
+        EXPECT_EQ(sections, std::size(kTopics)) << language;
     }
 }
 
