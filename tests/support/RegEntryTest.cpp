@@ -11,6 +11,12 @@ using testing::RaisedBy;
 
 class RegEntryTest : public testing::RegistryFixture {};
 
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 TEST_F(RegEntryTest, OpenKeyTrimsBlanksAndTrailingBackslashes) {
     Seed("Common", "DefaultLanguage", "1031");
     for (const char* path : {"Common", "Common\\", "Common\\\\", "  Common  ", " common\\ "}) {
@@ -71,7 +77,8 @@ TEST_F(RegEntryTest, ReadsThroughA255ByteBuffer) {
         {"256 characters read as empty", std::string(256, 'a'), ""},
         {"one terminating NUL is dropped", std::string(254, 'a') + '\0', std::string(254, 'a')},
         {"the NUL counts towards the limit", std::string(255, 'a') + '\0', ""},
-        {"UTF-8 counts in bytes", std::string(128, '\xC3') , std::string(128, '\xC3')},
+        {"128 characters of two bytes each are 256 bytes", Repeated("\xC3\xA9", 128), ""},
+        {"127 of them fit", Repeated("\xC3\xA9", 127), Repeated("\xC3\xA9", 127)},
     };
     for (const Row& row : rows) {
         Hive::KeyId key = *HiveFile().OpenKey(Hive::kRoot, "SOFTWARE\\Orvanta\\Limits");
