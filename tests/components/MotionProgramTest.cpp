@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 #include <sstream>
 
 #include "components/calc/Calvex.h"
@@ -24,13 +23,28 @@ std::vector<CommandRecord> Records(FeatureCalculation& calc) {
     return records;
 }
 
+// The numbers in a line, in order: runs of digits with an optional sign and decimal point.
 std::vector<double> Numbers(const std::string& text) {
     std::vector<double> numbers;
-    static const std::regex number(R"([-+]?\d+(\.\d+)?)");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
-        numbers.push_back(std::stod(it->str()));
+    for (size_t i = 0; i < text.size();) {
+        bool signed_ = (text[i] == '-' || text[i] == '+') && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]));
+        if (!signed_ && !std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        size_t used = 0;
+        numbers.push_back(std::stod(text.substr(i), &used));
+        i += used;
     }
     return numbers;
+}
+
+// A line is a mnemonic of two characters (upper-case letters, digits, "$"), then nothing or a
+// blank and parameters that do not start with a blank.
+bool IsCommandLine(const std::string& text) {
+    auto mnemonicCharacter = [](char c) { return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '$'; };
+    if (text.size() < 2 || !std::isupper(static_cast<unsigned char>(text[0])) || !mnemonicCharacter(text[1])) return false;
+    return text.size() == 2 || (text.size() > 3 && text[2] == ' ' && text[3] != ' ');
 }
 
 bool IsMove(const CommandRecord& r) { return r.text.rfind("AM X", 0) == 0; }
@@ -132,7 +146,7 @@ TEST(MotionProgram, RecordsCarryTheFlagsTheMotionListNeeds) {
             }
             EXPECT_EQ(r.key, static_cast<int32_t>(i) + 1) << "keys in list order";
             EXPECT_TRUE(r.IsSent()) << sample.description << ": " << r.text;
-            EXPECT_TRUE(std::regex_match(r.text, std::regex(R"([A-Z][A-Z0-9$]( \S.*)?)"))) << "a mnemonic and its parameters: " << r.text;
+            EXPECT_TRUE(IsCommandLine(r.text)) << "a mnemonic and its parameters: " << r.text;
             EXPECT_EQ(r.text.find(",,"), std::string::npos) << r.text;
             if (IsTouch(r)) {
                 EXPECT_EQ(r.flags, recordFlag::kExecutable | recordFlag::kListed | recordFlag::kTakesPoint) << r.text;
