@@ -109,10 +109,10 @@ DisplayList DisplayListFromJson(const json& array) {
             list.Add(PointOp{f("x"), f("y"), Field<uint32_t>(object, "color", i), Field<int16_t>(object, "size", i)});
         } else if (kind == "text") {
             json font = Field<json>(object, "font", i);
-            FontSpec spec{Field<std::string>(font, "name", i),   Field<float>(font, "size", i),
+            FontSpec fontSpec{Field<std::string>(font, "name", i),   Field<float>(font, "size", i),
                           Field<bool>(font, "bold", i),          Field<bool>(font, "italic", i),
                           Field<bool>(font, "underline", i),     Field<bool>(font, "strikethrough", i)};
-            list.Add(TextOp{f("x"), f("y"), Field<std::string>(object, "text", i), spec,
+            list.Add(TextOp{f("x"), f("y"), Field<std::string>(object, "text", i), fontSpec,
                             Field<uint32_t>(object, "color", i), f("width"), f("height")});
         } else if (kind == "picture") {
             list.Add(PictureOp{f("x"), f("y"), f("width"), f("height"),

@@ -87,8 +87,8 @@ TEST_F(MeasureStartup, ResolvesEveryFeatureName) {
 }
 
 TEST_F(MeasureStartup, TakesTheRegistryMinimumAndTheIniDefaults) {
-    Seed("Users\\Demo\\InspectionDefaults\\Circle", "MinPoints", "4");
-    Seed("Users\\Demo\\InspectionDefaults\\Point", "MinPoints", "9");
+    Plant("Users\\Demo\\InspectionDefaults\\Circle", "MinPoints", "4");
+    Plant("Users\\Demo\\InspectionDefaults\\Point", "MinPoints", "9");
     struct Row {
         const char* description;
         const char* command;

@@ -18,7 +18,7 @@ std::string Repeated(const std::string& text, int times) {
 }
 
 TEST_F(RegEntryTest, OpenKeyTrimsBlanksAndTrailingBackslashes) {
-    Seed("Common", "DefaultLanguage", "1031");
+    Plant("Common", "DefaultLanguage", "1031");
     for (const char* path : {"Common", "Common\\", "Common\\\\", "  Common  ", " common\\ "}) {
         RegEntry reg;
         EXPECT_NO_THROW(reg.OpenKey(path)) << path;
@@ -38,7 +38,7 @@ TEST_F(RegEntryTest, BooleansReadByTheAgentsRule) {
         {"true", true},   {"TRUE", true}, {"1", true}, {"-1", true},  {"yes", true},    {"x", true},
         {" 0", true},  // only the exact texts are false
     };
-    Seed("Common\\VerifyComp", "Other", "x");
+    Plant("Common\\VerifyComp", "Other", "x");
     for (const Row& row : rows) {
         RegEntry reg;
         reg.OpenKey("Common\\VerifyComp");
@@ -67,7 +67,7 @@ TEST_F(RegEntryTest, AnEmptyTextDeletesTheValue) {
 }
 
 TEST_F(RegEntryTest, ReadsThroughA255ByteBuffer) {
-    Seed("Limits", "Other", "");
+    Plant("Limits", "Other", "");
     struct Row {
         const char* description;
         std::string data;
@@ -94,7 +94,7 @@ TEST_F(RegEntryTest, ReadsThroughA255ByteBuffer) {
 }
 
 TEST_F(RegEntryTest, CreateKeyMakesEveryMissingLevel) {
-    Seed("Users", "Existing", "1");
+    Plant("Users", "Existing", "1");
     RegEntry reg;
     reg.CreateKey("Users\\Demo\\InspectionDefaults");
     reg.SetString("MinPoints", "4");
@@ -119,7 +119,7 @@ TEST_F(RegEntryTest, MissingKeys) {
 }
 
 TEST_F(RegEntryTest, AFailedOpenLeavesNoKeyOpen) {
-    Seed("Common", "DefaultLanguage", "1033");
+    Plant("Common", "DefaultLanguage", "1033");
     RegEntry reg;
     reg.OpenKey("Common");
     EXPECT_THROW(reg.OpenKey("Missing"), AgentError);
@@ -166,7 +166,7 @@ TEST_F(RegEntryTest, QueryValuesFillsAColumnRowTable) {
 }
 
 TEST_F(RegEntryTest, QueryAddsSubKeysToTheCollection) {
-    for (const char* tip : {"T1A90B0", "T1A0B0", "T1A90B180"}) Seed(std::string("Probes\\Set1\\") + tip, "Description", tip);
+    for (const char* tip : {"T1A90B0", "T1A0B0", "T1A90B180"}) Plant(std::string("Probes\\Set1\\") + tip, "Description", tip);
     RegEntry reg;
     reg.OpenKey("Probes\\Set1");
     std::vector<std::string> collection{"already", "there"};
@@ -178,7 +178,7 @@ TEST_F(RegEntryTest, QueryAddsSubKeysToTheCollection) {
 }
 
 TEST_F(RegEntryTest, ErrorsOfCreateAndWrite) {
-    Seed("Existing", "A", "1");
+    Plant("Existing", "A", "1");
     auto readOnly = Hive::Open(HiveFile().File(), HiveAccess::ReadOnly);
     Hive::ScopedDefault scoped(readOnly);
     struct Row {

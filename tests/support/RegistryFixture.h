@@ -28,7 +28,7 @@ protected:
     const TempFolder& Folder() const { return m_folder; }
 
     // Writes a value below the agent's root straight into the hive, as the host or an installer would.
-    void Seed(const std::string& path, const std::string& name, const std::string& data) {
+    void Plant(const std::string& path, const std::string& name, const std::string& data) {
         Hive::KeyId key = m_hive->CreateKey(Hive::kRoot, "SOFTWARE\\Orvanta\\" + path);
         m_hive->SetValue(key, name, data);
     }

@@ -15,7 +15,7 @@ using testing::RaisedBy;
 // Tables of a language that the program does not ship (French), placed below the install folder.
 class StringResTest : public testing::RegistryFixture {
 protected:
-    StringResTest() { Seed("Common", "InstallDirectory", Folder().Path().string()); }
+    StringResTest() { Plant("Common", "InstallDirectory", Folder().Path().string()); }
 
     void InstallTable(const std::string& name, const std::string& content) {
         testing::WriteFile(Folder() / ("Bin/" + name), content);

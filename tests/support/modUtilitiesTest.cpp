@@ -109,15 +109,15 @@ class UtilitiesTest : public testing::RegistryFixture {};
 TEST_F(UtilitiesTest, HostFoldersFromTheRegistry) {
     EXPECT_EQ(util::InstallDirectory(), "") << "missing key";
     EXPECT_EQ(util::TempDirectory(), "");
-    Seed("Kelvory\\Settings", "InstallDirectory", "  /opt/orvanta/kelvory  ");
-    Seed("Kelvory\\Settings", "TempDirectory", " /var/tmp/kelvory ");
+    Plant("Kelvory\\Settings", "InstallDirectory", "  /opt/orvanta/kelvory  ");
+    Plant("Kelvory\\Settings", "TempDirectory", " /var/tmp/kelvory ");
     EXPECT_EQ(util::InstallDirectory(), "/opt/orvanta/kelvory");
     EXPECT_EQ(util::InstallBinDirectory(), "/opt/orvanta/kelvory/Bin");
     EXPECT_EQ(util::TempDirectory(), "/var/tmp/kelvory");
 }
 
 TEST_F(UtilitiesTest, FindHelpFileTriesTheCandidatesInOrder) {
-    Seed("Kelvory\\Settings", "InstallDirectory", Folder().Path().string());
+    Plant("Kelvory\\Settings", "InstallDirectory", Folder().Path().string());
     std::filesystem::path bin = Folder() / "Bin";
     std::filesystem::create_directories(bin);
     util::SetHelpFile("previous");
