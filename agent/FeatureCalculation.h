@@ -124,7 +124,8 @@ public:
     virtual void SetFilterUnd(double value) = 0;
 
     // The nominal feature. Altitude and the track speeds are millimetres here; FeatureData carries
-    // them in host units.
+    // them in host units. Altitude is the clearance plane of the generated program: a height along
+    // the working plane's normal over which the probe travels freely.
     virtual double AxisLength() const = 0;
     virtual void SetAxisLength(double value) = 0;
     virtual double Diameter() const = 0;

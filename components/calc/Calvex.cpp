@@ -563,7 +563,6 @@ void Calvex::ComputeFeatureData() {
         double limit = (m_inchMode ? smallest * kInch : smallest) / 4;
         if (limit > 0 && m_clearance > limit) m_clearance = limit;
     }
-    if (!(m_data.altitude > 0)) m_data.altitude = kDefaultAltitude;
     if (m_scanIncType.empty()) m_scanIncType = RoundScan(m_type) ? "PA" : "PS";
     if (!(m_data.distSlice > 0)) m_data.distSlice = (m_type == 4 || m_type == 5 || m_type == 11 || m_type == 9) ? 2 : 1;
     if (m_data.distTouch == 0) {

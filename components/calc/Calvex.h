@@ -38,9 +38,8 @@ struct MotionSettings {
 class Calvex : public Dispatchable, public FeatureCalculation {
 public:
     static constexpr const char* kClassId = "Calvex.Calvex";
-    // Defaults where neither the host nor the operator gave a value (millimetres).
+    // The approach distance where neither the host nor the operator gave one (millimetres).
     static constexpr double kDefaultClearance = 5.0;
-    static constexpr double kDefaultAltitude = 25.0;
 
     Calvex();
 

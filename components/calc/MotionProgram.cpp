@@ -63,8 +63,10 @@ enum class Travel {
 struct Plan {
     std::vector<Station> stations;
     Travel travel = Travel::Lift;
-    Vec clearAxis = Vec::UnitZ();  // unit, towards the open side: the probe leaves along it
-    double travelLevel = 0;        // along clearAxis
+    Vec clearAxis = Vec::UnitZ();  // unit, towards the open side: the probe leaves the feature along it
+    double exitLevel = 0;          // along clearAxis, where a tilted axis has led out of the feature
+    Vec clearSide = Vec::UnitZ();  // the working plane's normal towards the clear direction
+    double clearPlane = 0;         // along clearSide: the plane over which the probe travels freely
     Vec centre = Vec::Zero();      // round travel: a point of the axis (sphere: its centre)
     Vec axis = Vec::UnitZ();       // round travel: the axis, with u and v the pattern's basis
     Vec u = Vec::UnitX();
@@ -293,6 +295,15 @@ void RingStations(const Inputs& in, Plan& plan, const RoundFrame& frame, const A
     }
 }
 
+// Outside a round feature the probe travels on a ring twice the clearance off the surface, in
+// steps short enough that the chord between two waypoints keeps the whole clearance off it, so a
+// probe whose radius is below the clearance never grazes the feature.
+void SetRing(Plan& plan, double radius, double clearance) {
+    plan.ring = radius + 2 * clearance;
+    double ratio = (radius + clearance) / plan.ring;
+    plan.ringStep = std::clamp(2 * std::acos(std::clamp(ratio, -1.0, 1.0)) * kDegrees, 5.0, 60.0);
+}
+
 void RoundTravel(const Inputs& in, Plan& plan, const RoundFrame& frame, const Vec& centre, double largestRadius) {
     plan.centre = centre;
     plan.axis = frame.axis;
@@ -304,10 +315,7 @@ void RoundTravel(const Inputs& in, Plan& plan, const RoundFrame& frame, const Ve
         return;
     }
     plan.travel = Travel::Around;
-    plan.ring = largestRadius + in.clearance;
-    // Chords between waypoints on the ring keep half the clearance off the surface.
-    double ratio = (largestRadius + in.clearance / 2) / plan.ring;
-    plan.ringStep = std::clamp(2 * std::acos(std::clamp(ratio, -1.0, 1.0)) * kDegrees, 5.0, 60.0);
+    SetRing(plan, largestRadius, in.clearance);
 }
 
 // Levels of a cylinder or cone between its two end positions, each level's share of the points.
@@ -413,9 +421,7 @@ void PlanSphere(const Inputs& in, const ProgramWriter& writer, Plan& plan, int32
         plan.travel = Travel::ViaAxis;
     } else {
         plan.travel = Travel::AroundSphere;
-        plan.ring = radius + in.clearance;
-        double ratio = (radius + in.clearance / 2) / plan.ring;
-        plan.ringStep = std::clamp(2 * std::acos(std::clamp(ratio, -1.0, 1.0)) * kDegrees, 5.0, 60.0);
+        SetRing(plan, radius, in.clearance);
     }
     double side = internal ? -1.0 : 1.0;
     auto ringAt = [&](double height) { return std::sqrt(std::max(0.0, radius * radius - height * height)); };
@@ -504,9 +510,10 @@ Vec FaceNormal(const Inputs& in, const Vec& given) {
     return normal;
 }
 
-void LiftTravel(Plan& plan, const Vec& clearAxis) {
+// Faces and points: the probe lifts straight up the working plane's normal between touches.
+void LiftTravel(const Inputs& in, Plan& plan) {
     plan.travel = Travel::Lift;
-    plan.clearAxis = clearAxis;
+    plan.clearAxis = in.planeNormal * in.ClearSign();
 }
 
 // Line (7): from FirstPosition to ThirdPosition on the face whose normal is SurfaceNormal.
@@ -536,7 +543,7 @@ void PlanPlane(const Inputs& in, const ProgramWriter& writer, Plan& plan, int32_
     Vec width = fg::ToVec(in.d.secondPosition) - first;
     Vec depth = fg::ToVec(in.d.thirdPosition) - first;
     Vec normal = FaceNormal(in, fg::ToVec(in.d.directionVector));
-    LiftTravel(plan, normal);
+    LiftTravel(in, plan);
     if (in.s.scanMode) {
         int32_t rows = SliceCount(in);
         for (int32_t row = 0; row < rows; ++row) {
@@ -568,7 +575,7 @@ void PlanCircularPlane(const Inputs& in, const ProgramWriter& writer, Plan& plan
     Vec normal = FaceNormal(in, fg::ToVec(in.d.directionVector));
     Vec u, v;
     fg::PlaneBasis(normal, u, v);
-    LiftTravel(plan, normal);
+    LiftTravel(in, plan);
     double outer = in.d.diameter / 2;
     double inner = std::clamp(in.d.diameter2 / 2, 0.0, outer);
     int32_t rings = in.s.scanMode ? SliceCount(in) : (points >= 6 && inner < outer ? 2 : 1);
@@ -615,7 +622,7 @@ void PlanWidth(const Inputs& in, Plan& plan, int32_t points) {
 // Offset plane (8): the three positions, on planes sharing DirectionVector.
 void PlanOffsetPlane(const Inputs& in, Plan& plan) {
     Vec normal = FaceNormal(in, fg::ToVec(in.d.directionVector));
-    LiftTravel(plan, normal);
+    LiftTravel(in, plan);
     for (const FeatureVector& p : {in.d.firstPosition, in.d.secondPosition, in.d.thirdPosition}) {
         plan.stations.push_back(MakeStation(in, fg::ToVec(p), normal));
     }
@@ -629,10 +636,10 @@ void PlanPoint(const Inputs& in, Plan& plan) {
     if (in.s.type == 10) {
         Vec radial = point - point.dot(in.planeNormal) * in.planeNormal;
         normal = fg::Normalized(radial).value_or(Vec::UnitX()) * (in.internal.value_or(false) ? -1.0 : 1.0);
-        LiftTravel(plan, in.planeNormal * in.ClearSign());
+        LiftTravel(in, plan);
     } else {
         normal = FaceNormal(in, fg::ToVec(in.d.directionVector));
-        LiftTravel(plan, normal);
+        LiftTravel(in, plan);
     }
     plan.stations.push_back(MakeStation(in, point, normal));
 }
@@ -644,9 +651,27 @@ Vec AxisPointAt(const Plan& plan, const Vec& p) { return plan.centre + (p - plan
 Vec RingPoint(const Plan& plan, const Vec& p, double angle) {
     return AxisPointAt(plan, p) + plan.ring * fg::DirectionAt(angle, plan.u, plan.v);
 }
-Vec Up(const Plan& plan, const Vec& p) {
-    double height = p.dot(plan.clearAxis);
-    return p + std::max(0.0, plan.travelLevel - height) * plan.clearAxis;
+// Out of the feature along its axis, where the axis is tilted from the working plane's normal.
+bool Tilted(const Plan& plan) { return std::abs(plan.clearAxis.dot(plan.clearSide)) < 1 - 1e-9; }
+Vec OutAlongAxis(const Plan& plan, const Vec& p) {
+    if (!Tilted(plan)) return p;
+    return p + std::max(0.0, plan.exitLevel - p.dot(plan.clearAxis)) * plan.clearAxis;
+}
+Vec OnClearPlane(const Plan& plan, const Vec& p) {
+    return p + std::max(0.0, plan.clearPlane - p.dot(plan.clearSide)) * plan.clearSide;
+}
+// From p out of the feature and up to the clearance plane.
+void Rise(ProgramWriter& writer, const Plan& plan, const Vec& p) {
+    Vec out = OutAlongAxis(plan, p);
+    writer.HiddenMove(out);
+    writer.HiddenMove(OnClearPlane(plan, out));
+}
+// The reverse: from the clearance plane down to p; the last move is left to the listed approach
+// when p is the station's approach position.
+void Descend(ProgramWriter& writer, const Plan& plan, const Vec& p, const Station& next) {
+    Vec out = OutAlongAxis(plan, p);
+    writer.HiddenMoveBefore(OnClearPlane(plan, out), next);
+    writer.HiddenMoveBefore(out, next);
 }
 
 Vec SphereDirection(const Plan& plan, const Vec& p) { return fg::Normalized(p - plan.centre).value_or(plan.axis); }
@@ -670,24 +695,24 @@ void Enter(ProgramWriter& writer, const Plan& plan, const Station& first) {
     switch (plan.travel) {
     case Travel::ViaAxis: {
         Vec axisPoint = AxisPointAt(plan, first.approach);
-        writer.HiddenMove(Up(plan, axisPoint));
+        Descend(writer, plan, axisPoint, first);
         writer.HiddenMoveBefore(axisPoint, first);
         return;
     }
     case Travel::Around: {
         Vec ring = RingPoint(plan, first.approach, first.angle);
-        writer.HiddenMove(Up(plan, ring));
+        Descend(writer, plan, ring, first);
         writer.HiddenMoveBefore(ring, first);
         return;
     }
     case Travel::AroundSphere: {
         Vec top = plan.centre + plan.ring * plan.axis;
-        writer.HiddenMove(Up(plan, top));
+        Descend(writer, plan, top, first);
         SlerpOnSphere(writer, plan, plan.axis, SphereDirection(plan, first.approach));
         return;
     }
     default:
-        writer.HiddenMove(Up(plan, first.approach));
+        Descend(writer, plan, first.approach, first);
     }
 }
 
@@ -717,8 +742,8 @@ void Transition(ProgramWriter& writer, const Plan& plan, const Station& from, co
         if ((from.normal - to.normal).norm() < kSame) return;
         [[fallthrough]];
     case Travel::Lift:
-        writer.HiddenMove(Up(plan, here));
-        writer.HiddenMoveBefore(Up(plan, to.approach), to);
+        Rise(writer, plan, here);
+        Descend(writer, plan, to.approach, to);
         return;
     }
 }
@@ -728,29 +753,39 @@ void Leave(ProgramWriter& writer, const Plan& plan, const Station& last) {
     switch (plan.travel) {
     case Travel::ViaAxis:
         writer.HiddenMove(AxisPointAt(plan, here));
-        writer.HiddenMove(Up(plan, AxisPointAt(plan, here)));
+        Rise(writer, plan, AxisPointAt(plan, here));
         return;
     case Travel::Around:
         writer.HiddenMove(RingPoint(plan, here, last.angle));
-        writer.HiddenMove(Up(plan, RingPoint(plan, here, last.angle)));
+        Rise(writer, plan, RingPoint(plan, here, last.angle));
         return;
     case Travel::AroundSphere:
         SlerpOnSphere(writer, plan, SphereDirection(plan, here), plan.axis);
-        writer.HiddenMove(Up(plan, plan.centre + plan.ring * plan.axis));
+        Rise(writer, plan, plan.centre + plan.ring * plan.axis);
         return;
     default:
-        writer.HiddenMove(Up(plan, here));
+        Rise(writer, plan, here);
     }
 }
 
-// The travel level: the altitude above the highest place the probe visits near the feature.
-void SetTravelLevel(Plan& plan, double altitude) {
+// The clearance plane: the altitude, a height along the working plane's normal above which the
+// probe moves freely between features, but never below the clearance over the feature's highest
+// station. A tilted axis leads out by twice the clearance past its highest station first.
+void SetTravelLevels(Plan& plan, const Inputs& in) {
+    plan.clearSide = in.planeNormal * in.ClearSign();
     double highest = -INFINITY;
+    double highestAlong = -INFINITY;
+    auto visit = [&](const Vec& p) {
+        highest = std::max(highest, p.dot(plan.clearSide));
+        highestAlong = std::max(highestAlong, p.dot(plan.clearAxis));
+    };
     for (const Station& station : plan.stations) {
-        highest = std::max({highest, station.approach.dot(plan.clearAxis), station.leave.dot(plan.clearAxis)});
+        visit(station.approach);
+        visit(station.leave);
     }
-    if (plan.travel == Travel::AroundSphere) highest = std::max(highest, (plan.centre + plan.ring * plan.axis).dot(plan.clearAxis));
-    plan.travelLevel = highest + altitude;
+    if (plan.travel == Travel::AroundSphere) visit(plan.centre + plan.ring * plan.axis);
+    plan.exitLevel = highestAlong + 2 * in.clearance;
+    plan.clearPlane = std::max(in.ClearSign() * in.altitude, highest + in.clearance);
 }
 
 // ---- Build lines ------------------------------------------------------------------------------
@@ -976,7 +1011,7 @@ int16_t GenerateMotionProgram(const MotionSettings& s, int32_t points, CommandRe
     if (generated) {
         Plan plan;
         PlanTargets(in, writer, plan, points);
-        SetTravelLevel(plan, std::max(in.altitude, in.clearance));
+        SetTravelLevels(plan, in);
         Enter(writer, plan, plan.stations.front());
         for (size_t i = 0; i < plan.stations.size(); ++i) {
             const Station& station = plan.stations[i];

@@ -2,7 +2,10 @@
 //
 // Automatic mode (and not teach): hidden set-up, then for every target a listed approach move and a
 // listed touch (or, with scanning, a listed scan line), with hidden moves wherever the probe must go
-// round or over the feature, and the build lines from the solve marker on. Teach mode gets the
+// round or over the feature, and the build lines from the solve marker on. The probe comes in from
+// and leaves to the clearance plane: the Altitude, a height along the working plane's normal (in
+// the clear direction), or the clearance over the feature where that is higher. Outside round
+// features it travels on a ring twice the clearance off the surface; inside them through the axis. Teach mode gets the
 // set-up and the build only (the operator records the rest before the solve marker); manual mode
 // gets one probing line per point.
 //

@@ -122,10 +122,12 @@ TEST(MotionProgram, MovesThatNeverPassThroughTheMaterial) {
                                                    << " to " << read.path[i + 1].transpose() << " cuts the material";
             }
         }
+        // The clearance plane is the altitude, or the clearance above the feature where that is higher.
         double highest = -INFINITY;
         for (const auto& touch : read.touches) highest = std::max(highest, touch.first.z());
-        EXPECT_GE(read.path.front().z(), highest + 30 - 1e-6) << sample.description << ": the program comes in from the travel height";
-        EXPECT_GE(read.path.back().z(), highest + 30 - 1e-6) << sample.description << ": and leaves to it";
+        double plane = std::max(30.0, highest + 4);
+        EXPECT_GE(read.path.front().z(), plane - 1e-6) << sample.description << ": the program comes in over the clearance plane";
+        EXPECT_GE(read.path.back().z(), plane - 1e-6) << sample.description << ": and leaves to it";
     }
 }
 
@@ -364,7 +366,7 @@ TEST(MotionProgram, WritesLengthsAtTheHostsResolutionAndInItsUnits) {
     test::Settle(calc, sample);
     calc.SetAutoMode(true);
     calc.SetClearance(25.4);  // millimetres, one inch
-    calc.SetAltitude(50.8);
+    calc.SetAltitude(101.6);
     calc.SetLinearResolution(2);
     calc.SetFirstPosition(20.123456, 30, 0);
     ASSERT_EQ(calc.MakeCommandList(4), 0);
@@ -377,7 +379,8 @@ TEST(MotionProgram, WritesLengthsAtTheHostsResolutionAndInItsUnits) {
     ASSERT_EQ(calc.MakeCommandList(4), 0);
     ListRead inches = Read(Records(calc));
     EXPECT_NEAR(inches.approaches[0].z() - inches.touches[0].first.z(), 1, 1e-9);
-    EXPECT_NEAR(inches.path.front().z(), 1 + 2, 1e-9) << "travel height one clearance plus two inches up";
+    EXPECT_NEAR(millimetres.path.front().z(), 101.6, 1e-9) << "the clearance plane";
+    EXPECT_NEAR(inches.path.front().z(), 4, 1e-9) << "the clearance plane in inches";
 }
 
 TEST(MotionProgram, ScansInPlaceOfTouches) {
