@@ -8,7 +8,7 @@
 #include "platform/locale/NumberFormat.h"
 #include "platform/profile/ProfileFile.h"
 #include "platform/resources/ProgramFolder.h"
-#include "platform/canvas/FontSpec.h"
+#include "platform/canvas/FontAttributes.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextBox.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/canvas/DisplayList.h"
-#include "platform/canvas/FontSpec.h"
+#include "platform/canvas/FontAttributes.h"
 #include "platform/canvas/Picture.h"
 #include "platform/canvas/TextMeasure.h"
 

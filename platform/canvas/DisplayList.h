@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/canvas/FontSpec.h"
+#include "platform/canvas/FontAttributes.h"
 #include "platform/canvas/Picture.h"
 
 namespace quillmet {

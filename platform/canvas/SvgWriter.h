@@ -11,7 +11,7 @@
 
 #include "platform/canvas/Colors.h"
 #include "platform/canvas/DisplayList.h"
-#include "platform/canvas/FontSpec.h"
+#include "platform/canvas/FontAttributes.h"
 #include "platform/canvas/Picture.h"
 #include "platform/canvas/TextMeasure.h"
 

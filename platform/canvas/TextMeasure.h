@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/canvas/FontSpec.h"
+#include "platform/canvas/FontAttributes.h"
 
 namespace quillmet {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/DirtyTracker.h"
 #include "platform/ui/Event.h"
-#include "platform/canvas/FontSpec.h"
+#include "platform/canvas/FontAttributes.h"
 #include "platform/ui/PropertyTable.h"
 
 namespace quillmet::ui {
