@@ -13,27 +13,20 @@ CommandButton::CommandButton() {
 
 void CommandButton::SetCaption(std::string value) { Update(m_caption, std::move(value), Dirty::Paint); }
 
-void CommandButton::SetDefault(bool value) {
-    if (value == m_default) return;
+void CommandButton::SetRole(bool CommandButton::*role, bool value) {
+    if (value == this->*role) return;
+    // A window has one default and one cancel button: taking the role takes it from the other.
     if (value)
         for (Control* control : Parent().Controls())
-            if (auto* other = dynamic_cast<CommandButton*>(control); other && other != this && other->m_default) {
-                other->m_default = false;
-                other->MarkDirty(Dirty::Paint);
+            if (auto* other = dynamic_cast<CommandButton*>(control); other && other != this && other->*role) {
+                other->*role = false;
+                other->MarkDirty(Dirty::Paint | Dirty::Mirror);
             }
-    Update(m_default, value, Dirty::Paint);
+    Update(this->*role, value, Dirty::Paint);
 }
 
-void CommandButton::SetCancel(bool value) {
-    if (value == m_cancel) return;
-    if (value)
-        for (Control* control : Parent().Controls())
-            if (auto* other = dynamic_cast<CommandButton*>(control); other && other != this && other->m_cancel) {
-                other->m_cancel = false;
-                other->MarkDirty(Dirty::Mirror);
-            }
-    Update(m_cancel, value, Dirty::None);
-}
+void CommandButton::SetDefault(bool value) { SetRole(&CommandButton::m_default, value); }
+void CommandButton::SetCancel(bool value) { SetRole(&CommandButton::m_cancel, value); }
 
 void CommandButton::SetStyle(int16_t value) { Update(m_style, CheckedEnum(*this, "Style", value, 0, 1), Dirty::Paint); }
 

@@ -29,6 +29,8 @@ public:
     void SetValue(bool value);
 
 private:
+    void SetRole(bool CommandButton::*role, bool value);
+
     std::string m_caption;
     bool m_default = false;
     bool m_cancel = false;

@@ -125,35 +125,17 @@ void Control::SetFont(const FontSpec& value) {
     Update(m_font, value, Dirty::Paint | Dirty::Layout | Dirty::Content);
 }
 
-void Control::SetFontName(std::string value) {
+void Control::ChangeFont(const std::function<void(FontSpec&)>& change) {
     FontSpec font = Font();
-    font.name = std::move(value);
+    change(font);
     SetFont(font);
 }
 
-void Control::SetFontSize(float value) {
-    FontSpec font = Font();
-    font.size = value;
-    SetFont(font);
-}
-
-void Control::SetFontBold(bool value) {
-    FontSpec font = Font();
-    font.bold = value;
-    SetFont(font);
-}
-
-void Control::SetFontItalic(bool value) {
-    FontSpec font = Font();
-    font.italic = value;
-    SetFont(font);
-}
-
-void Control::SetFontUnderline(bool value) {
-    FontSpec font = Font();
-    font.underline = value;
-    SetFont(font);
-}
+void Control::SetFontName(std::string value) { ChangeFont([&](FontSpec& font) { font.name = std::move(value); }); }
+void Control::SetFontSize(float value) { ChangeFont([&](FontSpec& font) { font.size = value; }); }
+void Control::SetFontBold(bool value) { ChangeFont([&](FontSpec& font) { font.bold = value; }); }
+void Control::SetFontItalic(bool value) { ChangeFont([&](FontSpec& font) { font.italic = value; }); }
+void Control::SetFontUnderline(bool value) { ChangeFont([&](FontSpec& font) { font.underline = value; }); }
 
 void Control::SetTabIndex(int16_t value) {
     if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: tab index " + std::to_string(value));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -133,7 +134,7 @@ public:
     bool EffectivelyEnabled() const;
 
     // Back (1) or front (0) among the controls of its container.
-    void ZOrder(int16_t position = 0);
+    virtual void ZOrder(int16_t position = 0);
     int64_t ZOrderKey() const { return m_zOrder; }
     // Repaints now: a picture box raises its Paint event.
     virtual void Refresh();
@@ -182,6 +183,8 @@ protected:
         return true;
     }
     void RequireFont() const;
+    // Sets the font with one part of it changed.
+    void ChangeFont(const std::function<void(FontSpec&)>& change);
     // Called when visibility or enablement changed, so that a focused control that can no
     // longer hold the focus hands it on.
     void FocusMayHaveGone();

@@ -245,6 +245,15 @@ void Form::SetHeight(float value) {
     if (m_loaded && before != m_height) Resize.Raise();
 }
 
+void Form::ZOrder(int16_t position) {
+    Control::ZOrder(position);
+    if (!m_loaded) return;
+    if (position == 0)
+        Forms::BringToFront(*this);
+    else
+        Forms::SendToBack(*this);
+}
+
 bool Form::HasTitleBar() const {
     return m_borderStyle != FormBorderStyle::None && (!m_caption.empty() || m_controlBox);
 }

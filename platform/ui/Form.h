@@ -147,6 +147,8 @@ public:
 
     void SetWidth(float value) override;
     void SetHeight(float value) override;
+    // In front of (0) or behind (1) the other windows; top-most windows stay in front.
+    void ZOrder(int16_t position = 0) override;
 
 private:
     friend class Control;

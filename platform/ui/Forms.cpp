@@ -113,6 +113,19 @@ void Forms::BringToFront(Form& form) {
     loaded.insert(place, keep);
 }
 
+void Forms::SendToBack(Form& form) {
+    auto& loaded = TheState().loaded;
+    auto found = std::find_if(loaded.begin(), loaded.end(), [&](const auto& p) { return p.get() == &form; });
+    if (found == loaded.end()) return;
+    auto keep = *found;
+    loaded.erase(found);
+    // Top-most windows stay above the others even at the back.
+    auto place = loaded.begin();
+    if (form.TopMost())
+        place = std::find_if(loaded.begin(), loaded.end(), [](const auto& p) { return p->TopMost(); });
+    loaded.insert(place, keep);
+}
+
 void Forms::Activate(Form& form) {
     auto& state = TheState();
     BringToFront(form);

@@ -40,6 +40,7 @@ private:
     static void Add(std::shared_ptr<Form> form);
     static void Remove(Form& form);
     static void BringToFront(Form& form);
+    static void SendToBack(Form& form);
     static void Activate(Form& form);
     // The window given stops being active (raising its Deactivate when asked) and the frontmost
     // visible window that a modal one does not block becomes active.

@@ -19,6 +19,11 @@ public:
     void SetAlignment(int16_t value);
     bool WordWrap() const { return m_wordWrap; }
     void SetWordWrap(bool value);
+    // The label fits its caption: without WordWrap its width and height follow the text; with it
+    // the width stays and the height follows the wrapped lines.
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool value);
+    void SetFont(const FontSpec& value) override;
     // 0 transparent, 1 opaque.
     int16_t BackStyle() const { return m_backStyle; }
     void SetBackStyle(int16_t value);
@@ -27,7 +32,10 @@ public:
     void SetBorderStyle(int16_t value);
 
 private:
+    void Fit();
+
     std::string m_caption;
+    bool m_autoSize = false;
     int16_t m_alignment = 0;
     bool m_wordWrap = false;
     int16_t m_backStyle = 1;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/automation/AgentError.h"
+#include "platform/canvas/TextMeasure.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Frame.h"
@@ -39,6 +41,25 @@ TEST_F(UiControlsTest, SelectingAnOptionClearsOnlyItsContainersGroup) {
     yz.SetValue(true);  // unchanged: no Click
     yz.SetValue(false);  // clearing raises nothing
     EXPECT_EQ(TakeEvents(), (Events{"frmC.optPlane(1).Click"}));
+}
+
+TEST_F(UiControlsTest, AnAutoSizedLabelFitsItsCaption) {
+    auto& label = m_form->Add<ui::Label>("lblNeeded");
+    label.Move(0, 0, 3000, 255);
+    label.SetCaption("5 points");
+    label.SetAutoSize(true);
+    auto& measure = TextMeasure::Instance();
+    const TextSize size = measure.Measure("5 points", label.Font(), 15);
+    EXPECT_EQ(label.Width(), size.widthPixels * 15.0F);
+    EXPECT_EQ(label.Height(), size.heightPixels * 15.0F);
+    label.SetCaption("&25 points");
+    EXPECT_EQ(label.Width(), measure.Measure("25 points", label.Font(), 15).widthPixels * 15.0F) << "the access key mark takes no room";
+    label.SetWordWrap(true);
+    label.SetWidth(600);
+    label.SetCaption("a caption long enough to take several lines");
+    EXPECT_EQ(label.Width(), 600) << "with word wrap the width stays";
+    EXPECT_EQ(label.Height(), measure.Wrap(label.Caption(), label.Font(), 40, 15).heightPixels * 15.0F);
+    EXPECT_GT(label.Height(), 2 * size.heightPixels * 15.0F);
 }
 
 TEST_F(UiControlsTest, CheckBoxRaisesClickOnEveryChangeAndChecksItsRange) {
@@ -120,12 +141,7 @@ TEST_F(UiControlsTest, ComboBoxListAndTextRules) {
     combo.SetStyle(ui::ComboStyle::kDropDownList);
     combo.SetText("alpha");
     EXPECT_EQ(combo.ListIndex(), 0) << "a drop-down list chooses the item whose text is set";
-    try {
-        combo.SetText("Gamma");
-        ADD_FAILURE() << "a drop-down list took a text that is no item";
-    } catch (const AgentError& error) {
-        EXPECT_EQ(error.Number(), 383);
-    }
+    EXPECT_EQ(ErrorNumberOf([&] { combo.SetText("Gamma"); }), 383) << "a drop-down list takes only an item's text";
     combo.RemoveItem(0);
     EXPECT_EQ(combo.ListIndex(), -1);
     EXPECT_EQ(combo.Text(), "");
@@ -144,12 +160,7 @@ TEST_F(UiControlsTest, RangesKeepTheirValueInsideAndRaiseChangeWhenItMoves) {
     EXPECT_EQ(slider.Value(), 3) << "raising Min pulls the value up";
     slider.SetMax(25);
     TakeEvents();
-    try {
-        slider.SetValue(30);
-        ADD_FAILURE() << "a value beyond Max was taken";
-    } catch (const AgentError& error) {
-        EXPECT_EQ(error.Number(), 380);
-    }
+    EXPECT_EQ(ErrorNumberOf([&] { slider.SetValue(30); }), 380) << "a value beyond Max";
     slider.SetMax(30);
     slider.SetValue(30);
     slider.SetMax(25);
@@ -187,12 +198,7 @@ TEST_F(UiControlsTest, ListViewKeysOrderSelectionAndSorting) {
         {"an index beyond the end", [&] { list.Item(4); }, 35600},
     };
     for (const auto& c : cases) {
-        try {
-            c.act();
-            ADD_FAILURE() << c.description << ": no error";
-        } catch (const AgentError& error) {
-            EXPECT_EQ(error.Number(), c.error) << c.description;
-        }
+        EXPECT_EQ(ErrorNumberOf(c.act), c.error) << c.description;
     }
 
     TakeEvents();

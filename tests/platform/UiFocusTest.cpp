@@ -72,12 +72,7 @@ TEST_F(UiFocusTest, WhatCannotTakeTheFocusRefusesIt) {
         m_form->Show();
         m_first->SetFocus();
         c.prepare(*this);
-        try {
-            c.target(*this)->SetFocus();
-            ADD_FAILURE() << c.description << ": took the focus";
-        } catch (const AgentError& error) {
-            EXPECT_EQ(error.Number(), 5) << c.description;
-        }
+        EXPECT_EQ(ErrorNumberOf([&] { c.target(*this)->SetFocus(); }), 5) << c.description;
         m_button->SetVisible(true);
         m_button->SetEnabled(true);
         m_frame->SetEnabled(true);
@@ -166,12 +161,7 @@ TEST_F(UiFocusTest, ControlArrayElementsCopyTheFirstAndGetTheArraysHandlers) {
         {"a second control of a name", [&] { m_form->Add<ui::TextBox>("txtFirst"); }, 360},
     };
     for (const auto& c : cases) {
-        try {
-            c.act();
-            ADD_FAILURE() << c.description << ": no error";
-        } catch (const AgentError& error) {
-            EXPECT_EQ(error.Number(), c.error) << c.description;
-        }
+        EXPECT_EQ(ErrorNumberOf(c.act), c.error) << c.description;
     }
     m_form->Show();
     loaded.SetVisible(true);

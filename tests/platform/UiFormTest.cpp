@@ -120,25 +120,15 @@ TEST_F(UiFormTest, ARefusedUnloadKeepsAModalWindowWaiting) {
 TEST_F(UiFormTest, ShowRulesOfTheToolkit) {
     auto dialog = Dialog("frmModal");
     auto other = Dialog("frmOther");
-    int32_t modalOverShown = 0;
     int32_t modelessOverModal = 0;
     m_driver.WhenShown("frmModal", [&](ui::UiDriver& driver, ui::Form& form) {
-        try {
-            other->Show();
-        } catch (const AgentError& error) {
-            modelessOverModal = error.Number();
-        }
+        modelessOverModal = ErrorNumberOf([&] { other->Show(); }).value_or(0);
         driver.PressEnter(form.Name());
     });
     dialog->Show(ui::ShowMode::Modal);
     EXPECT_EQ(modelessOverModal, 401);
     other->Show();
-    try {
-        other->Show(ui::ShowMode::Modal);
-    } catch (const AgentError& error) {
-        modalOverShown = error.Number();
-    }
-    EXPECT_EQ(modalOverShown, 400);
+    EXPECT_EQ(ErrorNumberOf([&] { other->Show(ui::ShowMode::Modal); }), 400);
 }
 
 TEST_F(UiFormTest, ClientAreaFollowsTheBorderStyle) {
@@ -165,6 +155,27 @@ TEST_F(UiFormTest, ClientAreaFollowsTheBorderStyle) {
         EXPECT_EQ(form->Width() - form->ScaleWidth(), c.width) << c.description;
         EXPECT_EQ(form->Height() - form->ScaleHeight(), c.height) << c.description;
     }
+}
+
+TEST_F(UiFormTest, WindowsKeepAZOrderWithTopMostOnesInFront) {
+    auto first = Dialog("frmFirst");
+    auto second = Dialog("frmSecond");
+    auto third = Dialog("frmThird");
+    for (const auto& form : {first, second, third}) form->Show();
+    const auto order = [] {
+        std::vector<std::string> names;
+        for (const auto& form : ui::Forms::Loaded()) names.push_back(form->Name());
+        return names;
+    };
+    EXPECT_EQ(order(), (std::vector<std::string>{"frmFirst", "frmSecond", "frmThird"}));
+    first->SetTopMost(true);
+    third->ZOrder(0);
+    EXPECT_EQ(order(), (std::vector<std::string>{"frmSecond", "frmThird", "frmFirst"})) << "a top-most window stays in front";
+    third->ZOrder(1);
+    EXPECT_EQ(order(), (std::vector<std::string>{"frmThird", "frmSecond", "frmFirst"}));
+    EXPECT_EQ(ui::Forms::Find("frmSecond"), second);
+    EXPECT_EQ(ui::Forms::Find("frmSecond#" + std::to_string(second->hWnd())), second) << "a window by its handle";
+    EXPECT_EQ(ui::Forms::Find("frmThird#" + std::to_string(second->hWnd())), nullptr) << "name and handle must agree";
 }
 
 TEST_F(UiFormTest, TimersRunOnlyWhileTheirWindowIsLoaded) {

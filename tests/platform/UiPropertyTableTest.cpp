@@ -88,12 +88,7 @@ TEST_F(UiPropertyTableTest, ByNameAccessChecksNameAccessAndType) {
         {"out of range enumeration", "Style", Variant(int16_t{7}), 380},
     };
     for (const auto& c : cases) {
-        try {
-            ui::SetProperty(button, c.name, c.value);
-            ADD_FAILURE() << c.description << ": no error";
-        } catch (const AgentError& error) {
-            EXPECT_EQ(error.Number(), c.error) << c.description << ": " << error.what();
-        }
+        EXPECT_EQ(ErrorNumberOf([&] { ui::SetProperty(button, c.name, c.value); }), c.error) << c.description;
     }
 }
 

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/automation/AgentError.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/loop/Timer.h"
 #include "platform/ui/DirtyTracker.h"
@@ -19,6 +22,16 @@
 #include "platform/ui/UiDriver.h"
 
 namespace quillmet {
+
+// The number of the AgentError an action raises, or nullopt when it raises none.
+inline std::optional<int32_t> ErrorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AgentError& error) {
+        return error.Number();
+    }
+    return std::nullopt;
+}
 
 class UiTest : public ::testing::Test {
 protected:

@@ -73,12 +73,7 @@ TEST_F(ScreenResTest, TheServerIsAskedOnlineThenOfflineOnLargeScreensOnly) {
     EXPECT_EQ(m_contextsAsked, (std::vector<std::string>{"Brisel\\Online"})) << "an on-line context is enough";
 
     m_server.reset();  // no server registered
-    try {
-        res.Initialize(15360, 15);
-        ADD_FAILURE() << "initialised without the measuring-context server";
-    } catch (const AgentError& error) {
-        EXPECT_EQ(error.Number(), 429);
-    }
+    EXPECT_EQ(ErrorNumberOf([&] { res.Initialize(15360, 15); }), 429) << "the server's absence reaches the window";
 }
 
 TEST_F(ScreenResTest, AspectsScaleAndRefuseNonPositiveFactors) {
