@@ -92,7 +92,12 @@ void FormKeyboard::FormLoad() {
     lblPrompt.Move(m_rowStart[0], lblPrompt.Top(), 13 * m_keyWidth, lblPrompt.Height());
     txtValue.Move(m_rowStart[0], txtValue.Top(), 13 * m_keyWidth, txtValue.Height());
     m_firstRowTop = txtValue.Top() + txtValue.Height() + 360;
+    SetWidth((Width() - ScaleWidth()) + 2 * m_rowStart[0] + 13 * m_keyWidth);
+    SetHeight((Height() - ScaleHeight()) + m_firstRowTop + 5 * m_rowPitch);
+    modUtilities::CentreForm(*this);
 
+    // A keyboard loaded a second time keeps the keys it made the first time.
+    if (m_keyCount > 0) return;
     const auto rowTop = [this, h](int row) { return m_firstRowTop + static_cast<float>((row - 1) * h); };
     const auto& rows = KeyRows();
     for (size_t r = 0; r < rows.size(); ++r)
@@ -110,9 +115,6 @@ void FormKeyboard::FormLoad() {
     NewKey("SPACE", " ", m_rowStart[4] + 2 * m_keyWidth, rowTop(5), 6 * m_keyWidth);
     NewKey("DELETE", modStringRes::GetText(110041), m_rowStart[4] + 8 * m_keyWidth, rowTop(5), 2 * m_keyWidth);
 
-    SetWidth((Width() - ScaleWidth()) + 2 * m_rowStart[0] + 13 * m_keyWidth);
-    SetHeight((Height() - ScaleHeight()) + m_firstRowTop + 5 * m_rowPitch);
-    modUtilities::CentreForm(*this);
 }
 
 ui::CommandButton& FormKeyboard::Key(const std::string& tag) const {

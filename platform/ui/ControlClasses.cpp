@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Line.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PictureBox.h"
@@ -33,7 +34,7 @@ Control& Add(Form& form, std::string name, int16_t index, Control* container) {
     return form.Add<T>(std::move(name), index, container);
 }
 
-constexpr std::array<std::pair<std::string_view, Adder>, 16> kClasses = {{
+constexpr std::array<std::pair<std::string_view, Adder>, 17> kClasses = {{
     {"Label", &Add<Label>},
     {"CommandButton", &Add<CommandButton>},
     {"OptionButton", &Add<OptionButton>},
@@ -50,6 +51,7 @@ constexpr std::array<std::pair<std::string_view, Adder>, 16> kClasses = {{
     {"Image", &Add<Image>},
     {"Timer", &Add<Timer>},
     {"VScrollBar", &Add<VScrollBar>},
+    {"Line", &Add<Line>},
 }};
 
 }  // namespace

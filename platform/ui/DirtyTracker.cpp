@@ -62,15 +62,6 @@ void DirtyTracker::Flush() {
     for (const auto& [id, listener] : listeners) listener(changes);
 }
 
-std::vector<DirtyEntry> DirtyTracker::Pending() const {
-    std::vector<DirtyEntry> pending;
-    for (const Control* key : m_order) {
-        const auto found = m_pending.find(key);
-        if (found != m_pending.end() && !found->second.control.expired()) pending.push_back(found->second);
-    }
-    return pending;
-}
-
 Dirty DirtyTracker::PendingFor(const Control& control) const {
     const auto found = m_pending.find(&control);
     return found == m_pending.end() || found->second.control.expired() ? Dirty::None : found->second.what;

@@ -42,8 +42,7 @@ public:
     // stale repaint first (their Paint event), as a window is repainted after its handlers ran.
     void Flush();
 
-    // What is waiting for the next flush (tests).
-    std::vector<DirtyEntry> Pending() const;
+    // What is waiting for the next flush on one control.
     Dirty PendingFor(const Control& control) const;
 
     // Counts the flushes, so that a picture box repaints once per flush however it was reached.

@@ -79,7 +79,8 @@ public:
     // Raises Load once; showing or touching a window loads it first.
     void Load();
     // Raises QueryUnload (Cancel, mode) and Unload (Cancel); either may keep the window.
-    // Returns whether the window was unloaded.
+    // Returns whether the window was unloaded. The controls keep their state: a window loaded
+    // again starts from where it was (the program makes a new window object for each opening).
     bool Unload(UnloadMode mode = UnloadMode::FormCode);
     // Modeless returns at once; Modal waits on the loop until the window is hidden or unloaded.
     // Raise 400 for a modal show of a window already shown, 401 for a modeless show while a

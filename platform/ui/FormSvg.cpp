@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Line.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/PictureBox.h"
@@ -141,6 +142,7 @@ private:
         if (const auto* toolbar = dynamic_cast<const Toolbar*>(&c)) return DrawToolbar(*toolbar);
         if (const auto* tabs = dynamic_cast<const TabStrip*>(&c)) return DrawTabStrip(*tabs);
         if (const auto* image = dynamic_cast<const Image*>(&c)) return DrawImage(*image);
+        if (const auto* line = dynamic_cast<const Line*>(&c)) return DrawLine(*line);
         // Timers and image lists are not seen at run time.
     }
 
@@ -356,6 +358,13 @@ private:
             m_writer.Rectangle(x, thumbY, w, arrow, SystemColor::kButtonFace);
             Raised(x, thumbY, w, arrow);
         }
+    }
+
+    void DrawLine(const Line& l) {
+        if (l.BorderStyle() == 0) return;
+        // The toolkit's styles 1 to 5 are the pen's 0 to 4; inside solid draws solid.
+        const int16_t style = l.BorderStyle() == 6 ? drawStyle::kSolid : static_cast<int16_t>(l.BorderStyle() - 1);
+        m_writer.Line(l.X1(), l.Y1(), l.X2(), l.Y2(), l.BorderColor(), l.BorderWidth(), style);
     }
 
     const ImageList* ImagesNamed(const std::string& name) const {

@@ -1,9 +1,9 @@
 // Screen: metrics from the setting, the active window, the pointer and the recorded beeps.
 #include "platform/ui/Screen.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 
 #include "platform/automation/AgentError.h"
 #include "platform/ui/Control.h"
@@ -27,21 +27,39 @@ State& TheState() {
 }  // namespace
 
 ScreenMetrics Screen::ParseMetrics(const std::string& text) {
-    static const std::regex pattern(R"(\s*(\d{2,5})\s*[xX]\s*(\d{2,5})\s*(?:@\s*(\d{1,3}))?\s*)");
-    std::smatch match;
+    const auto malformed = [&text](const char* why) {
+        return AgentError(vbError::kInvalidProcedureCall, "Quillmet.Screen",
+                          "QUILLMET_SCREEN: '" + text + "' " + why + " (write WIDTHxHEIGHT or WIDTHxHEIGHT@TWIPS, for example 1024x768@15)");
+    };
+    // WIDTH x HEIGHT [@ TWIPS], blanks allowed around the parts.
+    size_t at = 0;
+    const auto blanks = [&] {
+        while (at < text.size() && text[at] == ' ') ++at;
+    };
+    const auto number = [&](size_t maxDigits) {
+        blanks();
+        const size_t start = at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && at - start < maxDigits) ++at;
+        if (at == start) throw malformed("is missing a number");
+        const int32_t value = std::stoi(text.substr(start, at - start));
+        blanks();
+        return value;
+    };
     ScreenMetrics metrics;
-    if (!std::regex_match(text, match, pattern))
-        throw AgentError(vbError::kInvalidProcedureCall, "Quillmet.Screen",
-                         "QUILLMET_SCREEN: '" + text + "' is not WIDTHxHEIGHT or WIDTHxHEIGHT@TWIPS (for example 1024x768@15)");
-    metrics.widthPixels = std::stoi(match[1]);
-    metrics.heightPixels = std::stoi(match[2]);
-    if (match[3].matched) metrics.twipsPerPixel = std::stoi(match[3]);
+    metrics.widthPixels = number(5);
+    if (at >= text.size() || (text[at] != 'x' && text[at] != 'X')) throw malformed("has no x between width and height");
+    ++at;
+    metrics.heightPixels = number(5);
+    if (at < text.size() && text[at] == '@') {
+        ++at;
+        metrics.twipsPerPixel = number(3);
+    }
+    if (at != text.size()) throw malformed("has more than a screen size");
     // The arithmetic of the windows works in 16-bit twips.
     if (metrics.widthPixels < 320 || metrics.heightPixels < 200 || metrics.twipsPerPixel < 1 ||
         static_cast<int64_t>(metrics.widthPixels) * metrics.twipsPerPixel > 32767 ||
         static_cast<int64_t>(metrics.heightPixels) * metrics.twipsPerPixel > 32767)
-        throw AgentError(vbError::kInvalidProcedureCall, "Quillmet.Screen",
-                         "QUILLMET_SCREEN: '" + text + "' is outside 320x200 to 32767 twips wide and high");
+        throw malformed("is outside 320x200 pixels to 32767 twips wide and high");
     return metrics;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/FormSvg.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Line.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TextBox.h"
@@ -58,6 +59,12 @@ TEST_F(UiFormSvgTest, DrawsTheWindowAndItsVisibleControls) {
     list.Move(120, 1500, 4000, 1500);
     list.AddColumn("Command", "Command", 3000);
     list.AddItem(0, "_1", "ST 0,0,0");
+    auto& separator = form->Add<ui::Line>("linDark");
+    separator.SetX1(90);
+    separator.SetY1(4000);
+    separator.SetX2(5800);
+    separator.SetY2(4000);
+    separator.SetBorderColor(0x808080);
     auto& picture = form->Add<ui::PictureBox>("picDraw");
     picture.Move(4300, 600, 1500, 1500);
     picture.SetAutoRedraw(true);
@@ -71,6 +78,7 @@ TEST_F(UiFormSvgTest, DrawsTheWindowAndItsVisibleControls) {
                              ">ST 0,0,0<"})
         EXPECT_EQ(Count(svg, text), 1U) << text;
     EXPECT_EQ(Count(svg, "never seen"), 0U) << "hidden controls are not drawn";
+    EXPECT_EQ(Count(svg, "<line x1=\"90\" y1=\"4000\" x2=\"5800\" y2=\"4000\" stroke=\"#808080\""), 1U) << "the line control";
     EXPECT_EQ(Count(svg, "<line x1=\"0\" y1=\"0\" x2=\"750\" y2=\"750\""), 1U) << "the picture box's drawing";
     // The client area starts inside the frame and below the title bar (3 and 19 + 3 pixels).
     EXPECT_NE(svg.find("<svg x=\"45\" y=\"330\" width=\"5910\" height=\"4125\""), std::string::npos);
