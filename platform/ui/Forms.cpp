@@ -19,7 +19,8 @@ struct State {
 };
 
 State& TheState() {
-    static State state;
+    // Never destroyed: a window still loaded at exit must not outlive the loop its timers use.
+    static State& state = *new State;
     return state;
 }
 
@@ -84,6 +85,7 @@ void Forms::UnloadAll() {
         form->m_loaded = false;
         form->m_activeControl = nullptr;
         form->m_focusHeld = false;
+        for (Control* control : form->Controls()) control->OnWindowLoaded(false);
         state.loaded.pop_back();
     }
     state.modal.clear();

@@ -27,6 +27,11 @@ void Timer::SetEnabled(bool value) {
 
 void Timer::OnWindowLoaded(bool loaded) {
     m_windowLoaded = loaded;
+    // An unloaded window lets go of its loop timer, which belongs to the loop of its time.
+    if (!loaded) {
+        m_timer.reset();
+        return;
+    }
     Arm();
 }
 

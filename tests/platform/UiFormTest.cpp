@@ -192,6 +192,9 @@ TEST_F(UiFormTest, TimersRunOnlyWhileTheirWindowIsLoaded) {
     EXPECT_TRUE(m_loop.WaitUntil([&] { return ticks > 0; }, std::chrono::milliseconds(1000)));
     m_loop.WaitUntil([] { return false; }, std::chrono::milliseconds(20));
     EXPECT_EQ(ticks, 1);
+    timer.SetEnabled(true);
+    form->Unload();
+    EXPECT_FALSE(m_loop.WaitUntil([&] { return ticks > 1; }, std::chrono::milliseconds(30))) << "unloaded: no tick";
 }
 
 }  // namespace
