@@ -1,14 +1,14 @@
-// modUtilities: the shared routines that need no window.
+// modUtilities: the shared routines, and in their own section the window routines.
 #include "support/modUtilities.h"
 
 #include <filesystem>
 
 #include "platform/automation/AgentError.h"
+#include "platform/canvas/FontAttributes.h"
 #include "platform/locale/Locale.h"
 #include "platform/locale/NumberFormat.h"
 #include "platform/profile/ProfileFile.h"
 #include "platform/resources/ProgramFolder.h"
-#include "platform/canvas/FontAttributes.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextBox.h"

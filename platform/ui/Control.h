@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/automation/Dispatchable.h"
+#include "platform/canvas/FontAttributes.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/DirtyTracker.h"
 #include "platform/ui/Event.h"
-#include "platform/canvas/FontAttributes.h"
 #include "platform/ui/PropertyTable.h"
 
 namespace quillmet::ui {
@@ -72,7 +72,8 @@ public:
     // The controls whose container this is, back to front.
     std::vector<Control*> ContainedControls() const;
 
-    // Place and size in twips, relative to the container's client area.
+    // Place and size in twips, in the container's coordinates (a form's and a picture box's
+    // client area, a frame's own corner).
     float Left() const { return m_left; }
     float Top() const { return m_top; }
     float Width() const { return m_width; }

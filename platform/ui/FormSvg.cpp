@@ -7,6 +7,7 @@
 #include "platform/canvas/Colors.h"
 #include "platform/canvas/SvgWriter.h"
 #include "platform/canvas/TextMeasure.h"
+#include "platform/ui/CaptionText.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
@@ -509,22 +510,6 @@ private:
 };
 
 }  // namespace
-
-std::string CaptionText(std::string_view caption) {
-    std::string shown;
-    shown.reserve(caption.size());
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&') {
-            if (i + 1 < caption.size() && caption[i + 1] == '&') {
-                shown += '&';
-                ++i;
-            }
-            continue;
-        }
-        shown += caption[i];
-    }
-    return shown;
-}
 
 std::string RenderFormSvg(const Form& form) { return Painter(form).Paint(); }
 

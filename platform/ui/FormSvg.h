@@ -12,8 +12,4 @@ class Form;
 // The whole window, one SVG user unit per twip, shown at one pixel per TwipsPerPixel twips.
 std::string RenderFormSvg(const Form& form);
 
-// A caption as the window shows it: "&&" is an ampersand, a single "&" marks the access key and
-// is not shown.
-std::string CaptionText(std::string_view caption);
-
 }  // namespace quillmet::ui

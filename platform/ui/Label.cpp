@@ -2,7 +2,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/canvas/TextMeasure.h"
-#include "platform/ui/FormSvg.h"
+#include "platform/ui/CaptionText.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiError.h"
 

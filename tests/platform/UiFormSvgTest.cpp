@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "platform/ui/CaptionText.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/FormSvg.h"
