@@ -262,22 +262,37 @@ MeasuredFeature Ellipse(Points points, Points vectors, const Context& c, bool au
     if (autoPlane) {
         PlaneFit p = LeastSquares::FitPlane(points);
         plane = Frame::AroundAxis(p.point, PositiveDominant(p.normal));
-        plane.origin = Vec3::Zero();
     }
     EllipseFit fit = LeastSquares::FitEllipseInPlane(points, plane);
     auto byVectors = InternalByVectors(points, vectors, [&](size_t i) {
         Vec3 d = points[i] - fit.centre;
         return Vec3((d - plane.w * plane.w.dot(d)).normalized());
     });
+    // The probe centres of an ellipse lie on a curve parallel to it, which is no ellipse: each
+    // centre is moved by the tip radius along the fitted ellipse's normal at its nearest point and
+    // the ellipse fitted again, until the surface points settle.
     double correction = RadiusCorrection(c);
+    if (correction != 0) {
+        for (int round = 0; round < 4; ++round) {
+            std::vector<Vec3> surface;
+            Vec3 minorDirection = fit.normal.cross(fit.majorDirection);
+            for (const Vec3& p : points) {
+                Vec3 d = p - fit.centre;
+                Vec2 q(fit.majorDirection.dot(d), minorDirection.dot(d));
+                Vec2 foot = LeastSquares::ClosestOnEllipse(q, fit.major, fit.minor);
+                Vec2 n = Vec2(foot.x() / (fit.major * fit.major), foot.y() / (fit.minor * fit.minor)).normalized();
+                surface.push_back(p + (fit.majorDirection * n.x() + minorDirection * n.y()) * correction);
+            }
+            fit = LeastSquares::FitEllipseInPlane(surface, plane);
+        }
+    }
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Ellipse;
     f.code = Code(16, Internal(c, byVectors));
     SetPosition(f, fit.centre, c.plane);
     SetDirection(f, plane.w);
-    double minor = fit.minor + correction, major = fit.major + correction;
-    SetSize(f, 2 * minor, fit.form, fit.rms);
-    f.values[row::kMajor] = 2 * major;
+    SetSize(f, 2 * fit.minor, fit.form, fit.rms);
+    f.values[row::kMajor] = 2 * fit.major;
     f.values[row::kAngle] = Degrees(std::atan2(plane.v.dot(fit.majorDirection), plane.u.dot(fit.majorDirection)));
     if (f.values[row::kAngle] > 90) f.values[row::kAngle] -= 180;
     if (f.values[row::kAngle] <= -90) f.values[row::kAngle] += 180;

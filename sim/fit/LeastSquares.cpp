@@ -271,6 +271,23 @@ std::vector<Vec3> CandidateAxes(std::span<const Vec3> points, const Vec3& centro
     return axes;
 }
 
+// How far the known normals disagree with an axis: a cylinder's normals are perpendicular to it, a
+// cone's all make the same angle with it. Few points can lie exactly on more than one cylinder; the
+// normals tell the true one, so a small multiple of this joins the cost by which starts compete.
+double NormalMisfit(std::span<const Vec3> normals, const Vec3& axis, bool sameAngle) {
+    std::vector<double> dots;
+    for (const Vec3& n : normals)
+        if (n.squaredNorm() >= 0.25) dots.push_back(n.normalized().dot(axis));
+    if (dots.empty()) return 0;
+    double mean = 0;
+    if (sameAngle)
+        for (double d : dots) mean += d / double(dots.size());
+    double sum = 0;
+    for (double d : dots) sum += (d - mean) * (d - mean);
+    return sum;
+}
+constexpr double kNormalWeight = 1e-6;
+
 AxisState FitCylinderState(std::span<const Vec3> points, std::span<const Vec3> normals, const Vec3& centroid, double scale) {
     std::vector<Vec3> subset = Subset(points, kStartSubset);
     std::optional<AxisState> best;
@@ -279,7 +296,7 @@ AxisState FitCylinderState(std::span<const Vec3> points, std::span<const Vec3> n
         auto start = StartAroundAxis(subset, centroid, axis, scale);
         if (!start) continue;
         AxisState s = RefineCylinder(subset, *start, scale);
-        double c = CylinderCost(subset, s);
+        double c = CylinderCost(subset, s) + kNormalWeight * scale * scale * NormalMisfit(normals, s.frame.w, false);
         if (std::isfinite(c) && s.radius > 0 && s.radius < kTooLarge * scale && c < bestCost) {
             bestCost = c;
             best = s;
@@ -877,7 +894,7 @@ ConeFit FitCone(std::span<const Vec3> points, std::span<const Vec3> normals) {
         auto start = StartConeAroundAxis(subset, c, axis, scale);
         if (!start) continue;
         AxisState s = RefineCone(subset, *start, scale);
-        double cost = ConeCost(subset, s);
+        double cost = ConeCost(subset, s) + kNormalWeight * scale * scale * NormalMisfit(normals, s.frame.w, true);
         if (std::isfinite(cost) && std::abs(s.halfAngle) < std::numbers::pi / 2 && cost < bestCost) {
             bestCost = cost;
             best = s;
@@ -1061,7 +1078,7 @@ StepCylinderFit FitStepCylinder(std::span<const Vec3> points, std::span<const Ve
             s.radius2 = meanRadius(s, 1);
             auto [refined, cost] = refine(s);
             s = refined;
-            finalCost = cost(s);
+            finalCost = cost(s) + kNormalWeight * scale * scale * NormalMisfit(normals, s.frame.w, false);
             if (round > 0 && before == group) break;
         }
         if (std::isfinite(finalCost) && finalCost < bestCost && s.radius > 0 && s.radius2 > 0) {

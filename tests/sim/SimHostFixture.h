@@ -16,6 +16,7 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/VariantArray.h"
 #include "platform/loop/MessageLoop.h"
+#include "sim/HostStatus.h"
 #include "sim/SimHost.h"
 
 namespace quillmet::sim::testing {
@@ -52,7 +53,7 @@ protected:
     }
 
     // Posts a line or a unit and waits for its completion (a hang fails after two seconds).
-    int32_t Run(const std::vector<std::string>& lines) {
+    int32_t RunUnit(const std::vector<std::string>& lines) {
         Variant command;
         if (lines.size() == 1) {
             command = Variant(lines.front());
@@ -65,7 +66,7 @@ protected:
         EXPECT_TRUE(done) << "no completion for " << lines.front();
         return mlb->S0();
     }
-    int32_t Run(const std::string& line) { return Run(std::vector<std::string>{line}); }
+    int32_t Run(const std::string& line) { return RunUnit({line}); }
 
     // Queues touches of a feature at the given first parameters, all at the same second one.
     void Touch(const std::string& feature, std::initializer_list<double> us, std::optional<double> v = std::nullopt,
