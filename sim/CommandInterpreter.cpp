@@ -448,7 +448,6 @@ bool CommandInterpreter::Offer(const OperatorAction& action) {
             if (!contact) return true;  // the failure is the probing command's answer
             TakePoint(*contact);
             if (m_probeMakesFeature) PushFeature(FeatureBuilder::Point(contact->centre, contact->vector, m_state.WorkingPlane()));
-            setPosition(contact->centre);
             Succeed("point taken on " + contact->feature->Name());
             return true;
         }
