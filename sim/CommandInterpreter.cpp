@@ -623,12 +623,17 @@ void CommandInterpreter::Recall(std::string_view params) {
     Succeed("point " + p[0] + " recalled");
 }
 
-bool CommandInterpreter::MoveTo(const Vec3& target) {
+bool CommandInterpreter::WithinTravel(const Vec3& target) {
     const MachineSettings& s = m_state.settings;
     if ((target.array() < s.travelMin.array()).any() || (target.array() > s.travelMax.array()).any()) {
         Fail(status::kOutsideTravel, "the target lies outside the machine's travel");
         return false;
     }
+    return true;
+}
+
+bool CommandInterpreter::MoveTo(const Vec3& target) {
+    if (!WithinTravel(target)) return false;
     Vec3 path = target - m_state.probe;
     double length = path.norm();
     if (length > 0) {
@@ -644,20 +649,27 @@ bool CommandInterpreter::MoveTo(const Vec3& target) {
     return true;
 }
 
-void CommandInterpreter::Move(std::string_view params) {
-    auto p = Split(params);
-    if (p.empty()) return Fail(status::kMalformed, "move: no axis");
+bool CommandInterpreter::TargetOf(const std::vector<std::string>& items, Vec3& target, std::optional<double>& table,
+                                  bool& onlyWait) {
     double unit = m_state.Unit();
-    Vec3 target = m_state.probe;
-    std::optional<double> table;
-    bool onlyWait = true;
-    for (const std::string& item : p) {
+    target = m_state.probe;
+    onlyWait = true;
+    if (items.empty()) {
+        Fail(status::kMalformed, "move: no axis");
+        return false;
+    }
+    for (const std::string& item : items) {
         std::string u = Upper(item);
-        if (u.empty() || std::string("XYZW").find(u[0]) == std::string::npos)
-            return Fail(status::kMalformed, "move: '" + item + "' is not an axis item");
+        if (u.empty() || std::string("XYZW").find(u[0]) == std::string::npos) {
+            Fail(status::kMalformed, "move: '" + item + "' is not an axis item");
+            return false;
+        }
         bool incremental = u.size() > 1 && u[1] == 'I';
         auto value = Number(u.substr(incremental ? 2 : 1));
-        if (!value) return Fail(status::kMalformed, "move: '" + item + "' has no number");
+        if (!value) {
+            Fail(status::kMalformed, "move: '" + item + "' has no number");
+            return false;
+        }
         if (!(incremental && *value == 0)) onlyWait = false;
         if (u[0] == 'W') {
             table = incremental ? m_state.tableAngle + *value : *value;
@@ -666,6 +678,14 @@ void CommandInterpreter::Move(std::string_view params) {
         int axis = u[0] - 'X';
         target[axis] = incremental ? target[axis] + *value * unit : *value * unit;
     }
+    return true;
+}
+
+void CommandInterpreter::Move(std::string_view params) {
+    Vec3 target;
+    std::optional<double> table;
+    bool onlyWait = true;
+    if (!TargetOf(Split(params), target, table, onlyWait)) return;
     if (!RequireMachine(true)) return;
     if (onlyWait) return Succeed("the machine stands");
     if (table && !m_state.settings.rotaryTable) return Fail(status::kNotNow, "move: the machine has no rotary table");
@@ -704,18 +724,11 @@ void CommandInterpreter::VectorTouch(std::string_view params) {
 void CommandInterpreter::SearchTouch(std::string_view params) {
     auto p = Split(params);
     if (p.size() < 2 || !IsBuffer(p[0])) return Fail(status::kMalformed, "SU: expected INTERNAL and axis items");
-    double unit = m_state.Unit();
-    Vec3 target = m_state.probe;
-    for (size_t k = 1; k < p.size(); ++k) {
-        std::string u = Upper(p[k]);
-        if (u.empty() || std::string("XYZ").find(u[0]) == std::string::npos)
-            return Fail(status::kMalformed, "SU: '" + p[k] + "' is not an axis item");
-        bool incremental = u.size() > 1 && u[1] == 'I';
-        auto value = Number(u.substr(incremental ? 2 : 1));
-        if (!value) return Fail(status::kMalformed, "SU: '" + p[k] + "' has no number");
-        int axis = u[0] - 'X';
-        target[axis] = incremental ? target[axis] + *value * unit : *value * unit;
-    }
+    Vec3 target;
+    std::optional<double> table;
+    bool onlyWait = true;
+    if (!TargetOf(std::vector<std::string>(p.begin() + 1, p.end()), target, table, onlyWait)) return;
+    if (table) return Fail(status::kMalformed, "SU: the rotary table does not touch");
     if (!RequireMachine(true)) return;
     Vec3 path = target - m_state.probe;
     if (path.norm() == 0) return Fail(status::kMissed, "SU: the target is the probe's position");
@@ -802,11 +815,15 @@ void CommandInterpreter::ScanSegment(std::string_view params) {
     std::string head = Upper(move.substr(0, 3));
     if (!increment || *increment <= 0 || (head != "AM " && head != "WM "))
         return Fail(status::kMalformed, "ScanSegment: expected an increment and an AM or WM move");
-    Vec3 from = m_state.probe;
-    Move(move.substr(3));
-    if (m_state.registers.S0 != status::kOk) return;
-    // The analog probe follows the surface beside the path: at each step, the nearest surface in reach.
-    Vec3 to = m_state.probe;
+    Vec3 from = m_state.probe, to;
+    std::optional<double> table;
+    bool onlyWait = true;
+    if (!TargetOf(Split(move.substr(3)), to, table, onlyWait)) return;
+    if (table) return Fail(status::kMalformed, "ScanSegment: the rotary table does not scan");
+    if (!RequireMachine(true) || !WithinTravel(to)) return;
+    // The analog probe stays in contact with the surface it follows: no collision on its way.
+    m_state.probe = to;
+    // At each step of the path, the nearest surface in reach.
     double step = *increment * m_state.Unit(), tip = m_state.TipRadius();
     int steps = std::max(1, int(std::ceil((to - from).norm() / step - 1e-9)));
     int taken = 0;

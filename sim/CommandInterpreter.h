@@ -104,7 +104,11 @@ private:
     void PushFeature(MeasuredFeature feature);
     std::optional<Contact> OperatorTouch(const OperatorAction& action, bool qualify);
     std::optional<Contact> TouchAlong(const Vec3& start, const Vec3& direction, double distance);
+    // Whether a target lies within the machine's travel (S0 set when not).
+    bool WithinTravel(const Vec3& target);
     bool MoveTo(const Vec3& target);
+    // Reads axis items ("X10", "YI-2.5", "W90") into a target; false with S0 set when malformed.
+    bool TargetOf(const std::vector<std::string>& items, Vec3& target, std::optional<double>& table, bool& onlyWait);
     void TakePoint(const Contact& contact);
 
     void Plane(std::string_view plane);

@@ -40,4 +40,11 @@ using OperatorAction = std::variant<operatorAction::TouchFeature, operatorAction
 // A short description for the trace ("touch BORE1 at 90, 5").
 std::string Describe(const OperatorAction& action);
 
+// Reads an action written the way scripts and the pendant write them, words separated by blanks,
+// numbers in the invariant form (mm and degrees):
+//   touch FEATURE U [V [W]]      touch-at X Y Z I J K      finish      delete      record
+//   answer D|P|R                 move X Y Z
+// Raises std::invalid_argument naming what is wrong.
+OperatorAction ParseOperatorAction(std::string_view text);
+
 }  // namespace quillmet::sim

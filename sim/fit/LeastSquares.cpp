@@ -23,6 +23,8 @@ namespace {
 // Above this many points the start of an axis fit is found on an evenly spread subset; the final
 // iterations always use every point.
 constexpr size_t kStartSubset = 2000;
+// Candidate starts of an axis are compared on fewer points still.
+constexpr size_t kScoreSubset = 256;
 // A fitted size beyond this many times the points' spread means the points do not define it.
 constexpr double kTooLarge = 1e6;
 
@@ -207,7 +209,7 @@ AxisState RefineCylinder(const Points& points, AxisState start, double scale) {
     auto residuals = [&](const AxisState& s, auto&& emit) {
         for (const Vec3& p : points) {
             Vec3 q = s.frame.ToLocal(p);
-            double rho = std::hypot(q.x(), q.y());
+            double rho = std::sqrt(q.x() * q.x() + q.y() * q.y());
             if (rho == 0) continue;
             double cx = q.x() / rho, cy = q.y() / rho;
             emit(Eigen::Matrix<double, 5, 1>(-cx, -cy, -cx * q.z(), -cy * q.z(), -1.0), rho - s.radius);
@@ -223,7 +225,7 @@ AxisState RefineCylinder(const Points& points, AxisState start, double scale) {
         double sum = 0;
         for (const Vec3& p : points) {
             Vec3 q = s.frame.ToLocal(p);
-            double r = std::hypot(q.x(), q.y()) - s.radius;
+            double r = std::sqrt(q.x() * q.x() + q.y() * q.y()) - s.radius;
             sum += r * r;
         }
         return sum;
@@ -235,7 +237,7 @@ double CylinderCost(std::span<const Vec3> points, const AxisState& s) {
     double sum = 0;
     for (const Vec3& p : points) {
         Vec3 q = s.frame.ToLocal(p);
-        double r = std::hypot(q.x(), q.y()) - s.radius;
+        double r = std::sqrt(q.x() * q.x() + q.y() * q.y()) - s.radius;
         sum += r * r;
     }
     return sum;
@@ -288,15 +290,27 @@ double NormalMisfit(std::span<const Vec3> normals, const Vec3& axis, bool sameAn
 }
 constexpr double kNormalWeight = 1e-6;
 
+// Starts compete cheaply before any is refined: refining begins with the start that fits best,
+// and a start far worse than the best refinement so far cannot win and is skipped.
+constexpr double kHopeless = 100;
+
 AxisState FitCylinderState(std::span<const Vec3> points, std::span<const Vec3> normals, const Vec3& centroid, double scale) {
     std::vector<Vec3> subset = Subset(points, kStartSubset);
+    auto score = [&](const AxisState& s) {
+        return CylinderCost(subset, s) + kNormalWeight * scale * scale * NormalMisfit(normals, s.frame.w, false);
+    };
+    std::vector<Vec3> few = Subset(std::span<const Vec3>(subset), kScoreSubset);
+    std::vector<std::pair<double, AxisState>> starts;
+    for (const Vec3& axis : CandidateAxes(points, centroid, normals))
+        if (auto start = StartAroundAxis(few, centroid, axis, scale)) starts.emplace_back(score(*start), *start);
+    std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::optional<AxisState> best;
     double bestCost = std::numeric_limits<double>::infinity();
-    for (const Vec3& axis : CandidateAxes(points, centroid, normals)) {
-        auto start = StartAroundAxis(subset, centroid, axis, scale);
-        if (!start) continue;
-        AxisState s = RefineCylinder(subset, *start, scale);
-        double c = CylinderCost(subset, s) + kNormalWeight * scale * scale * NormalMisfit(normals, s.frame.w, false);
+    const double floor = 1e-20 * double(subset.size()) * scale * scale;
+    for (const auto& [startCost, start] : starts) {
+        if (best && startCost > kHopeless * bestCost + floor) break;
+        AxisState s = RefineCylinder(subset, start, scale);
+        double c = score(s);
         if (std::isfinite(c) && s.radius > 0 && s.radius < kTooLarge * scale && c < bestCost) {
             bestCost = c;
             best = s;
@@ -322,7 +336,7 @@ CylinderFit CylinderFromState(std::span<const Vec3> points, const AxisState& s, 
 }
 
 double ConeResidual(const Vec3& q, double radius, double c, double s) {
-    return (std::hypot(q.x(), q.y()) - radius) * c - q.z() * s;
+    return (std::sqrt(q.x() * q.x() + q.y() * q.y()) - radius) * c - q.z() * s;
 }
 
 template <class Points>
@@ -331,7 +345,7 @@ AxisState RefineCone(const Points& points, AxisState start, double scale) {
         double c = std::cos(st.halfAngle), s = std::sin(st.halfAngle);
         for (const Vec3& p : points) {
             Vec3 q = st.frame.ToLocal(p);
-            double rho = std::hypot(q.x(), q.y());
+            double rho = std::sqrt(q.x() * q.x() + q.y() * q.y());
             if (rho == 0) continue;
             double cx = q.x() / rho, cy = q.y() / rho;
             emit(Eigen::Matrix<double, 6, 1>(-cx * c, -cy * c, -cx * q.z() * c - q.x() * s, -cy * q.z() * c - q.y() * s, -c,
@@ -378,7 +392,7 @@ std::optional<AxisState> StartConeAroundAxis(std::span<const Vec3> points, const
         Vec3 q = start->frame.ToLocal(p);
         Eigen::Vector2d row(1.0, q.z() / scale);
         ata += row * row.transpose();
-        atb += row * std::hypot(q.x(), q.y()) / scale;
+        atb += row * std::sqrt(q.x() * q.x() + q.y() * q.y()) / scale;
     }
     if (std::abs(ata.determinant()) < 1e-12 * ata.squaredNorm()) return std::nullopt;
     Eigen::Vector2d line = ata.ldlt().solve(atb);
@@ -881,23 +895,38 @@ ConeFit FitCone(std::span<const Vec3> points, std::span<const Vec3> normals) {
     double scale = Spread(points, c);
     if (scale <= 0) Degenerate("cone: the points coincide");
     std::vector<Vec3> subset = Subset(points, kStartSubset);
+    // The axis is one of the normals' eigen directions or near one of the points' principal ones;
+    // a cylinder fitted first is the last resort, since on a cone's points it converges slowly.
     std::vector<Vec3> axes = NormalDirections(normals, points.size());
     for (const Vec3& a : CandidateAxes(points, c, {})) axes.push_back(a);
-    try {
-        AxisState cylinder = FitCylinderState(subset, {}, c, scale);
-        axes.push_back(cylinder.frame.w);
-    } catch (const FitError&) {
-    }
+    auto score = [&](const AxisState& s) {
+        return ConeCost(subset, s) + kNormalWeight * scale * scale * NormalMisfit(normals, s.frame.w, true);
+    };
+    std::vector<Vec3> few = Subset(std::span<const Vec3>(subset), kScoreSubset);
+    std::vector<std::pair<double, AxisState>> starts;
+    for (const Vec3& axis : axes)
+        if (auto start = StartConeAroundAxis(few, c, axis, scale)) starts.emplace_back(score(*start), *start);
+    std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::optional<AxisState> best;
     double bestCost = std::numeric_limits<double>::infinity();
-    for (const Vec3& axis : axes) {
-        auto start = StartConeAroundAxis(subset, c, axis, scale);
-        if (!start) continue;
-        AxisState s = RefineCone(subset, *start, scale);
-        double cost = ConeCost(subset, s) + kNormalWeight * scale * scale * NormalMisfit(normals, s.frame.w, true);
+    const double floor = 1e-20 * double(subset.size()) * scale * scale;
+    for (const auto& [startCost, start] : starts) {
+        if (best && startCost > kHopeless * bestCost + floor) break;
+        AxisState s = RefineCone(subset, start, scale);
+        double cost = score(s);
         if (std::isfinite(cost) && std::abs(s.halfAngle) < std::numbers::pi / 2 && cost < bestCost) {
             bestCost = cost;
             best = s;
+        }
+    }
+    if (!best) {
+        try {
+            AxisState cylinder = FitCylinderState(subset, {}, c, scale);
+            if (auto start = StartConeAroundAxis(subset, c, cylinder.frame.w, scale)) {
+                AxisState s = RefineCone(subset, *start, scale);
+                if (std::isfinite(score(s)) && std::abs(s.halfAngle) < std::numbers::pi / 2) best = s;
+            }
+        } catch (const FitError&) {
         }
     }
     if (!best) Degenerate("cone: the points do not define a cone");
@@ -1013,7 +1042,7 @@ StepCylinderFit FitStepCylinder(std::span<const Vec3> points, std::span<const Ve
         auto residuals = [&](const AxisState& s, auto&& emit) {
             for (size_t i = 0; i < n; ++i) {
                 Vec3 q = s.frame.ToLocal(points[i]);
-                double rho = std::hypot(q.x(), q.y());
+                double rho = std::sqrt(q.x() * q.x() + q.y() * q.y());
                 if (rho == 0) continue;
                 double cx = q.x() / rho, cy = q.y() / rho;
                 emit(Eigen::Matrix<double, 6, 1>(-cx, -cy, -cx * q.z(), -cy * q.z(), group[i] ? 0.0 : -1.0,
@@ -1032,7 +1061,7 @@ StepCylinderFit FitStepCylinder(std::span<const Vec3> points, std::span<const Ve
             double sum = 0;
             for (size_t i = 0; i < n; ++i) {
                 Vec3 q = s.frame.ToLocal(points[i]);
-                double r = std::hypot(q.x(), q.y()) - (group[i] ? s.radius2 : s.radius);
+                double r = std::sqrt(q.x() * q.x() + q.y() * q.y()) - (group[i] ? s.radius2 : s.radius);
                 sum += r * r;
             }
             return sum;
@@ -1044,7 +1073,7 @@ StepCylinderFit FitStepCylinder(std::span<const Vec3> points, std::span<const Ve
         std::vector<double> radii(n);
         for (size_t i = 0; i < n; ++i) {
             Vec3 q = s.frame.ToLocal(points[i]);
-            radii[i] = std::hypot(q.x(), q.y());
+            radii[i] = std::sqrt(q.x() * q.x() + q.y() * q.y());
         }
         double threshold = SplitInTwo(radii);
         bool firstAbove = radii[0] >= threshold;
@@ -1056,7 +1085,7 @@ StepCylinderFit FitStepCylinder(std::span<const Vec3> points, std::span<const Ve
         for (size_t i = 0; i < n; ++i)
             if (group[i] == g) {
                 Vec3 q = s.frame.ToLocal(points[i]);
-                sum += std::hypot(q.x(), q.y());
+                sum += std::sqrt(q.x() * q.x() + q.y() * q.y());
                 ++k;
             }
         return k ? sum / double(k) : 0.0;

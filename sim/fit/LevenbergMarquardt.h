@@ -15,9 +15,10 @@ namespace quillmet::sim {
 //   step(state, delta) returns the state moved by delta;
 //   cost(state) returns the sum of squares (cheaper than residuals: no gradients).
 // scale is the size of the problem (a length): the loop stops when a step moves the parameters by
-// no more than 1e-13 of it. The normal equations square the problem's condition, so a few last
-// Gauss-Newton steps are solved from the Jacobian itself by QR when there are not too many
-// residuals: that keeps ill-conditioned sets (a small cap of a sphere) at full precision.
+// no more than 1e-10 of it or no longer lowers the cost noticeably. The normal equations square
+// the problem's condition, so a few last Gauss-Newton steps are solved from the Jacobian itself by
+// QR when there are not too many residuals: that brings ill-conditioned sets (a small cap of a
+// sphere) to full precision.
 template <int K, class State, class Residuals, class Step, class Cost>
 State LevenbergMarquardt(State state, Residuals residuals, Step step, Cost cost, double scale, int maxIterations = 200) {
     using Matrix = Eigen::Matrix<double, K, K>;
@@ -38,7 +39,7 @@ State LevenbergMarquardt(State state, Residuals residuals, Step step, Cost cost,
     Vector jtr;
     double current = linearise(state, jtj, jtr);
     double lambda = 1e-4;
-    const double tiny = 1e-13 * scale;
+    const double tiny = 1e-10 * scale;
     for (int iteration = 0; iteration < maxIterations; ++iteration) {
         Matrix a = jtj;
         for (int k = 0; k < K; ++k) a(k, k) += lambda * std::max(jtj(k, k), 1e-12 * scale * scale);
@@ -52,9 +53,10 @@ State LevenbergMarquardt(State state, Residuals residuals, Step step, Cost cost,
         double trialCost = cost(trial);
         bool small = delta.template lpNorm<Eigen::Infinity>() <= tiny;
         if (trialCost <= current) {
+            bool settled = current - trialCost <= 1e-14 * current;
             state = trial;
             lambda = std::max(lambda / 10, 1e-12);
-            if (small) break;
+            if (small || settled) break;
             current = linearise(state, jtj, jtr);
         } else {
             if (small) break;
@@ -82,7 +84,7 @@ State LevenbergMarquardt(State state, Residuals residuals, Step step, Cost cost,
         if (!(trialCost <= current * (1 + 1e-12) + 1e-300)) break;
         state = trial;
         current = trialCost;
-        if (delta.template lpNorm<Eigen::Infinity>() <= 1e-3 * tiny) break;
+        if (delta.template lpNorm<Eigen::Infinity>() <= 1e-6 * tiny) break;
     }
     return state;
 }
