@@ -1,0 +1,191 @@
+// MotionList: generating, loading and starting the motion command list; the teach prompt.
+#include "engine/MotionList.h"
+
+#include <cctype>
+
+#include "agent/Measure.h"
+#include "engine/EngineCore.h"
+#include "platform/automation/VariantArray.h"
+#include "platform/locale/NumberFormat.h"
+#include "support/modStringRes.h"
+#include "support/modUtilities.h"
+
+namespace quillmet {
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool Has(const CommandRecord& record, int32_t flag) { return (record.flags & flag) != 0; }
+
+}  // namespace
+
+MotionList::MotionList(EngineCore& core) : m_core(core) {}
+
+void MotionList::BuildCommandList() {
+    Measure& agent = m_core.Agent();
+    const int16_t result = m_core.Fmc().MakeCommandList(agent.PointsNeeded());
+    if (result <= 0 || agent.Terminated()) return;
+    std::string text;
+    switch (result) {
+        case commandListResult::kNominalIncomplete: text = modStringRes::GetText(113025); break;
+        case commandListResult::kTooFewPoints: text = modStringRes::GetText(113110); break;
+        case commandListResult::kClearanceTooLarge: text = modStringRes::GetText(113111); break;
+        case commandListResult::kScanSettingsInvalid: text = modStringRes::GetText(113112); break;
+        default: text = modStringRes::GetTextFormatted(113113, static_cast<int32_t>(result)); break;
+    }
+    m_core.Message(text, 17);
+    if (!agent.Terminated()) agent.SetCancel(true);
+}
+
+void MotionList::LoadCommandList() {
+    Measure& agent = m_core.Agent();
+    FeatureCalculation& fmc = m_core.Fmc();
+    auto window = m_core.Window();
+    std::string longest = "END";
+    int16_t count = 0;
+    fmc.ResetCommandList();
+    window->MEClearList();
+    CommandRecord record;
+    while (fmc.GetNextRecord(record)) {
+        const std::string key = std::to_string(record.key);
+        bool added = false;
+        if (Has(record, recordFlag::kListed)) {
+            window->MEAddItem(key, record.text);
+            added = true;
+        } else if (Has(record, recordFlag::kDeleted)) {
+            window->MEAddItem(key, record.text, Variant("DELETED"));
+            added = true;
+        }
+        if (added) {
+            ++count;
+            if (record.text.size() > longest.size()) longest = record.text;
+        }
+        if (Has(record, recordFlag::kSolveMarker)) window->SetMESolveKey(key);
+    }
+    window->MEAddItem("END", modStringRes::GetText(113029), Variant("END"));
+    fmc.ResetCommandList();
+    agent.SetListCount(count);
+    agent.SetLongestCommand(longest);
+    window->FitCommandColumn(longest);
+}
+
+int32_t MotionList::EditCode(const std::string& sKey) {
+    const std::string key = Upper(sKey);
+    if (key == "PLAY" || key == "START") return editCode::kPlay;
+    if (key == "PAUSE") return editCode::kPause;
+    if (key == "STEP") return editCode::kStep;
+    if (key == "RESTART") return editCode::kRestart;
+    if (key == "DELETE") return editCode::kDelete;
+    if (key == "UNDELETE") return editCode::kUndelete;
+    if (key == "STEPBACK") return editCode::kStepBack;
+    if (key == "RECORD") return editCode::kRecord;
+    if (key == "INSERT") return editCode::kInsert;
+    if (key == "STOP") return editCode::kStop;
+    return 0;
+}
+
+void MotionList::SetCommand(const std::string& sKey) {
+    if (int32_t code = EditCode(sKey)) m_core.Agent().SetPendingEdit(code);
+}
+
+void MotionList::InsertCommand(const std::string& sKey, const std::string& sCmd, int16_t iType) {
+    Measure& agent = m_core.Agent();
+    if (agent.Terminated() || sCmd.empty()) return;
+    FeatureCalculation& fmc = m_core.Fmc();
+    const int32_t newKey = fmc.InsertRecordByKey(iType, sCmd, Variant(sKey).ToLong());
+    auto window = m_core.Window();
+    window->MEAddItem(std::to_string(newKey), sCmd);
+    if (sCmd.size() > agent.LongestCommand().size()) {
+        agent.SetLongestCommand(sCmd);
+        window->FitCommandColumn(sCmd);
+    }
+    // A command inserted before the current one runs next: it becomes the current record.
+    CommandRecord previous;
+    if (window->MEInsertKey() == window->MECurrentKey() && fmc.GetPreviousRecord(previous))
+        window->MESetCurrent(std::to_string(newKey));
+}
+
+std::string MotionList::TargetMoveLine(int32_t key) {
+    double x = 0, y = 0, z = 0;
+    m_core.Fmc().GetRecordTarget(key, x, y, z);
+    return "AM X" + FormatInvariant(x) + ",Y" + FormatInvariant(y) + ",Z" + FormatInvariant(z);
+}
+
+void MotionList::StartList() {
+    Measure& agent = m_core.Agent();
+    FeatureCalculation& fmc = m_core.Fmc();
+    m_core.SetPointer(pointer::kHourglass);
+    agent.SetPointsTaken(0);
+    int32_t listedKey = 0;
+    CommandRecord record;
+    while (fmc.GetNextRecord(record)) {
+        if (Has(record, recordFlag::kDeleted)) continue;
+        if (Has(record, recordFlag::kListed)) {
+            listedKey = record.key;
+            break;
+        }
+        if (Has(record, recordFlag::kSolveMarker)) break;
+        if (Has(record, recordFlag::kExecutable)) {
+            m_core.Send(record.text);
+            if (m_core.Stopped()) return;
+        }
+    }
+    if (listedKey != 0 && m_core.Mlb().MpOnLine()) {
+        // The first motion line starts from where the machine stands now.
+        m_core.Send("QP");
+        if (m_core.Stopped()) return;
+        CoreData& mlb = m_core.Mlb();
+        fmc.SetRecordTarget(listedKey, mlb.s8(), mlb.s10(), mlb.s11());
+    }
+    m_core.Window()->MESetCurrent(listedKey != 0 ? std::to_string(listedKey) : "END");
+}
+
+void MotionList::RestartList() {
+    m_core.Window()->DisableAll(true);
+    m_core.Fmc().ResetCommandList();
+    StartList();
+    if (!m_core.Terminated()) m_core.Window()->DisableAll(false);
+}
+
+std::vector<std::string> MotionList::TeachPrompt(int32_t textNumber) {
+    const std::string text = modStringRes::GetText(textNumber);
+    auto context = m_core.Agent().Context();
+    if (context && modUtilities::IsJapanese(context->Language())) return {"~1@" + text + "@", "G$ @DPR@"};
+    return {"G$ @DPR@,@" + text + "@"};
+}
+
+void MotionList::TeachPositions() {
+    Measure& agent = m_core.Agent();
+    const std::vector<std::string> prompt = TeachPrompt(kPositionTeachText);
+    for (;;) {
+        if (prompt.size() == 1)
+            m_core.Send(prompt.front(), false);
+        else
+            m_core.SendUnit(prompt, false);
+        if (agent.Terminated()) return;
+        if (agent.Cancel() || agent.bAck() || agent.Advance() || agent.Advanced() || agent.Drive()) {
+            agent.AbortCommand(agent.LastCommandId());
+            return;
+        }
+        const std::string answer = Upper(m_core.Mlb().S0D());
+        if (answer == "R") {
+            agent.SetAdvance(true);
+            return;
+        }
+        if (answer == "D" || answer == "P") {
+            m_core.Send("QP");
+            if (agent.Terminated()) return;
+            // A button pressed while the position was read must not be lost to the next prompt.
+            if (agent.Cancel() || agent.bAck() || agent.Advance() || agent.Advanced() || agent.Drive()) {
+                agent.AbortCommand(agent.LastCommandId());
+                return;
+            }
+            agent.RecordInstructions(VariantArray::Of({"2", m_core.RecordedMoveLine()}));
+        }
+    }
+}
+
+}  // namespace quillmet

@@ -1,0 +1,131 @@
+// EngineFixture: the agent, host, windows and scripts of the engine's tests.
+#include "tests/engine/EngineFixture.h"
+
+#include "components/ComponentRegistration.h"
+#include "engine/MotionList.h"
+#include "platform/loop/Timer.h"
+
+namespace quillmet::testing {
+namespace {
+
+constexpr int32_t kWatchdogMs = 10000;
+
+}  // namespace
+
+int16_t ScriptedMessages::Show(const std::string& text, int16_t style, const std::string& title) {
+    shown.push_back({text, style, title});
+    if (onShow) onShow();
+    if (!m_answers.empty()) {
+        int16_t answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+    return (style & 7) == 4 || (style & 7) == 3 ? kAnswerYes : kAnswerOk;
+}
+
+CompletionOutcome ScriptedCompletion::Complete() {
+    m_script.calls.push_back("Complete");
+    if (m_script.onComplete) m_script.onComplete(m_engine);
+    if (m_script.outcomes.empty()) return CompletionOutcome::kDone;
+    CompletionOutcome outcome = m_script.outcomes.front();
+    m_script.outcomes.pop_front();
+    return outcome;
+}
+
+void ScriptedCompletion::RecogniseFeature() {
+    m_script.calls.push_back("RecogniseFeature");
+    if (m_script.onRecognise) m_script.onRecognise(m_engine);
+}
+
+void ScriptedListActions::HandleEdit(int32_t code) {
+    m_script.codes.push_back(code);
+    if (m_script.onEdit) {
+        m_script.onEdit(m_engine, code);
+    } else if (code == editCode::kPlay) {
+        m_engine.Core().Window()->MESetCurrent("END");
+    }
+    m_engine.Core().Agent().SetPendingEdit(0);
+}
+
+EngineFixture::EngineFixture()
+    : m_coreData("Dorrant.Dorrant", [data = mlb] { return data; }) {
+    RegisterComponents();
+    for (const char* kind : {"PlotCircle", "PlotEllipse", "PlotLine", "PlotPlane", "PlotCone", "PlotCylinder", "PlotSphere"}) {
+        std::string classId = std::string("Grivane.") + kind;
+        m_plots.push_back(std::make_unique<ScopedClassRegistration>(classId, [this, classId] {
+            plotsCreated.push_back(classId);
+            return std::make_shared<FakePlot>(classId);
+        }));
+    }
+    Program() = ProgramState{};
+    host->Attach(agent);
+    SetWizardWindowFactory([this](bool autoFeature) {
+        auto window = std::make_shared<RecordingWindow>(autoFeature);
+        windows.push_back(window);
+        return window;
+    });
+    EngineParts parts;
+    parts.messageBox = [this](const std::string& text, int16_t style, const std::string& title) {
+        return messages.Show(text, style, title);
+    };
+    parts.completion = [this](WizardEngine& engine) { return std::make_unique<ScriptedCompletion>(engine, completion); };
+    parts.motionListActions = [this](WizardEngine& engine) {
+        return std::make_unique<ScriptedListActions>(engine, listActions);
+    };
+    InstallMeasureEngine(parts);
+}
+
+EngineFixture::~EngineFixture() {
+    m_engine.reset();
+    agent->Terminate();
+    SetWizardWindowFactory(nullptr);
+    SetMeasureEngineFactory(nullptr);
+    Program() = ProgramState{};
+}
+
+bool EngineFixture::Start(const std::string& command) { return agent->Initialize(host, command); }
+
+void EngineFixture::Run() {
+    Guarded([this] { agent->MainThread(); });
+}
+
+void EngineFixture::Guarded(const std::function<void()>& body) {
+    Timer watchdog;
+    watchdog.SetInterval(kWatchdogMs);
+    watchdog.OnTimer([this, &watchdog] {
+        watchdog.SetEnabled(false);
+        watchdogFired = true;
+        ADD_FAILURE() << "watchdog: the run hung at step " << agent->WizardStep() << " after " << host->posts.size()
+                      << " posts";
+        agent->Terminate();
+    });
+    watchdog.SetEnabled(true);
+    body();
+    watchdog.SetEnabled(false);
+}
+
+WizardEngine& EngineFixture::Engine() {
+    if (!m_engine) {
+        EngineParts parts;
+        parts.messageBox = [this](const std::string& text, int16_t style, const std::string& title) {
+            return messages.Show(text, style, title);
+        };
+        m_engine = std::make_unique<WizardEngine>(*agent, parts);
+    }
+    return *m_engine;
+}
+
+void EngineFixture::NextOnPages(std::initializer_list<int16_t> steps) {
+    for (int16_t step : steps) Window().OnPage(step, Next());
+}
+
+std::vector<std::string> EngineFixture::PostsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& post : host->posts) {
+        std::string text = post.starts_with("~") ? post.substr(1) : post;
+        if (text.starts_with(prefix)) found.push_back(post);
+    }
+    return found;
+}
+
+}  // namespace quillmet::testing

@@ -1,0 +1,136 @@
+// EngineFixture: a whole agent on a message loop for the engine's tests: its own registry hive and
+// English texts, the scripted host and core data object, the real calculation object, recording
+// windows, scripted message boxes, completion steps and motion list actions, stand-in scan plots,
+// and a watchdog that ends a hung run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "agent/Measure.h"
+#include "agent/ProgramState.h"
+#include "engine/EngineParts.h"
+#include "engine/WizardEngine.h"
+#include "platform/automation/ClassRegistry.h"
+#include "platform/loop/MessageLoop.h"
+#include "tests/engine/FakeHost.h"
+#include "tests/engine/RecordingWindow.h"
+#include "tests/support/RegistryFixture.h"
+
+namespace quillmet::testing {
+
+// Message box answers.
+constexpr int16_t kAnswerOk = 1;
+constexpr int16_t kAnswerYes = 6;
+constexpr int16_t kAnswerNo = 7;
+
+struct ShownMessage {
+    std::string text;
+    int16_t style;
+    std::string title;
+};
+
+// The operator's answers to message boxes, in order; OK (or Yes) when none is scripted.
+class ScriptedMessages {
+public:
+    void Answer(int16_t answer) { m_answers.push_back(answer); }
+    int16_t Show(const std::string& text, int16_t style, const std::string& title);
+    std::vector<ShownMessage> shown;
+    // Runs when a message shows, before it is answered.
+    std::function<void()> onShow;
+
+private:
+    std::deque<int16_t> m_answers;
+};
+
+// Step 8 and step 10 as the tests script them; records what the engine asked for.
+class ScriptedCompletion : public CompletionSteps {
+public:
+    struct Script {
+        std::vector<std::string> calls;
+        std::deque<CompletionOutcome> outcomes;  // kDone when empty
+        std::function<void(WizardEngine&)> onComplete;
+        std::function<void(WizardEngine&)> onRecognise;
+    };
+    ScriptedCompletion(WizardEngine& engine, Script& script) : m_engine(engine), m_script(script) {}
+    CompletionOutcome Complete() override;
+    void RecogniseFeature() override;
+    void SaveSettings() override { m_script.calls.push_back("SaveSettings"); }
+
+private:
+    WizardEngine& m_engine;
+    Script& m_script;
+};
+
+// The motion list's toolbar actions as the tests script them: by default Play runs to the end.
+class ScriptedListActions : public MotionListActions {
+public:
+    struct Script {
+        std::vector<int32_t> codes;
+        std::function<void(WizardEngine&, int32_t)> onEdit;
+    };
+    ScriptedListActions(WizardEngine& engine, Script& script) : m_engine(engine), m_script(script) {}
+    void HandleEdit(int32_t code) override;
+
+private:
+    WizardEngine& m_engine;
+    Script& m_script;
+};
+
+// A scan plot object: only its class matters to the engine.
+class FakePlot : public Dispatchable {
+public:
+    explicit FakePlot(std::string classId) : classId(std::move(classId)) {}
+    std::string classId;
+};
+
+class EngineFixture : public RegistryFixture {
+protected:
+    EngineFixture();
+    ~EngineFixture() override;
+
+    // Initialises the agent with the command string, as the host does.
+    bool Start(const std::string& command);
+    // Runs the wizard (the window's timer would); a watchdog ends a run that hangs.
+    void Run();
+    // Runs part of the engine under the same watchdog.
+    void Guarded(const std::function<void()>& body);
+    // An engine of the test's own on the agent, to run single programs and decisions.
+    WizardEngine& Engine();
+
+    RecordingWindow& Window() { return *windows.front(); }
+    FeatureCalculation& Fmc() { return agent->Fmc(); }
+    // The operator's buttons, as actions for a page or a probing wait.
+    std::function<void()> Next() { return [this] { agent->SetAdvance(true); }; }
+    std::function<void()> Back() { return [this] { agent->SetbAck(true); }; }
+    std::function<void()> CancelButton() { return [this] { agent->SetCancel(true); }; }
+    std::function<void()> AdvancedButton() { return [this] { agent->SetAdvanced(true); }; }
+    std::function<void()> DriveButton() { return [this] { agent->SetDrive(true); }; }
+    // Every page of a manual run through the mode, process and plane pages with Next.
+    void NextOnPages(std::initializer_list<int16_t> steps);
+    // Posts that begin with the prefix (after the "~" mark).
+    std::vector<std::string> PostsStartingWith(const std::string& prefix) const;
+
+    MessageLoop loop;
+    std::shared_ptr<FakeCoreData> mlb = std::make_shared<FakeCoreData>();
+    std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>(mlb);
+    std::shared_ptr<Measure> agent = std::make_shared<Measure>();
+    std::vector<std::shared_ptr<RecordingWindow>> windows;
+    ScriptedMessages messages;
+    ScriptedCompletion::Script completion;
+    ScriptedListActions::Script listActions;
+    std::vector<std::string> plotsCreated;
+    bool watchdogFired = false;
+
+private:
+    ScopedClassRegistration m_coreData;
+    std::vector<std::unique_ptr<ScopedClassRegistration>> m_plots;
+    std::unique_ptr<WizardEngine> m_engine;
+};
+
+}  // namespace quillmet::testing
