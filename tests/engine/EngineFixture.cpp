@@ -61,6 +61,7 @@ EngineFixture::EngineFixture()
     host->Attach(agent);
     SetWizardWindowFactory([this](bool autoFeature) {
         auto window = std::make_shared<RecordingWindow>(autoFeature);
+        window->initializeResult = !windowsFail;
         windows.push_back(window);
         return window;
     });

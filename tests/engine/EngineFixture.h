@@ -125,6 +125,8 @@ protected:
     ScriptedCompletion::Script completion;
     ScriptedListActions::Script listActions;
     std::vector<std::string> plotsCreated;
+    // Windows created from now on fail their Initialize.
+    bool windowsFail = false;
     bool watchdogFired = false;
 
 private:

@@ -64,6 +64,7 @@ void FakeHost::RecordMove(double x, double y, double z) {
 }
 void FakeHost::MachineError(int32_t status) { Queue("QQ", Registers().Status(status)); }
 void FakeHost::DuringProbing(std::function<void()> action) { Queue("QQ", Reply{{}, std::move(action)}); }
+void FakeHost::DuringProbingThenAnswer(std::function<void()> action) { Queue("QQ", Reply{{}, std::move(action), true}); }
 
 std::optional<Reply> FakeHost::TakeReply(const std::string& line) {
     for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
@@ -91,19 +92,31 @@ int32_t FakeHost::CommandPost(const Variant& command, bool, bool reportErrors) {
         MessageLoop::Current().Post(interrupt->second);
         return id;
     }
-    std::function<void()> action;
     for (const std::string& line : Lines(command)) {
         std::optional<Reply> reply = TakeReply(line);
+        if (reply && reply->operatorAction) {
+            Hold(id, line, *reply);
+            return id;
+        }
         m_data->Apply(reply ? reply->registers : Registers{});
-        if (reply && reply->operatorAction) action = reply->operatorAction;
     }
-    if (action) {
-        m_outstanding = id;
-        MessageLoop::Current().Post(action);
-    } else {
-        Complete(id);
-    }
+    Complete(id);
     return id;
+}
+
+void FakeHost::Hold(int32_t id, const std::string& line, const Reply& reply) {
+    m_outstanding = id;
+    MessageLoop::Current().Post([this, id, line, reply] {
+        reply.operatorAction();
+        if (!reply.answerAfter || m_outstanding != id) return;
+        std::optional<Reply> next = TakeReply(line);
+        if (next && next->operatorAction) {
+            Hold(id, line, *next);
+            return;
+        }
+        m_data->Apply(next ? next->registers : Registers{});
+        Complete(id);
+    });
 }
 
 void FakeHost::Complete(int32_t id) {

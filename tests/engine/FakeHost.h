@@ -41,10 +41,12 @@ struct Registers {
 };
 
 // A reply to one command line: registers, or an operator action run on the loop while the command
-// stays outstanding.
+// stays outstanding (until the agent stops or aborts it, or, with answerAfter, until the host
+// answers it with the next reply queued for the same line).
 struct Reply {
     Registers registers;
     std::function<void()> operatorAction;
+    bool answerAfter = false;
 };
 
 class FakeCoreData : public CoreData {
@@ -113,8 +115,12 @@ public:
     void DeleteAtMachine();
     void RecordMove(double x, double y, double z);
     void MachineError(int32_t status);
-    // The operator acts in the window while the probing command waits.
+    // The operator acts in the window while the probing command waits; the command stays
+    // outstanding until the agent stops it.
     void DuringProbing(std::function<void()> action);
+    // The operator acts while the probing command waits, then the machine answers it with the
+    // next probing reply.
+    void DuringProbingThenAnswer(std::function<void()> action);
 
     // Runs an action instead of answering the n-th post (1-based) and keeps it outstanding.
     void InterruptPost(size_t n, std::function<void()> action) { m_interrupts[n] = std::move(action); }
@@ -162,6 +168,8 @@ public:
 private:
     static std::string Render(const Variant& command);
     std::optional<Reply> TakeReply(const std::string& line);
+    // Runs the operator's action for the outstanding command, then answers it when the reply says so.
+    void Hold(int32_t id, const std::string& line, const Reply& reply);
     void Complete(int32_t id);
 
     std::shared_ptr<FakeCoreData> m_data;

@@ -222,3 +222,130 @@ INSTANTIATE_TEST_SUITE_P(Table, FeatureProgramTest, ::testing::ValuesIn(Cases())
 
 }  // namespace
 }  // namespace quillmet::testing
+
+namespace quillmet::testing {
+namespace {
+
+class ProgramResultsTest : public EngineFixture {
+protected:
+    // Prepares a feature with points taken, compensated by the host and the object alike.
+    void Prepare(const char* feature, int32_t points) {
+        ASSERT_TRUE(Start(feature));
+        agent->SetPointsTaken(points);
+        agent->SetActivePlaneText("XY");
+        Fmc().NewFeature(agent->ChosenFeatureType());
+        Fmc().SetProbeCompState(true);
+        host->Answer("CP", Registers().Answer("EXT"));
+    }
+    bool RunProgram() {
+        bool failed = true;
+        Guarded([&] { failed = Engine().Programs().Run(); });
+        return failed;
+    }
+    static std::array<double, 3> Get(void (FeatureCalculation::*getter)(double&, double&, double&) const,
+                                     const FeatureCalculation& fmc) {
+        std::array<double, 3> v{};
+        (fmc.*getter)(v[0], v[1], v[2]);
+        return v;
+    }
+};
+
+TEST_F(ProgramResultsTest, ACircleCopiesCentreDiameterAxisAndFormError) {
+    Prepare("CIRCLE", 3);
+    host->Answer("BC", Registers().Triple(2, 10, 20, 5).Cell(5, 0, 25).Triple(14, 0, 0, 1).Cell(13, 4, 0.012));
+    EXPECT_FALSE(RunProgram());
+    EXPECT_EQ(Get(&FeatureCalculation::GetFirstPosition, Fmc()), (std::array<double, 3>{10, 20, 5}));
+    EXPECT_EQ(Fmc().Diameter(), 25);
+    EXPECT_EQ(Get(&FeatureCalculation::GetDirectionVector, Fmc()), (std::array<double, 3>{0, 0, 1}));
+    EXPECT_EQ(agent->LastFormError(), 0.012);
+    EXPECT_EQ(Fmc().ProbeCompType(), "EXT");
+}
+
+TEST_F(ProgramResultsTest, AStepCylinderReadsItsSecondStepBetweenTheTwoSwitches) {
+    Prepare("STEPCYLINDER", 6);
+    host->Answer("SC", Registers().Triple(2, 1, 2, 3).Cell(5, 0, 30).Triple(14, 0, 0, 1));
+    host->Queue("XC", Registers().Triple(2, 1, 2, 13).Cell(5, 0, 20));
+    host->Queue("XC", Registers().Triple(2, 1, 2, 3).Cell(5, 0, 30));
+    EXPECT_FALSE(RunProgram());
+    EXPECT_EQ(Get(&FeatureCalculation::GetFirstPosition, Fmc()), (std::array<double, 3>{1, 2, 3}));
+    EXPECT_EQ(Get(&FeatureCalculation::GetThirdPosition, Fmc()), (std::array<double, 3>{1, 2, 13}));
+    EXPECT_EQ(Fmc().Diameter(), 30);
+    EXPECT_EQ(Fmc().Diameter2(), 20);
+    EXPECT_EQ(host->Queued("XC"), 0u);
+}
+
+TEST_F(ProgramResultsTest, AnEllipseTakesItsDiametersAndAngleFromTheirRows) {
+    Prepare("ELLIPSE", 5);
+    host->Answer("BD", Registers().Triple(2, 4, 5, 6).Cell(5, 0, 99).Cell(6, 0, 20).Cell(7, 0, 15).Cell(17, 0, 30));
+    EXPECT_FALSE(RunProgram());
+    EXPECT_EQ(Get(&FeatureCalculation::GetFirstPosition, Fmc()), (std::array<double, 3>{4, 5, 6}));
+    EXPECT_EQ(Fmc().Diameter(), 30);
+    EXPECT_EQ(Fmc().Diameter2(), 20);
+    EXPECT_EQ(Fmc().Offset(), 15);
+}
+
+TEST_F(ProgramResultsTest, ALineAndAConeFillTheSecondPosition) {
+    Prepare("LINE", 2);
+    host->Answer("B2", Registers().Triple(2, 7, 8, 9).Triple(14, 1, 0, 0).Cell(13, 4, 0.2));
+    EXPECT_FALSE(RunProgram());
+    EXPECT_EQ(Get(&FeatureCalculation::GetSecondPosition, Fmc()), (std::array<double, 3>{7, 8, 9}));
+    EXPECT_EQ(Get(&FeatureCalculation::GetDirectionVector, Fmc()), (std::array<double, 3>{1, 0, 0}));
+    EXPECT_EQ(agent->LastFormError(), 0.2);
+    // A line's answer is not the agent's compensation choice.
+    EXPECT_EQ(agent->ProbeCompType(), "off");
+}
+
+TEST_F(ProgramResultsTest, LeavingDuringTheCompensationPageCopiesNothing) {
+    Prepare("CIRCLE", 3);
+    host->Answer("CP", Registers().Answer("OFF"));
+    host->Answer("BC", Registers().Triple(2, 10, 20, 5).Cell(5, 0, 25));
+    agent->SetWizardStep(5);
+    Window().OnPage(5, CancelButton());
+    EXPECT_FALSE(RunProgram());  // leaving is not a failure
+    EXPECT_EQ(Fmc().Diameter(), 0);
+    EXPECT_EQ(host->posts.back(), "CP");
+}
+
+TEST_F(ProgramResultsTest, ReplayPointsRecallsEveryPointAndRunsTheProgram) {
+    ASSERT_TRUE(Start("CIRCLE"));
+    mlb->plane = 3;  // YZ
+    agent->SetPointsTaken(3);
+    Fmc().SetProbeCompState(true);  // as the measuring step left it
+    for (int i = 1; i <= 3; ++i) host->Queue("RB -" + std::to_string(i), Registers().Values(i, 10 * i, 0));
+    host->Answer("CP", Registers().Answer("INT"));
+    bool failed = true;
+    Guarded([&] { failed = Engine().Programs().ReplayPoints(); });
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(host->posts, (std::vector<std::string>{"RB -1,INTERNAL", "RB -2,INTERNAL", "RB -3,INTERNAL", "CM OFF",
+                                                     "~[YZ | BC INTERNAL]", "CP"}));
+    ASSERT_EQ(Fmc().PointCount(), 3);
+    double x = 0, y = 0, z = 0;
+    ASSERT_TRUE(Fmc().GetPoint(3, x, y, z));
+    EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{3, 30, 0}));
+}
+
+TEST_F(ProgramResultsTest, ReplayPointsLetsTheHostPickThePlaneWhenItMay) {
+    ASSERT_TRUE(Start("CIRCLE"));
+    mlb->onLine = true;  // online, normal process: the plane may be automatic
+    agent->SetPointsTaken(3);
+    host->Answer("CP", Registers().Answer("INT"));
+    host->Answer("BC", Registers().Triple(14, 0, 1, 0));
+    Guarded([&] { Engine().Programs().ReplayPoints(); });
+    EXPECT_EQ(PostsStartingWith("BC"), std::vector<std::string>{"~BC INTERNAL,AP"});
+    EXPECT_EQ(agent->ActivePlane(), "ZX");
+}
+
+TEST_F(ProgramResultsTest, ReplayingAPointCarriesTheQualifyMode) {
+    ASSERT_TRUE(Start("POINT"));
+    agent->SetPointsTaken(1);
+    agent->SetQualifyActive(false);
+    Fmc().SetProbeCompState(true);
+    host->Answer("CP", Registers().Answer("0,0,NPR"));
+    Guarded([&] { Engine().Programs().ReplayPoints(); });
+    EXPECT_FALSE(Fmc().QualifyPoint());
+    EXPECT_EQ(host->posts.front(), "RB -1,INTERNAL");
+    EXPECT_EQ(host->posts.back(), "~[RB 1,INTERNAL | CP]");
+}
+
+}  // namespace
+}  // namespace quillmet::testing
