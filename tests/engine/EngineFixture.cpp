@@ -4,6 +4,7 @@
 #include "components/ComponentRegistration.h"
 #include "engine/MotionList.h"
 #include "platform/loop/Timer.h"
+#include "support/modStringRes.h"
 
 namespace quillmet::testing {
 namespace {
@@ -84,6 +85,11 @@ EngineFixture::~EngineFixture() {
     Program() = ProgramState{};
 }
 
+void EngineFixture::SetUp() {
+    ASSERT_NE(modStringRes::GetText(113024), modStringRes::kResourceFileNotFound)
+        << "the string tables are not next to the test program";
+}
+
 bool EngineFixture::Start(const std::string& command) { return agent->Initialize(host, command); }
 
 void EngineFixture::Run() {
@@ -96,8 +102,9 @@ void EngineFixture::Guarded(const std::function<void()>& body) {
     watchdog.OnTimer([this, &watchdog] {
         watchdog.SetEnabled(false);
         watchdogFired = true;
+        std::string last = host->posts.empty() ? std::string("none") : host->posts.back();
         ADD_FAILURE() << "watchdog: the run hung at step " << agent->WizardStep() << " after " << host->posts.size()
-                      << " posts";
+                      << " posts, the last " << last;
         agent->Terminate();
     });
     watchdog.SetEnabled(true);

@@ -93,6 +93,8 @@ class EngineFixture : public RegistryFixture {
 protected:
     EngineFixture();
     ~EngineFixture() override;
+    // Messages are compared by their texts: without the string tables every text would be the same.
+    void SetUp() override;
 
     // Initialises the agent with the command string, as the host does.
     bool Start(const std::string& command);

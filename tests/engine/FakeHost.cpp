@@ -79,6 +79,12 @@ std::optional<Reply> FakeHost::TakeReply(const std::string& line) {
     return std::nullopt;
 }
 
+bool FakeHost::WaitsForOperator(const std::string& line) const {
+    for (const std::string& prefix : operatorLines)
+        if (line.starts_with(prefix)) return true;
+    return false;
+}
+
 std::string FakeHost::Render(const Variant& command) {
     if (!command.IsArray()) return command.ToString();
     return "[" + Join(Lines(command), " | ") + "]";
@@ -96,6 +102,10 @@ int32_t FakeHost::CommandPost(const Variant& command, bool, bool reportErrors) {
         std::optional<Reply> reply = TakeReply(line);
         if (reply && reply->operatorAction) {
             Hold(id, line, *reply);
+            return id;
+        }
+        if (!reply && WaitsForOperator(line)) {
+            m_outstanding = id;
             return id;
         }
         m_data->Apply(reply ? reply->registers : Registers{});

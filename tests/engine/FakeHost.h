@@ -101,6 +101,10 @@ public:
     // The agent whose CommandComplete the host calls.
     void Attach(const std::shared_ptr<Measure>& agent) { m_agent = agent; }
 
+    // Lines that wait for a person (probing, prompts): without a scripted reply they stay
+    // outstanding, as the machine does until someone acts.
+    std::vector<std::string> operatorLines{"QQ", "G$", "~1@"};
+
     // Every line beginning with the prefix gets these registers (a later answer for the same
     // prefix wins) unless a queued reply matches first.
     void Answer(std::string prefix, Registers registers);
@@ -168,6 +172,7 @@ public:
 private:
     static std::string Render(const Variant& command);
     std::optional<Reply> TakeReply(const std::string& line);
+    bool WaitsForOperator(const std::string& line) const;
     // Runs the operator's action for the outstanding command, then answers it when the reply says so.
     void Hold(int32_t id, const std::string& line, const Reply& reply);
     void Complete(int32_t id);

@@ -52,7 +52,8 @@ void RecordingWindow::PageLoad(int16_t& iStep) {
     pages.push_back(iStep);
     backEnabled.push_back(agent->OkToBack());
     agent->AddHistory(iStep);
-    m_visible = true;
+    // The auto-feature window stays hidden until the first point is taken.
+    if (!m_autoFeature) m_visible = true;
     auto found = m_pageActions.find(iStep);
     if (found != m_pageActions.end() && !found->second.empty()) {
         WhenIdle(*agent, std::move(found->second.front()));

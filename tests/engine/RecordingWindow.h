@@ -81,7 +81,10 @@ public:
     void Hide() override;
     bool Visible() const override { return m_visible; }
     std::string Caption() const override { return caption; }
-    void SetMousePointer(int16_t pointer) override { mousePointer = pointer; }
+    void SetMousePointer(int16_t pointer) override {
+        mousePointer = pointer;
+        calls.push_back("MousePointer(" + std::to_string(pointer) + ")");
+    }
     void SetFocus() override { calls.push_back("SetFocus"); }
     void SetPointTouchModeVisible(bool visible) override;
     void SetQualifyOption(int16_t index, bool value) override;
