@@ -28,8 +28,22 @@ std::shared_ptr<WizardWindow> EngineCore::Window() {
     return window;
 }
 
-FeatureCalculation& EngineCore::Fmc() { return m_agent.Fmc(); }
-CoreData& EngineCore::Mlb() { return m_agent.Mlb(); }
+FeatureCalculation& EngineCore::Fmc() {
+    ThrowIfTerminated();
+    return m_agent.Fmc();
+}
+
+CoreData& EngineCore::Mlb() {
+    ThrowIfTerminated();
+    return m_agent.Mlb();
+}
+
+void EngineCore::ThrowIfTerminated() const {
+    // The host has released the agent's objects: nothing may create them again. The run ends
+    // quietly through its error path, which says nothing once the agent is terminated.
+    if (m_agent.Terminated())
+        throw AgentError(vbError::kObjectVariableNotSet, "Quillmet.Measure", "the agent is terminated");
+}
 
 void EngineCore::Send(const std::string& line, std::optional<bool> reportErrors) {
     m_agent.InternalSendCommand(Variant(line), reportErrors);

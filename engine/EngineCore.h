@@ -31,7 +31,8 @@ public:
     Measure& Agent() { return m_agent; }
     // The current wizard window; raises AgentError 91 when there is none.
     std::shared_ptr<WizardWindow> Window();
-    // The calculation object and the core data object; AgentError 91 when they cannot be had.
+    // The calculation object and the core data object; AgentError 91 when they cannot be had or
+    // the agent is terminated.
     FeatureCalculation& Fmc();
     CoreData& Mlb();
 
@@ -63,6 +64,8 @@ public:
     std::string RecordedMoveLine();
 
 private:
+    void ThrowIfTerminated() const;
+
     Measure& m_agent;
     MessageBoxFunction m_messageBox;
 };

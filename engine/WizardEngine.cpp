@@ -347,7 +347,7 @@ StepOutcome WizardEngine::DataStep() {
             const bool accepted = agent.ExtrasNeeded() ? OffsetsGiven() : true;
             if (!accepted) continue;
             if (InternalRoundFeature() && !ClearanceFits()) {
-                if (agent.Terminated()) return StepOutcome::kStay;
+                if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
                 m_core.Message(113105, 64);
                 agent.SetSkipToReport(false);
                 continue;
@@ -370,6 +370,8 @@ StepOutcome WizardEngine::MotionListStep() {
     m_core.ShowPage(wizardStep::kMotionList);
     m_list.StartList();
     for (;;) {
+        // A Cancel pressed while commands ran would be cleared by the wait.
+        if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
         m_core.WaitForOperator();
         if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
         if (agent.bAck()) {

@@ -93,9 +93,8 @@ std::string FakeHost::Render(const Variant& command) {
 int32_t FakeHost::CommandPost(const Variant& command, bool, bool reportErrors) {
     const int32_t id = ++m_nextId;
     posts.push_back((reportErrors ? "" : "~") + Render(command));
-    if (auto interrupt = m_interrupts.find(posts.size()); interrupt != m_interrupts.end()) {
+    if (interceptPost && interceptPost(posts.back())) {
         m_outstanding = id;
-        MessageLoop::Current().Post(interrupt->second);
         return id;
     }
     for (const std::string& line : Lines(command)) {

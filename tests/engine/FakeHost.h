@@ -126,8 +126,8 @@ public:
     // next probing reply.
     void DuringProbingThenAnswer(std::function<void()> action);
 
-    // Runs an action instead of answering the n-th post (1-based) and keeps it outstanding.
-    void InterruptPost(size_t n, std::function<void()> action) { m_interrupts[n] = std::move(action); }
+    // Sees every post first (rendered as in posts); true keeps the command outstanding unanswered.
+    std::function<bool(const std::string& post)> interceptPost;
 
     // What the agent did, posts rendered as a line, or "[a | b]" for a unit; a "~" in front marks a
     // post with the report flag False.
@@ -181,7 +181,6 @@ private:
     std::weak_ptr<Measure> m_agent;
     std::vector<std::pair<std::string, Registers>> m_answers;
     std::deque<std::pair<std::string, Reply>> m_queue;
-    std::map<size_t, std::function<void()>> m_interrupts;
     int32_t m_nextId = 0;
     std::optional<int32_t> m_outstanding;
 };

@@ -54,6 +54,10 @@ void RecordingWindow::PageLoad(int16_t& iStep) {
     agent->AddHistory(iStep);
     // The auto-feature window stays hidden until the first point is taken.
     if (!m_autoFeature) m_visible = true;
+    if (onPageLoad) {
+        onPageLoad(iStep);
+        return;
+    }
     auto found = m_pageActions.find(iStep);
     if (found != m_pageActions.end() && !found->second.empty()) {
         WhenIdle(*agent, std::move(found->second.front()));

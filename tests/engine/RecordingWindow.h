@@ -24,6 +24,8 @@ public:
 
     // The operator's next action when the page of the step shows (in order, one per showing).
     void OnPage(int16_t step, std::function<void()> action) { m_pageActions[step].push_back(std::move(action)); }
+    // When set, called for every page shown instead of the scripted actions.
+    std::function<void(int16_t step)> onPageLoad;
     size_t PendingPageActions() const;
 
     // Calls in order, as "Member(arguments)".
