@@ -1,0 +1,328 @@
+// The decisions the steps share, as tables: where each outcome of a step leads, going back, the
+// offsets question, scan distances, the probe's clearance inside round features, enough points
+// for the list, and the touch pitch and plot object of each feature type.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/automation/AgentError.h"
+#include "support/modStringRes.h"
+#include "tests/engine/EngineFixture.h"
+
+namespace quillmet::testing {
+namespace {
+
+class DecisionTest : public EngineFixture {};
+
+struct TransitionCase {
+    const char* description;
+    int16_t step;
+    StepOutcome outcome;
+    int16_t scanMode;
+    const char* feature;
+    int16_t next;
+};
+
+void PrintTo(const TransitionCase& row, std::ostream* out) { *out << row.description; }
+
+class TransitionTest : public DecisionTest, public ::testing::WithParamInterface<TransitionCase> {};
+
+TEST_P(TransitionTest, AnOutcomeLeadsToItsStep) {
+    const TransitionCase& row = GetParam();
+    ASSERT_TRUE(Start(row.feature));
+    agent->SetScanMode(row.scanMode);
+    agent->SetWizardStep(row.step);
+    agent->History() = {1, 2, 3};
+    EXPECT_EQ(Engine().NextStep(row.step, row.outcome), row.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TransitionTest,
+    ::testing::Values(
+        TransitionCase{"mode to process", 1, StepOutcome::kForward, 0, "CIRCLE", 2},
+        TransitionCase{"process to plane", 2, StepOutcome::kForward, 0, "CIRCLE", 3},
+        TransitionCase{"plane to measuring", 3, StepOutcome::kForward, 0, "CIRCLE", 4},
+        TransitionCase{"measuring to the program", 4, StepOutcome::kForward, 0, "CIRCLE", 5},
+        TransitionCase{"measuring to recognition in auto-feature mode", 4, StepOutcome::kForward, 0, "AUTOFEATURE", 10},
+        TransitionCase{"program to data", 5, StepOutcome::kForward, 0, "CIRCLE", 6},
+        TransitionCase{"data to the list without scanning", 6, StepOutcome::kForward, 0, "CIRCLE", 7},
+        TransitionCase{"data to the scan page for a touch scan", 6, StepOutcome::kForward, 1, "CIRCLE", 9},
+        TransitionCase{"data to the scan page for an analog scan", 6, StepOutcome::kForward, 2, "CIRCLE", 9},
+        TransitionCase{"data to the list for an unknown scan mode", 6, StepOutcome::kForward, 3, "CIRCLE", 7},
+        TransitionCase{"list to completion", 7, StepOutcome::kForward, 0, "CIRCLE", 8},
+        TransitionCase{"scan page to the list", 9, StepOutcome::kForward, 1, "CIRCLE", 7},
+        TransitionCase{"recognition to the list", 10, StepOutcome::kForward, 0, "AUTOFEATURE", 7},
+        TransitionCase{"the report skips to the list", 6, StepOutcome::kToMotionList, 1, "CIRCLE", 7},
+        TransitionCase{"Advanced goes to the mode page", 4, StepOutcome::kToMode, 0, "CIRCLE", 1},
+        TransitionCase{"another feature at the measuring page", 8, StepOutcome::kToMeasure, 0, "CIRCLE", 4},
+        TransitionCase{"staying", 4, StepOutcome::kStay, 0, "CIRCLE", 4},
+        TransitionCase{"back from the measuring page", 4, StepOutcome::kBack, 0, "CIRCLE", 3}));
+
+struct BackCase {
+    const char* description;
+    std::vector<int16_t> history;
+    int16_t current;
+    int16_t back;
+    std::vector<int16_t> after;
+};
+
+void PrintTo(const BackCase& row, std::ostream* out) { *out << row.description; }
+
+class StepBackTest : public DecisionTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(StepBackTest, BackGoesToThePageBefore) {
+    const BackCase& row = GetParam();
+    ASSERT_TRUE(Start("CIRCLE"));
+    agent->History() = row.history;
+    agent->SetWizardStep(row.current);
+    EXPECT_EQ(Engine().StepBack(), row.back);
+    EXPECT_EQ(agent->History(), row.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StepBackTest,
+    ::testing::Values(BackCase{"the current page is dropped, then the one before", {1, 2, 3}, 3, 2, {1}},
+                      BackCase{"a step without a page goes to the last page", {1, 2, 3, 4}, 5, 4, {1, 2, 3}},
+                      BackCase{"a page shown twice in a row", {1, 2, 2}, 2, 2, {1}},
+                      BackCase{"no page before: the step shows again", {4}, 4, 4, {}},
+                      BackCase{"an empty history", {}, 5, 5, {}}));
+
+TEST_F(DecisionTest, OffsetsGivenAsksOnlyWhenBothOffsetsAreZero) {
+    ASSERT_TRUE(Start("OFFSETPLANE"));
+    Fmc().SetOffset2(-0.5);
+    EXPECT_TRUE(Engine().OffsetsGiven());
+    EXPECT_TRUE(messages.shown.empty());
+
+    Fmc().SetOffset2(0);
+    messages.Answer(kAnswerYes);
+    messages.Answer(kAnswerNo);
+    EXPECT_TRUE(Engine().OffsetsGiven());
+    EXPECT_FALSE(Engine().OffsetsGiven());
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text, modStringRes::GetText(113026));
+    EXPECT_EQ(messages.shown[0].style, 36);
+    EXPECT_EQ(messages.shown[0].title, Window().caption);
+
+    // Terminated while the question was open: the answer no longer matters.
+    messages.Answer(kAnswerNo);
+    messages.onShow = [this] { agent->Terminate(); };
+    EXPECT_TRUE(Engine().OffsetsGiven());
+}
+
+struct ScanDistanceCase {
+    const char* description;
+    const char* feature;
+    double distSlice;
+    double distTouch;
+    bool valid;
+};
+
+void PrintTo(const ScanDistanceCase& row, std::ostream* out) { *out << row.description; }
+
+class ScanDistanceTest : public DecisionTest, public ::testing::WithParamInterface<ScanDistanceCase> {};
+
+TEST_P(ScanDistanceTest, InvalidDistancesAreShown) {
+    const ScanDistanceCase& row = GetParam();
+    ASSERT_TRUE(Start(row.feature));
+    Fmc().SetDistSlice(row.distSlice);
+    Fmc().SetDistTouch(row.distTouch);
+    EXPECT_EQ(Engine().ScanDistancesValid(), row.valid);
+    if (row.valid) {
+        EXPECT_TRUE(messages.shown.empty());
+    } else {
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, modStringRes::GetText(124030));
+        EXPECT_EQ(messages.shown[0].style, 32);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScanDistanceTest,
+                         ::testing::Values(ScanDistanceCase{"a slice distance is enough", "LINE", 2, 0, true},
+                                           ScanDistanceCase{"a positive touch distance", "LINE", 0, 1, true},
+                                           ScanDistanceCase{"a negative touch distance for a line", "LINE", 0, -1, false},
+                                           ScanDistanceCase{"a circle may scan the other way round", "CIRCLE", 0, -10, true},
+                                           ScanDistanceCase{"a circle without distances", "CIRCLE", 0, 0, false},
+                                           ScanDistanceCase{"a negative slice distance", "CYLINDER", -1, 0, false}));
+
+struct RoundCase {
+    const char* feature;
+    const char* compensation;
+    bool internalRound;
+};
+
+void PrintTo(const RoundCase& row, std::ostream* out) { *out << row.feature << " " << row.compensation; }
+
+class InternalRoundTest : public DecisionTest, public ::testing::WithParamInterface<RoundCase> {};
+
+TEST_P(InternalRoundTest, OnlyInternalRoundFeaturesCount) {
+    ASSERT_TRUE(Start(GetParam().feature));
+    agent->SetProbeCompTypeText(GetParam().compensation);
+    EXPECT_EQ(Engine().InternalRoundFeature(), GetParam().internalRound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InternalRoundTest,
+                         ::testing::Values(RoundCase{"CIRCLE", "int", true}, RoundCase{"CIRCLE", "ext", false},
+                                           RoundCase{"CONE", "INT", true}, RoundCase{"CYLINDER", "int", true},
+                                           RoundCase{"ELLIPSE", "int", true}, RoundCase{"RADIALPOINT", "rpr", true},
+                                           RoundCase{"RADIALPOINT", "rnpr", false}, RoundCase{"SPHERE", "int", true},
+                                           RoundCase{"STEPCYLINDER", "int", true}, RoundCase{"WIDTH", "int", true},
+                                           RoundCase{"PLANE", "int", false}, RoundCase{"LINE", "int", false},
+                                           RoundCase{"POINT", "int", false}));
+
+struct ClearanceCase {
+    const char* description;
+    const char* feature;
+    double diameter;
+    double diameter2;
+    double clearance;
+    bool inches;
+    double probe;
+    bool fits;
+};
+
+void PrintTo(const ClearanceCase& row, std::ostream* out) { *out << row.description; }
+
+class ClearanceTest : public DecisionTest, public ::testing::WithParamInterface<ClearanceCase> {};
+
+TEST_P(ClearanceTest, TheProbeMustFitWithItsClearanceOnBothSides) {
+    const ClearanceCase& row = GetParam();
+    ASSERT_TRUE(Start(row.feature));
+    Fmc().SetInchMode(row.inches);
+    Fmc().SetClearance(row.clearance);
+    Fmc().SetDiameter(row.diameter);
+    Fmc().SetDiameter2(row.diameter2);
+    host->Answer("PR", Registers().Values(row.probe, 0, 0));
+    EXPECT_EQ(Engine().ClearanceFits(), row.fits);
+    EXPECT_EQ(host->posts, std::vector<std::string>{"PR"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClearanceTest,
+    ::testing::Values(ClearanceCase{"circle wider than twice the clearance and the probe", "CIRCLE", 10, 0, 2, false, 5, true},
+                      ClearanceCase{"circle exactly as wide does not fit", "CIRCLE", 9, 0, 2, false, 5, false},
+                      ClearanceCase{"inch mode converts the clearance", "CIRCLE", 3.1, 0, 25.4, true, 1, true},
+                      ClearanceCase{"inch mode, too narrow", "CIRCLE", 2.9, 0, 25.4, true, 1, false},
+                      ClearanceCase{"cone needs both diameters", "CONE", 20, 5, 2, false, 2, false},
+                      ClearanceCase{"cone with both wide enough", "CONE", 20, 7, 2, false, 2, true},
+                      ClearanceCase{"step cylinder needs both diameters", "STEPCYLINDER", 5, 20, 2, false, 2, false},
+                      ClearanceCase{"ellipse uses twice its second diameter", "ELLIPSE", 1, 3.5, 2, false, 1, true},
+                      ClearanceCase{"ellipse too narrow", "ELLIPSE", 100, 2.5, 2, false, 1, false},
+                      ClearanceCase{"sphere", "SPHERE", 8, 0, 1, false, 5, true},
+                      ClearanceCase{"width", "WIDTH", 6, 0, 1, false, 5, false},
+                      ClearanceCase{"a plane never fits", "PLANE", 100, 100, 0, false, 0, false}));
+
+struct EnoughCase {
+    const char* description;
+    bool fmcScan;
+    int16_t process;
+    int32_t taken;
+    bool scanCommandRun;
+    bool enough;
+};
+
+void PrintTo(const EnoughCase& row, std::ostream* out) { *out << row.description; }
+
+class EnoughPointsTest : public DecisionTest, public ::testing::WithParamInterface<EnoughCase> {};
+
+TEST_P(EnoughPointsTest, TheListHasTakenEnoughPoints) {
+    const EnoughCase& row = GetParam();
+    ASSERT_TRUE(Start("CIRCLE"));  // three default points
+    Fmc().SetScanMode(row.fmcScan);
+    agent->SetProcess(row.process);
+    agent->SetPointsTaken(row.taken);
+    agent->SetScanCommandRun(row.scanCommandRun);
+    EXPECT_EQ(Engine().EnoughPointsForList(), row.enough);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EnoughPointsTest,
+                         ::testing::Values(EnoughCase{"a scan takes its own points", true, 0, 0, false, true},
+                                           EnoughCase{"a scan in teach mode does not", true, 1, 0, false, false},
+                                           EnoughCase{"the default points taken", false, 0, 3, false, true},
+                                           EnoughCase{"fewer than the default", false, 0, 2, false, false},
+                                           EnoughCase{"teach mode after a scan command ran", false, 1, 0, true, true},
+                                           EnoughCase{"a scan command outside teach mode", false, 0, 0, true, false}));
+
+// ---------------------------------------------------------------- touch pitch and plot object
+
+struct PlotCase {
+    const char* description;
+    const char* feature;
+    int32_t pointsNeeded;
+    double arcLength;
+    double axisLength;
+    double distSlice;
+    double distTouch;     // expected, NAN for an error
+    double arcAfter;
+    const char* plotClass;  // nullptr: none created
+};
+
+void PrintTo(const PlotCase& row, std::ostream* out) { *out << row.description; }
+
+class PlotObjectTest : public DecisionTest, public ::testing::WithParamInterface<PlotCase> {};
+
+TEST_P(PlotObjectTest, TheTouchPitchAndPlotFollowTheFeature) {
+    const PlotCase& row = GetParam();
+    ASSERT_TRUE(Start(row.feature));
+    agent->SetPointsNeeded(row.pointsNeeded);
+    Fmc().NewFeature(agent->ChosenFeatureType());
+    Fmc().SetArcLength(row.arcLength);
+    Fmc().SetAxisLength(row.axisLength);
+    Fmc().SetDistSlice(row.distSlice);
+    Fmc().SetDistTouch(-7);
+    if (std::isnan(row.distTouch)) {
+        try {
+            Engine().Scan().PreparePlotObject();
+            FAIL() << "no error";
+        } catch (const AgentError& error) {
+            EXPECT_EQ(error.Number(), 11);
+        }
+        EXPECT_TRUE(plotsCreated.empty());
+        return;
+    }
+    Engine().Scan().PreparePlotObject();
+    EXPECT_DOUBLE_EQ(Fmc().DistTouch(), row.distTouch);
+    EXPECT_DOUBLE_EQ(Fmc().ArcLength(), row.arcAfter);
+    if (row.plotClass) {
+        EXPECT_EQ(plotsCreated, std::vector<std::string>{row.plotClass});
+        auto plot = std::dynamic_pointer_cast<FakePlot>(Program().scanPlot);
+        ASSERT_TRUE(plot);
+        EXPECT_EQ(plot->classId, row.plotClass);
+    } else {
+        EXPECT_TRUE(plotsCreated.empty());
+        EXPECT_FALSE(Program().scanPlot);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlotObjectTest,
+    ::testing::Values(
+        PlotCase{"a full circle with 36 points", "CIRCLE", 36, 0, 0, 0, 10, 360, "Grivane.PlotCircle"},
+        PlotCase{"a half circle with 18 points", "CIRCLE", 18, 180, 0, 0, 10, 180, "Grivane.PlotCircle"},
+        PlotCase{"an ellipse as a circle", "ELLIPSE", 8, 0, 0, 0, 45, 360, "Grivane.PlotEllipse"},
+        PlotCase{"a line with 11 points of 50", "LINE", 11, 0, 50, 0, 5, 0, "Grivane.PlotLine"},
+        PlotCase{"a circular plane in slices", "CIRCULARPLANE", 12, 0, 0, 3, 90, 0, "Grivane.PlotPlane"},
+        PlotCase{"a cone in slices", "CONE", 20, 270, 0, 2, 27, 270, "Grivane.PlotCone"},
+        PlotCase{"a cylinder in slices", "CYLINDER", 10, 360, 0, 4, 144, 360, "Grivane.PlotCylinder"},
+        PlotCase{"a plane keeps its pitch", "PLANE", 9, 0, 0, 0, -7, 0, "Grivane.PlotPlane"},
+        PlotCase{"an offset plane keeps its pitch", "OFFSETPLANE", 3, 0, 0, 0, -7, 0, "Grivane.PlotPlane"},
+        PlotCase{"a sphere keeps its pitch", "SPHERE", 4, 0, 0, 0, -7, 0, "Grivane.PlotSphere"},
+        PlotCase{"a point has no plot", "POINT", 1, 0, 0, 0, -7, 0, nullptr},
+        PlotCase{"a width has no plot", "WIDTH", 3, 0, 0, 0, -7, 0, nullptr},
+        PlotCase{"a line with one point divides by zero", "LINE", 1, 0, 50, 0, NAN, 0, nullptr},
+        PlotCase{"a cylinder without slices divides by zero", "CYLINDER", 10, 360, 0, 0, NAN, 0, nullptr},
+        PlotCase{"a circular plane without points divides by zero", "CIRCULARPLANE", 0, 0, 0, 3, NAN, 0, nullptr},
+        PlotCase{"a circle without points divides by zero", "CIRCLE", 0, 0, 0, 0, NAN, 0, nullptr}));
+
+TEST_F(DecisionTest, AnUnknownPlotClassIsAnError) {
+    ASSERT_TRUE(Start("SPHERE"));
+    ClassRegistry::Instance().Unregister("Grivane.PlotSphere");
+    try {
+        Engine().Scan().PreparePlotObject();
+        FAIL() << "no error";
+    } catch (const AgentError& error) {
+        EXPECT_EQ(error.Number(), vbError::kCannotCreateObject);
+    }
+}
+
+}  // namespace
+}  // namespace quillmet::testing
