@@ -24,7 +24,8 @@ EngineCore::EngineCore(Measure& agent, MessageBoxFunction messageBox)
 std::shared_ptr<WizardWindow> EngineCore::Window() {
     auto window = Program().wizardWindow;
     if (!window)
-        throw AgentError(vbError::kObjectVariableNotSet, "Quillmet.Measure", "object variable not set: the wizard window");
+        throw AgentError(vbError::kObjectVariableNotSet, "Quillmet.Measure",
+                         "object variable not set: the wizard window");
     return window;
 }
 
@@ -83,7 +84,9 @@ int16_t EngineCore::Message(const std::string& text, int16_t style) {
     return m_messageBox(text, style, window ? window->Caption() : modMessageBox::ProgramName());
 }
 
-int16_t EngineCore::Message(int32_t textNumber, int16_t style) { return Message(modStringRes::GetText(textNumber), style); }
+int16_t EngineCore::Message(int32_t textNumber, int16_t style) {
+    return Message(modStringRes::GetText(textNumber), style);
+}
 
 int16_t EngineCore::MessageWithTitle(const std::string& text, int16_t style, const std::string& title) {
     return m_messageBox(text, style, title);
@@ -92,8 +95,8 @@ int16_t EngineCore::MessageWithTitle(const std::string& text, int16_t style, con
 std::string EngineCore::RecordedMoveLine() {
     CoreData& mlb = Mlb();
     const std::string format = m_agent.LinearFormat();
-    return "AM X" + modUtilities::CommandNumber(mlb.s8(), format) + ",Y" + modUtilities::CommandNumber(mlb.s10(), format) +
-           ",Z" + modUtilities::CommandNumber(mlb.s11(), format);
+    return "AM X" + modUtilities::CommandNumber(mlb.s8(), format) + ",Y" +
+           modUtilities::CommandNumber(mlb.s10(), format) + ",Z" + modUtilities::CommandNumber(mlb.s11(), format);
 }
 
 }  // namespace quillmet

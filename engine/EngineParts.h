@@ -14,9 +14,9 @@ class WizardEngine;
 
 // Where the engine goes after the completion step.
 enum class CompletionOutcome {
-    kDone,                // the feature is finished: the settings are saved and the host told
-    kMeasureFromMode,     // another feature, or this one again, from the mode page (step 1)
-    kMeasureFromPoints,   // another feature, or this one again, from the measuring page (step 4)
+    kDone,               // the feature is finished: the settings are saved and the host told
+    kMeasureFromMode,    // another feature, or this one again, from the mode page (step 1)
+    kMeasureFromPoints,  // another feature, or this one again, from the measuring page (step 4)
 };
 
 // Step 8 (the report and the feature block), step 10 (auto-feature recognition) and the settings

@@ -179,309 +179,355 @@ bool FeaturePrograms::SettleCompensation(const Compensation& rule, bool askHost)
     return !m_core.Stopped();
 }
 
+// ---------------------------------------------------------------- the skeleton
+
+bool FeaturePrograms::RunProgram(const Program& program) {
+    if (PointsTaken() <= 0) {
+        if (program.beforeSetup) program.beforeSetup();
+        if (!SetupCompensation()) return kSuccess;
+        program.setup();
+        return kSuccess;
+    }
+    const Build build = program.firstBuild();
+    if (build != Build::kBuilt) return build == Build::kFailed;
+    if (!SettleCompensation(program.compensation, program.asksHost)) return kSuccess;
+    program.results(m_core.Mlb(), m_core.Fmc());
+    return kSuccess;
+}
+
+bool FeaturePrograms::Post(const std::string& line) {
+    m_core.Send(line);
+    return !m_core.Stopped();
+}
+
+bool FeaturePrograms::PostUnit(const std::vector<std::string>& lines) {
+    m_core.SendUnit(lines);
+    return !m_core.Stopped();
+}
+
+std::string FeaturePrograms::Pct() { return m_core.Fmc().ProbeCompType(); }
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The surface normal a compensation axis stands for ("+Z" when it names none).
+std::string SurfaceNormal(const std::string& pct) {
+    static const std::vector<std::pair<std::string, std::string>> kNormals{
+        {"+X", "1,0,0"}, {"-X", "-1,0,0"}, {"+Y", "0,1,0"}, {"-Y", "0,-1,0"}, {"-Z", "0,0,-1"}};
+    const std::string axis = Upper(pct);
+    for (const auto& [name, normal] : kNormals)
+        if (axis == name) return normal;
+    return "0,0,1";
+}
+
+// The results the programs copy, by the first row of their three values.
+void FirstPosition(CoreData& mlb, FeatureCalculation& fmc) {
+    fmc.SetFirstPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
+}
+void SecondPosition(CoreData& mlb, FeatureCalculation& fmc) {
+    fmc.SetSecondPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
+}
+void Direction(CoreData& mlb, FeatureCalculation& fmc) {
+    fmc.SetDirectionVector(mlb.s(14, 0), mlb.s(15, 0), mlb.s(16, 0));
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- the programs
 
 bool FeaturePrograms::Point(bool radial) {
-    FeatureCalculation& fmc = m_core.Fmc();
-    if (PointsTaken() <= 0) {
-        if (!SetupCompensation()) return kSuccess;
-        m_core.Send("ST 0,0,0");
-        return kSuccess;
-    }
     const std::string recall = "RB " + std::to_string(PointsTaken()) + ",INTERNAL";
-    // The point is recalled and judged in one unit; a recall cannot fail.
-    m_core.SendUnit({recall, radial ? "CP P" : "CP"}, false);
-    if (m_core.Stopped()) return kSuccess;
-    if (radial) {
-        // An answer naming a side is no compensation direction for a radial point.
-        const std::string answer = m_core.Mlb().S0D();
-        if (!answer.empty() && std::toupper(static_cast<unsigned char>(answer.front())) == 'S') m_core.Mlb().SetS0D("off");
-    }
-    Compensation rule{
-        .compensated = [recall](const std::string& pct) { return std::vector<std::string>{"PO D", recall, "MV " + pct}; },
-        .uncompensated = [recall](const std::string&) { return std::vector<std::string>{"PO D", recall}; },
-        .fullWizard = !radial,
-        .copiesToAgent = false,
-    };
-    if (!SettleCompensation(rule, false)) return kSuccess;
-    CoreData& mlb = m_core.Mlb();
-    fmc.SetFirstPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-    return kSuccess;
+    return RunProgram({
+        .setup = [this] { Post("ST 0,0,0"); },
+        .firstBuild =
+            [this, recall, radial] {
+                // The point is recalled and judged in one unit; a recall cannot fail.
+                m_core.SendUnit({recall, radial ? "CP P" : "CP"}, false);
+                if (m_core.Stopped()) return Build::kLeft;
+                const std::string answer = m_core.Mlb().S0D();
+                // An answer naming a side is no compensation direction for a radial point.
+                if (radial && !answer.empty() && std::toupper(static_cast<unsigned char>(answer.front())) == 'S')
+                    m_core.Mlb().SetS0D("off");
+                return Build::kBuilt;
+            },
+        .compensation = {.compensated =
+                             [recall](const std::string& pct) {
+                                 return Lines{"PO D", recall, "MV " + pct};
+                             },
+                         .uncompensated =
+                             [recall](const std::string&) {
+                                 return Lines{"PO D", recall};
+                             },
+                         .fullWizard = !radial,
+                         .copiesToAgent = false},
+        .asksHost = false,
+        .results = FirstPosition,
+    });
 }
 
 bool FeaturePrograms::Line() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
-    if (PointsTaken() <= 0) {
-        if (!SetupCompensation()) return kSuccess;
-        m_core.Send("ST 0,0,0,3,1,1,1");
-        return kSuccess;
-    }
-    Build build = FirstBuild({agent.ActivePlane(), "B2 INTERNAL"}, false);
-    if (build != Build::kBuilt) return build == Build::kFailed;
-    Compensation rule{
-        .compensated = [](const std::string& pct) { return std::vector<std::string>{"PO D", "B2 INTERNAL, " + pct}; },
-        .uncompensated = [](const std::string&) { return std::vector<std::string>{"PO D", "B2 INTERNAL"}; },
-        .copiesToAgent = false,
-    };
-    if (!SettleCompensation(rule)) return kSuccess;
-    CoreData& mlb = m_core.Mlb();
-    fmc.SetSecondPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-    fmc.SetDirectionVector(mlb.s(14, 0), mlb.s(15, 0), mlb.s(16, 0));
-    agent.SetLastFormError(mlb.s(13, 4));
-    return kSuccess;
+    return RunProgram({
+        .setup = [this] { Post("ST 0,0,0,3,1,1,1"); },
+        .firstBuild =
+            [this, &agent] {
+                return FirstBuild({agent.ActivePlane(), "B2 INTERNAL"}, false);
+            },
+        .compensation = {.compensated =
+                             [](const std::string& pct) {
+                                 return Lines{"PO D", "B2 INTERNAL, " + pct};
+                             },
+                         .uncompensated =
+                             [](const std::string&) {
+                                 return Lines{"PO D", "B2 INTERNAL"};
+                             },
+                         .copiesToAgent = false},
+        .results =
+            [&agent](CoreData& mlb, FeatureCalculation& fmc) {
+                SecondPosition(mlb, fmc);
+                Direction(mlb, fmc);
+                agent.SetLastFormError(mlb.s(13, 4));
+            },
+    });
 }
 
 bool FeaturePrograms::Plane() {
-    FeatureCalculation& fmc = m_core.Fmc();
-    if (PointsTaken() <= 0) {
-        if (!SetupCompensation()) return kSuccess;
-        m_core.Send("ST 0,0,0,2,0,0,1");
-        return kSuccess;
-    }
-    Build build = FirstBuild({"BP INTERNAL"}, false);
-    if (build != Build::kBuilt) return build == Build::kFailed;
-    Compensation rule{
-        .compensated = [](const std::string& pct) { return std::vector<std::string>{"PO D", "BP INTERNAL, " + pct}; },
-        .uncompensated =
-            [](const std::string& pct) {
-                // The surface normal the host's compensation axis stands for.
-                const std::string axis = Upper(pct);
-                std::string vector = "0,0,1";
-                if (axis == "+X") vector = "1,0,0";
-                else if (axis == "-X") vector = "-1,0,0";
-                else if (axis == "+Y") vector = "0,1,0";
-                else if (axis == "-Y") vector = "0,-1,0";
-                else if (axis == "-Z") vector = "0,0,-1";
-                return std::vector<std::string>{"PO D", "BP INTERNAL," + vector};
+    return RunProgram({
+        .setup = [this] { Post("ST 0,0,0,2,0,0,1"); },
+        .firstBuild = [this] { return FirstBuild({"BP INTERNAL"}, false); },
+        .compensation = {.compensated =
+                             [](const std::string& pct) {
+                                 return Lines{"PO D", "BP INTERNAL, " + pct};
+                             },
+                         .uncompensated =
+                             [](const std::string& pct) {
+                                 return Lines{"PO D", "BP INTERNAL," + SurfaceNormal(pct)};
+                             },
+                         .copiesToAgent = false},
+        .results =
+            [](CoreData& mlb, FeatureCalculation& fmc) {
+                FirstPosition(mlb, fmc);
+                Direction(mlb, fmc);
             },
-        .copiesToAgent = false,
-    };
-    if (!SettleCompensation(rule)) return kSuccess;
-    CoreData& mlb = m_core.Mlb();
-    fmc.SetFirstPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-    fmc.SetDirectionVector(mlb.s(14, 0), mlb.s(15, 0), mlb.s(16, 0));
-    return kSuccess;
+    });
 }
 
 bool FeaturePrograms::Circle() {
     Measure& agent = m_core.Agent();
     FeatureCalculation& fmc = m_core.Fmc();
     const std::string suffix = BestFitSuffix();
-    if (PointsTaken() <= 0) {
-        fmc.SetActivePlane(agent.ActivePlane());
-        if (!SetupCompensation()) return kSuccess;
-        m_core.SendUnit({fmc.ActivePlane(), "CM " + fmc.ProbeCompType() + suffix});
-        if (m_core.Stopped()) return kSuccess;
-        m_core.Send("ST 0,0,0," + DeclarationCode(kCircleCodes) + "," + PlaneVector(fmc.ActivePlane()) + ",10");
-        return kSuccess;
-    }
-    m_core.Send("CM OFF" + suffix, true);
-    if (m_core.Stopped()) return kSuccess;
-    Build build = PlaneBuild("BC INTERNAL", false);
-    if (build != Build::kBuilt) return build == Build::kFailed;
-    Compensation rule{
-        .compensated = [suffix](const std::string& pct) {
-            return std::vector<std::string>{"PO D", "CM " + pct + suffix, "BC INTERNAL"};
-        },
-        .uncompensated = [suffix](const std::string&) {
-            return std::vector<std::string>{"PO D", "CM OFF" + suffix, "BC INTERNAL"};
-        },
-    };
-    if (!SettleCompensation(rule)) return kSuccess;
-    CoreData& mlb = m_core.Mlb();
-    fmc.SetFirstPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-    fmc.SetDiameter(mlb.s(5, 0));
-    fmc.SetDirectionVector(mlb.s(14, 0), mlb.s(15, 0), mlb.s(16, 0));
-    agent.SetLastFormError(mlb.s(13, 4));
-    return kSuccess;
+    return RunProgram({
+        .beforeSetup = [&] { fmc.SetActivePlane(agent.ActivePlane()); },
+        .setup =
+            [&] {
+                PostUnit({fmc.ActivePlane(), "CM " + Pct() + suffix}) &&
+                    Post("ST 0,0,0," + DeclarationCode(kCircleCodes) + "," + PlaneVector(fmc.ActivePlane()) + ",10");
+            },
+        .firstBuild = [&] { return Post("CM OFF" + suffix) ? PlaneBuild("BC INTERNAL", false) : Build::kLeft; },
+        .compensation = {.compensated =
+                             [suffix](const std::string& pct) {
+                                 return Lines{"PO D", "CM " + pct + suffix, "BC INTERNAL"};
+                             },
+                         .uncompensated =
+                             [suffix](const std::string&) {
+                                 return Lines{"PO D", "CM OFF" + suffix, "BC INTERNAL"};
+                             }},
+        .results =
+            [&agent](CoreData& mlb, FeatureCalculation& fmc) {
+                FirstPosition(mlb, fmc);
+                fmc.SetDiameter(mlb.s(5, 0));
+                Direction(mlb, fmc);
+                agent.SetLastFormError(mlb.s(13, 4));
+            },
+    });
 }
 
 bool FeaturePrograms::Ellipse() {
     Measure& agent = m_core.Agent();
     FeatureCalculation& fmc = m_core.Fmc();
-    if (PointsTaken() <= 0) {
-        fmc.SetActivePlane(agent.ActivePlane());
-        if (!SetupCompensation()) return kSuccess;
-        m_core.SendUnit({fmc.ActivePlane(), "CM " + fmc.ProbeCompType()});
-        if (m_core.Stopped()) return kSuccess;
-        m_core.Send("ST 0,0,0," + DeclarationCode(kEllipseCodes) + "," + PlaneVector(fmc.ActivePlane()) + ",10,14,15");
-        return kSuccess;
-    }
-    m_core.Send("CM OFF", true);
-    if (m_core.Stopped()) return kSuccess;
-    Build build = PlaneBuild("BD INTERNAL", true);
-    if (build != Build::kBuilt) return build == Build::kFailed;
-    Compensation rule{
-        .compensated = [](const std::string& pct) { return std::vector<std::string>{"PO D", "CM " + pct, "BD INTERNAL"}; },
-        .uncompensated =
-            [&fmc](const std::string& pct) {
-                return std::vector<std::string>{"PO D", fmc.ProbeCompState() ? "CM " + pct : "CM OFF", "BD INTERNAL"};
+    return RunProgram({
+        .beforeSetup = [&] { fmc.SetActivePlane(agent.ActivePlane()); },
+        .setup =
+            [&] {
+                PostUnit({fmc.ActivePlane(), "CM " + Pct()}) &&
+                    Post("ST 0,0,0," + DeclarationCode(kEllipseCodes) + "," + PlaneVector(fmc.ActivePlane()) +
+                         ",10,14,15");
             },
-        .when = UncompensatedWhen::kHostCompensates,
-    };
-    if (!SettleCompensation(rule)) return kSuccess;
-    CoreData& mlb = m_core.Mlb();
-    fmc.SetFirstPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-    fmc.SetDiameter(mlb.s(17, 0));
-    fmc.SetDiameter2(mlb.s(6, 0));
-    fmc.SetOffset(mlb.s(7, 0));
-    return kSuccess;
+        .firstBuild = [&] { return Post("CM OFF") ? PlaneBuild("BD INTERNAL", true) : Build::kLeft; },
+        .compensation = {.compensated =
+                             [](const std::string& pct) {
+                                 return Lines{"PO D", "CM " + pct, "BD INTERNAL"};
+                             },
+                         .uncompensated =
+                             [&fmc](const std::string& pct) {
+                                 return Lines{"PO D", fmc.ProbeCompState() ? "CM " + pct : "CM OFF", "BD INTERNAL"};
+                             },
+                         .when = UncompensatedWhen::kHostCompensates},
+        .results =
+            [](CoreData& mlb, FeatureCalculation& fmc) {
+                FirstPosition(mlb, fmc);
+                fmc.SetDiameter(mlb.s(17, 0));
+                fmc.SetDiameter2(mlb.s(6, 0));
+                fmc.SetOffset(mlb.s(7, 0));
+            },
+    });
 }
 
 bool FeaturePrograms::Cylinder() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
     const std::string suffix = BestFitSuffix();
-    if (PointsTaken() <= 0) {
-        if (!SetupCompensation()) return kSuccess;
-        m_core.Send("CM " + fmc.ProbeCompType() + suffix);
-        if (m_core.Stopped()) return kSuccess;
-        m_core.Send("ST 0,0,0," + DeclarationCode(kCylinderCodes) + ",0,0,1,10");
-        return kSuccess;
-    }
-    Build build = FirstBuild({"CM OFF" + suffix, "BI INTERNAL,PLNE"}, false);
-    if (build != Build::kBuilt) return build == Build::kFailed;
-    Compensation rule{
-        .compensated = [suffix](const std::string& pct) {
-            return std::vector<std::string>{"PO D", "CM " + pct + suffix, "BI INTERNAL,PLNE"};
-        },
-        .uncompensated = [suffix](const std::string&) {
-            return std::vector<std::string>{"PO D", "CM OFF" + suffix, "BI INTERNAL,PLNE"};
-        },
-    };
-    if (!SettleCompensation(rule)) return kSuccess;
-    CoreData& mlb = m_core.Mlb();
-    fmc.SetSecondPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-    fmc.SetDiameter(mlb.s(5, 0));
-    fmc.SetDirectionVector(mlb.s(14, 0), mlb.s(15, 0), mlb.s(16, 0));
-    agent.SetLastFormError(mlb.s(13, 4));
-    return kSuccess;
+    return RunProgram({
+        .setup =
+            [&] { Post("CM " + Pct() + suffix) && Post("ST 0,0,0," + DeclarationCode(kCylinderCodes) + ",0,0,1,10"); },
+        .firstBuild =
+            [&] {
+                return FirstBuild({"CM OFF" + suffix, "BI INTERNAL,PLNE"}, false);
+            },
+        .compensation = {.compensated =
+                             [suffix](const std::string& pct) {
+                                 return Lines{"PO D", "CM " + pct + suffix, "BI INTERNAL,PLNE"};
+                             },
+                         .uncompensated =
+                             [suffix](const std::string&) {
+                                 return Lines{"PO D", "CM OFF" + suffix, "BI INTERNAL,PLNE"};
+                             }},
+        .results =
+            [&agent](CoreData& mlb, FeatureCalculation& fmc) {
+                SecondPosition(mlb, fmc);
+                fmc.SetDiameter(mlb.s(5, 0));
+                Direction(mlb, fmc);
+                agent.SetLastFormError(mlb.s(13, 4));
+            },
+    });
 }
 
 bool FeaturePrograms::StepCylinder() {
     FeatureCalculation& fmc = m_core.Fmc();
-    if (PointsTaken() <= 0) {
-        if (!SetupCompensation()) return kSuccess;
-        const std::string code = DeclarationCode(kCylinderCodes);
-        m_core.Send("CM " + fmc.ProbeCompType());
-        if (m_core.Stopped()) return kSuccess;
-        m_core.Send("ST 0,0,0," + code + ",0,0,1,10");
-        if (m_core.Stopped()) return kSuccess;
-        m_core.Send("ST 0,0,0," + code + ",0,0,1,5");
-        return kSuccess;
-    }
-    Build build = FirstBuild({"CM OFF", "SC INTERNAL"}, false);
-    if (build != Build::kBuilt) return build == Build::kFailed;
-    Compensation rule{
-        .compensated = [](const std::string& pct) {
-            return std::vector<std::string>{"PO D", "PO D", "CM " + pct, "SC INTERNAL"};
-        },
-        .uncompensated =
-            [&fmc](const std::string& pct) {
-                return std::vector<std::string>{fmc.ProbeCompState() ? "CM " + pct : "CM OFF", "PO D", "PO D", "SC INTERNAL"};
+    return RunProgram({
+        .setup =
+            [&] {
+                const std::string code = DeclarationCode(kCylinderCodes);
+                Post("CM " + Pct()) && Post("ST 0,0,0," + code + ",0,0,1,10") && Post("ST 0,0,0," + code + ",0,0,1,5");
             },
-        .when = UncompensatedWhen::kAlways,
-        .fullWizard = false,
-    };
-    if (!SettleCompensation(rule)) return kSuccess;
-    CoreData& mlb = m_core.Mlb();
-    fmc.SetFirstPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-    fmc.SetDiameter(mlb.s(5, 0));
-    fmc.SetDirectionVector(mlb.s(14, 0), mlb.s(15, 0), mlb.s(16, 0));
-    // The host keeps both steps; "XC" switches its result registers to the other one and back.
-    m_core.Send("XC");
-    if (m_core.Stopped()) return kSuccess;
-    fmc.SetThirdPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-    fmc.SetDiameter2(mlb.s(5, 0));
-    m_core.Send("XC");
-    return kSuccess;
+        .firstBuild =
+            [&] {
+                return FirstBuild({"CM OFF", "SC INTERNAL"}, false);
+            },
+        .compensation =
+            {.compensated =
+                 [](const std::string& pct) {
+                     return Lines{"PO D", "PO D", "CM " + pct, "SC INTERNAL"};
+                 },
+             .uncompensated =
+                 [&fmc](const std::string& pct) {
+                     return Lines{fmc.ProbeCompState() ? "CM " + pct : "CM OFF", "PO D", "PO D", "SC INTERNAL"};
+                 },
+             .when = UncompensatedWhen::kAlways,
+             .fullWizard = false},
+        .results =
+            [this](CoreData& mlb, FeatureCalculation& fmc) {
+                FirstPosition(mlb, fmc);
+                fmc.SetDiameter(mlb.s(5, 0));
+                Direction(mlb, fmc);
+                // The host keeps both steps; "XC" switches its result registers to the other one and back.
+                if (!Post("XC")) return;
+                fmc.SetThirdPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
+                fmc.SetDiameter2(mlb.s(5, 0));
+                Post("XC");
+            },
+    });
 }
 
 bool FeaturePrograms::Sphere() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
     const std::string suffix = BestFitSuffix();
-    if (PointsTaken() <= 0) {
-        if (!SetupCompensation()) return kSuccess;
-        m_core.Send("ST 0,0,0," + DeclarationCode(kSphereCodes) + ",0,0,0,10");
-        return kSuccess;
-    }
-    Build build = FirstBuild({"CM OFF" + suffix, "BS INTERNAL"}, false);
-    if (build != Build::kBuilt) return build == Build::kFailed;
-    Compensation rule{
-        .compensated = [suffix](const std::string& pct) {
-            return std::vector<std::string>{"PO D", "CM " + pct + suffix, "BS INTERNAL"};
-        },
-        .uncompensated = [suffix](const std::string&) {
-            return std::vector<std::string>{"PO D", "CM OFF" + suffix, "BS INTERNAL"};
-        },
-    };
-    if (!SettleCompensation(rule)) return kSuccess;
-    CoreData& mlb = m_core.Mlb();
-    fmc.SetFirstPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-    fmc.SetDiameter(mlb.s(5, 0));
-    agent.SetLastFormError(mlb.s(13, 4));
-    return kSuccess;
+    return RunProgram({
+        .setup = [&] { Post("ST 0,0,0," + DeclarationCode(kSphereCodes) + ",0,0,0,10"); },
+        .firstBuild =
+            [&] {
+                return FirstBuild({"CM OFF" + suffix, "BS INTERNAL"}, false);
+            },
+        .compensation = {.compensated =
+                             [suffix](const std::string& pct) {
+                                 return Lines{"PO D", "CM " + pct + suffix, "BS INTERNAL"};
+                             },
+                         .uncompensated =
+                             [suffix](const std::string&) {
+                                 return Lines{"PO D", "CM OFF" + suffix, "BS INTERNAL"};
+                             }},
+        .results =
+            [&agent](CoreData& mlb, FeatureCalculation& fmc) {
+                FirstPosition(mlb, fmc);
+                fmc.SetDiameter(mlb.s(5, 0));
+                agent.SetLastFormError(mlb.s(13, 4));
+            },
+    });
 }
 
 bool FeaturePrograms::Cone() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
-    if (PointsTaken() <= 0) {
-        if (!SetupCompensation()) return kSuccess;
-        m_core.SendUnit({"CM " + fmc.ProbeCompType(), "ST 0,0,0," + DeclarationCode(kConeCodes) + ",0,0,1,10"});
-        return kSuccess;
-    }
-    Build build = FirstBuild({"CM OFF", "BK INTERNAL"}, false);
-    if (build != Build::kBuilt) return build == Build::kFailed;
-    Compensation rule{
-        .compensated = [](const std::string& pct) { return std::vector<std::string>{"PO D", "CM " + pct, "BK INTERNAL"}; },
-        .uncompensated = [](const std::string&) { return std::vector<std::string>{"PO D", "CM OFF", "BK INTERNAL"}; },
-    };
-    if (!SettleCompensation(rule)) return kSuccess;
-    CoreData& mlb = m_core.Mlb();
-    fmc.SetSecondPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-    fmc.SetOffset(mlb.s(7, 0));
-    fmc.SetDirectionVector(mlb.s(14, 0), mlb.s(15, 0), mlb.s(16, 0));
-    agent.SetLastFormError(mlb.s(13, 4));
-    return kSuccess;
+    return RunProgram({
+        .setup =
+            [&] {
+                PostUnit({"CM " + Pct(), "ST 0,0,0," + DeclarationCode(kConeCodes) + ",0,0,1,10"});
+            },
+        .firstBuild =
+            [&] {
+                return FirstBuild({"CM OFF", "BK INTERNAL"}, false);
+            },
+        .compensation = {.compensated =
+                             [](const std::string& pct) {
+                                 return Lines{"PO D", "CM " + pct, "BK INTERNAL"};
+                             },
+                         .uncompensated =
+                             [](const std::string&) {
+                                 return Lines{"PO D", "CM OFF", "BK INTERNAL"};
+                             }},
+        .results =
+            [&agent](CoreData& mlb, FeatureCalculation& fmc) {
+                SecondPosition(mlb, fmc);
+                fmc.SetOffset(mlb.s(7, 0));
+                Direction(mlb, fmc);
+                agent.SetLastFormError(mlb.s(13, 4));
+            },
+    });
 }
 
 bool FeaturePrograms::Width() {
     Measure& agent = m_core.Agent();
     FeatureCalculation& fmc = m_core.Fmc();
-    if (PointsTaken() <= 0) {
-        if (!SetupCompensation()) return kSuccess;
-        m_core.SendUnit({"CM " + fmc.ProbeCompType(), "ST 0,0,0," + DeclarationCode(kWidthCodes) + ",1,0,0,10"});
-        return kSuccess;
-    }
-    m_core.Send("CM OFF");
-    if (m_core.Stopped()) return kSuccess;
     const bool autoPlane = agent.AutoPlane();
-    Build build;
-    if (autoPlane) {
-        fmc.SetActivePlane("");
-        build = FirstBuild({"BW INTERNAL,AP"}, true);
-    } else {
-        fmc.SetActivePlane(agent.ActivePlane());
-        m_core.Send(agent.ActivePlane());
-        if (m_core.Stopped()) return kSuccess;
-        build = FirstBuild({"BW INTERNAL"}, true);
-    }
-    if (build != Build::kBuilt) return build == Build::kFailed;
-    Compensation rule{
-        .compensated = [autoPlane](const std::string& pct) {
-            return std::vector<std::string>{"PO D", "CM " + pct, autoPlane ? "BW INTERNAL,AP" : "BW INTERNAL"};
-        },
-        .uncompensated = [](const std::string&) { return std::vector<std::string>{"PO D", "CM OFF", "BW INTERNAL"}; },
-    };
-    if (!SettleCompensation(rule)) return kSuccess;
-    CoreData& mlb = m_core.Mlb();
-    fmc.SetSecondPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-    fmc.SetDirectionVector(mlb.s(14, 0), mlb.s(15, 0), mlb.s(16, 0));
-    fmc.SetDiameter(mlb.s(5, 0));
-    return kSuccess;
+    return RunProgram({
+        .setup =
+            [&] {
+                PostUnit({"CM " + Pct(), "ST 0,0,0," + DeclarationCode(kWidthCodes) + ",1,0,0,10"});
+            },
+        .firstBuild =
+            [&] {
+                if (!Post("CM OFF")) return Build::kLeft;
+                if (autoPlane) {
+                    fmc.SetActivePlane("");
+                    return FirstBuild({"BW INTERNAL,AP"}, true);
+                }
+                fmc.SetActivePlane(agent.ActivePlane());
+                return Post(agent.ActivePlane()) ? FirstBuild({"BW INTERNAL"}, true) : Build::kLeft;
+            },
+        .compensation = {.compensated =
+                             [autoPlane](const std::string& pct) {
+                                 return Lines{"PO D", "CM " + pct, autoPlane ? "BW INTERNAL,AP" : "BW INTERNAL"};
+                             },
+                         .uncompensated =
+                             [](const std::string&) {
+                                 return Lines{"PO D", "CM OFF", "BW INTERNAL"};
+                             }},
+        .results =
+            [](CoreData& mlb, FeatureCalculation& fmc) {
+                SecondPosition(mlb, fmc);
+                Direction(mlb, fmc);
+                fmc.SetDiameter(mlb.s(5, 0));
+            },
+    });
 }
 
 bool FeaturePrograms::OffsetPlane() {

@@ -10,7 +10,9 @@
 
 namespace quillmet {
 
+class CoreData;
 class EngineCore;
+class FeatureCalculation;
 class PointAcquisition;
 
 class FeaturePrograms {
@@ -35,9 +37,26 @@ private:
         std::function<std::vector<std::string>(const std::string& pct)> compensated;
         std::function<std::vector<std::string>(const std::string& pct)> uncompensated;
         UncompensatedWhen when = UncompensatedWhen::kHostCompensatesAndStateOff;
-        bool fullWizard = true;       // auto-feature mode may change to the full wizard
-        bool copiesToAgent = true;    // the host's answer also becomes the agent's ProbeCompType
+        bool fullWizard = true;     // auto-feature mode may change to the full wizard
+        bool copiesToAgent = true;  // the host's answer also becomes the agent's ProbeCompType
     };
+
+    // A type's program: the set-up lines when no points are taken, otherwise the first build,
+    // the compensation and the results.
+    struct Program {
+        std::function<void()> beforeSetup;
+        std::function<void()> setup;  // after the set-up's compensation choice
+        std::function<Build()> firstBuild;
+        Compensation compensation;
+        bool asksHost = true;  // "CP" of its own after the first build
+        std::function<void(CoreData&, FeatureCalculation&)> results;
+    };
+    bool RunProgram(const Program& program);
+    // Posts and tells whether the operator is still there (not Cancel, Back or Terminated).
+    bool Post(const std::string& line);
+    bool PostUnit(const std::vector<std::string>& lines);
+    // The calculation object's compensation text, as the lines carry it.
+    std::string Pct();
 
     bool Point(bool radial);
     bool Line();

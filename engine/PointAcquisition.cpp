@@ -55,7 +55,8 @@ void PointAcquisition::AcquirePoints() {
 
     if (autoFeature) {
         if (agent.QueryVersionTwo()) command += "SD";
-    } else if (agent.ChosenFeatureType() == featureType::kPoint || agent.ChosenFeatureType() == featureType::kRadialPoint) {
+    } else if (agent.ChosenFeatureType() == featureType::kPoint ||
+               agent.ChosenFeatureType() == featureType::kRadialPoint) {
         m_core.Window()->SetQualifyOption(qualify ? 1 : 0, true);
         m_core.Fmc().SetQualifyPoint(qualify);
     }

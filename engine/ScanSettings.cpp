@@ -71,9 +71,12 @@ void ScanSettings::PreparePlotObject() {
             if (fmc.ArcLength() == 0) fmc.SetArcLength(360);
             fmc.SetDistTouch(Divide(fmc.ArcLength(), points, "arc length by points needed"));
             break;
-        case featureType::kLine: fmc.SetDistTouch(Divide(fmc.AxisLength(), points - 1, "axis length by point gaps")); break;
+        case featureType::kLine:
+            fmc.SetDistTouch(Divide(fmc.AxisLength(), points - 1, "axis length by point gaps"));
+            break;
         case featureType::kCircularPlane:
-            fmc.SetDistTouch(Divide(360, Divide(points, fmc.DistSlice(), "points by slice distance"), "full turn by slices"));
+            fmc.SetDistTouch(
+                Divide(360, Divide(points, fmc.DistSlice(), "points by slice distance"), "full turn by slices"));
             break;
         case featureType::kCone:
         case featureType::kCylinder:

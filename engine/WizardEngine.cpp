@@ -132,7 +132,8 @@ StepOutcome WizardEngine::RunStep(int16_t step) {
         case wizardStep::kScan: return ScanStep();
         case wizardStep::kRecognition: return RecognitionStep();
         default:
-            throw AgentError(vbError::kInvalidProcedureCall, kAgentSource, "no such wizard step: " + std::to_string(step));
+            throw AgentError(vbError::kInvalidProcedureCall, kAgentSource,
+                             "no such wizard step: " + std::to_string(step));
     }
 }
 
@@ -279,8 +280,7 @@ StepOutcome WizardEngine::MeasureStep() {
     if (agent.TeachMode() || agent.SkipMode()) return StepOutcome::kForward;
 
     agent.SetPointsTaken(0);
-    if (!autoFeature)
-        m_core.Window()->SetSliderRange(static_cast<int16_t>(agent.DefaultPoints()), 25);
+    if (!autoFeature) m_core.Window()->SetSliderRange(static_cast<int16_t>(agent.DefaultPoints()), 25);
     m_core.ShowPage(wizardStep::kMeasure);
     if (autoFeature)
         m_core.SendUnit({"MN"});

@@ -1,9 +1,9 @@
 // Benchmarks of the engine: a whole manual circle run and the probing loop, against the scripted
 // host of the engine tests (which answers at once), so that the figures are the agent's own cost.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "agent/Measure.h"
 #include "agent/ProgramState.h"

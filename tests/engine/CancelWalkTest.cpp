@@ -116,7 +116,8 @@ TEST_P(CancelWalkTest, EveryWaitPointEndsCleanly) {
     EXPECT_FALSE(watchdogFired);
     if (row.what == Interruption::kCancel) {
         EXPECT_EQ(host->completions, std::vector<bool>{true});
-        EXPECT_TRUE(std::find(completion.calls.begin(), completion.calls.end(), "SaveSettings") == completion.calls.end());
+        EXPECT_TRUE(std::find(completion.calls.begin(), completion.calls.end(), "SaveSettings") ==
+                    completion.calls.end());
     } else {
         EXPECT_EQ(Snapshot(), atTerminate) << "the agent acted on the host after Terminate";
         EXPECT_TRUE(host->completions.empty());

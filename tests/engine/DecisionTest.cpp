@@ -136,13 +136,14 @@ TEST_P(ScanDistanceTest, InvalidDistancesAreShown) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScanDistanceTest,
-                         ::testing::Values(ScanDistanceCase{"a slice distance is enough", "LINE", 2, 0, true},
-                                           ScanDistanceCase{"a positive touch distance", "LINE", 0, 1, true},
-                                           ScanDistanceCase{"a negative touch distance for a line", "LINE", 0, -1, false},
-                                           ScanDistanceCase{"a circle may scan the other way round", "CIRCLE", 0, -10, true},
-                                           ScanDistanceCase{"a circle without distances", "CIRCLE", 0, 0, false},
-                                           ScanDistanceCase{"a negative slice distance", "CYLINDER", -1, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScanDistanceTest,
+    ::testing::Values(ScanDistanceCase{"a slice distance is enough", "LINE", 2, 0, true},
+                      ScanDistanceCase{"a positive touch distance", "LINE", 0, 1, true},
+                      ScanDistanceCase{"a negative touch distance for a line", "LINE", 0, -1, false},
+                      ScanDistanceCase{"a circle may scan the other way round", "CIRCLE", 0, -10, true},
+                      ScanDistanceCase{"a circle without distances", "CIRCLE", 0, 0, false},
+                      ScanDistanceCase{"a negative slice distance", "CYLINDER", -1, 0, false}));
 
 struct RoundCase {
     const char* feature;
@@ -198,7 +199,8 @@ TEST_P(ClearanceTest, TheProbeMustFitWithItsClearanceOnBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ClearanceTest,
-    ::testing::Values(ClearanceCase{"circle wider than twice the clearance and the probe", "CIRCLE", 10, 0, 2, false, 5, true},
+    ::testing::Values(ClearanceCase{"circle wider than twice the clearance and the probe", "CIRCLE", 10, 0, 2, false, 5,
+                                    true},
                       ClearanceCase{"circle exactly as wide does not fit", "CIRCLE", 9, 0, 2, false, 5, false},
                       ClearanceCase{"inch mode converts the clearance", "CIRCLE", 3.1, 0, 25.4, true, 1, true},
                       ClearanceCase{"inch mode, too narrow", "CIRCLE", 2.9, 0, 25.4, true, 1, false},
@@ -251,7 +253,7 @@ struct PlotCase {
     double arcLength;
     double axisLength;
     double distSlice;
-    double distTouch;     // expected, NAN for an error
+    double distTouch;  // expected, NAN for an error
     double arcAfter;
     const char* plotClass;  // nullptr: none created
 };

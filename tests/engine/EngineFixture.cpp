@@ -48,10 +48,10 @@ void ScriptedListActions::HandleEdit(int32_t code) {
     m_engine.Core().Agent().SetPendingEdit(0);
 }
 
-EngineFixture::EngineFixture()
-    : m_coreData("Dorrant.Dorrant", [data = mlb] { return data; }) {
+EngineFixture::EngineFixture() : m_coreData("Dorrant.Dorrant", [data = mlb] { return data; }) {
     RegisterComponents();
-    for (const char* kind : {"PlotCircle", "PlotEllipse", "PlotLine", "PlotPlane", "PlotCone", "PlotCylinder", "PlotSphere"}) {
+    for (const char* kind :
+         {"PlotCircle", "PlotEllipse", "PlotLine", "PlotPlane", "PlotCone", "PlotCylinder", "PlotSphere"}) {
         std::string classId = std::string("Grivane.") + kind;
         m_plots.push_back(std::make_unique<ScopedClassRegistration>(classId, [this, classId] {
             plotsCreated.push_back(classId);
@@ -70,7 +70,9 @@ EngineFixture::EngineFixture()
     parts.messageBox = [this](const std::string& text, int16_t style, const std::string& title) {
         return messages.Show(text, style, title);
     };
-    parts.completion = [this](WizardEngine& engine) { return std::make_unique<ScriptedCompletion>(engine, completion); };
+    parts.completion = [this](WizardEngine& engine) {
+        return std::make_unique<ScriptedCompletion>(engine, completion);
+    };
     parts.motionListActions = [this](WizardEngine& engine) {
         return std::make_unique<ScriptedListActions>(engine, listActions);
     };

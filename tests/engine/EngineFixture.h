@@ -108,11 +108,21 @@ protected:
     RecordingWindow& Window() { return *windows.front(); }
     FeatureCalculation& Fmc() { return agent->Fmc(); }
     // The operator's buttons, as actions for a page or a probing wait.
-    std::function<void()> Next() { return [this] { agent->SetAdvance(true); }; }
-    std::function<void()> Back() { return [this] { agent->SetbAck(true); }; }
-    std::function<void()> CancelButton() { return [this] { agent->SetCancel(true); }; }
-    std::function<void()> AdvancedButton() { return [this] { agent->SetAdvanced(true); }; }
-    std::function<void()> DriveButton() { return [this] { agent->SetDrive(true); }; }
+    std::function<void()> Next() {
+        return [this] { agent->SetAdvance(true); };
+    }
+    std::function<void()> Back() {
+        return [this] { agent->SetbAck(true); };
+    }
+    std::function<void()> CancelButton() {
+        return [this] { agent->SetCancel(true); };
+    }
+    std::function<void()> AdvancedButton() {
+        return [this] { agent->SetAdvanced(true); };
+    }
+    std::function<void()> DriveButton() {
+        return [this] { agent->SetDrive(true); };
+    }
     // Every page of a manual run through the mode, process and plane pages with Next.
     void NextOnPages(std::initializer_list<int16_t> steps);
     // Posts that begin with the prefix (after the "~" mark).

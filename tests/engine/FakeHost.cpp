@@ -45,7 +45,9 @@ void FakeCoreData::Apply(const Registers& registers) {
     for (const auto& [i, j, value] : registers.table) SetS(i, j, value);
 }
 
-void FakeHost::Answer(std::string prefix, Registers registers) { m_answers.emplace_back(std::move(prefix), std::move(registers)); }
+void FakeHost::Answer(std::string prefix, Registers registers) {
+    m_answers.emplace_back(std::move(prefix), std::move(registers));
+}
 
 void FakeHost::Queue(std::string prefix, Reply reply) { m_queue.emplace_back(std::move(prefix), std::move(reply)); }
 
@@ -64,7 +66,9 @@ void FakeHost::RecordMove(double x, double y, double z) {
 }
 void FakeHost::MachineError(int32_t status) { Queue("QQ", Registers().Status(status)); }
 void FakeHost::DuringProbing(std::function<void()> action) { Queue("QQ", Reply{{}, std::move(action)}); }
-void FakeHost::DuringProbingThenAnswer(std::function<void()> action) { Queue("QQ", Reply{{}, std::move(action), true}); }
+void FakeHost::DuringProbingThenAnswer(std::function<void()> action) {
+    Queue("QQ", Reply{{}, std::move(action), true});
+}
 
 std::optional<Reply> FakeHost::TakeReply(const std::string& line) {
     for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
@@ -173,7 +177,8 @@ void FakeHost::MonitorEventPost(int32_t event, const Variant& data) {
     std::string text;
     if (data.IsArray()) {
         std::vector<std::string> parts;
-        for (const Variant& element : data.ToArray().Elements()) parts.push_back(element.IsEmpty() ? "" : element.ToString());
+        for (const Variant& element : data.ToArray().Elements())
+            parts.push_back(element.IsEmpty() ? "" : element.ToString());
         text = Join(parts, "|");
     } else if (!data.IsEmpty()) {
         text = data.ToString();

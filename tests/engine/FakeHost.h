@@ -31,13 +31,34 @@ struct Registers {
     std::optional<double> s7, s8, s10, s11;
     std::vector<std::tuple<int32_t, int32_t, double>> table;
 
-    Registers& Status(int32_t status) { s0 = status; return *this; }
-    Registers& Answer(std::string text) { s0d = std::move(text); return *this; }
-    Registers& Values(double a, double b, double c) { s7 = a; s8 = b; s10 = c; return *this; }
-    Registers& Position(double x, double y, double z) { s8 = x; s10 = y; s11 = z; return *this; }
-    Registers& Cell(int32_t i, int32_t j, double value) { table.emplace_back(i, j, value); return *this; }
+    Registers& Status(int32_t status) {
+        s0 = status;
+        return *this;
+    }
+    Registers& Answer(std::string text) {
+        s0d = std::move(text);
+        return *this;
+    }
+    Registers& Values(double a, double b, double c) {
+        s7 = a;
+        s8 = b;
+        s10 = c;
+        return *this;
+    }
+    Registers& Position(double x, double y, double z) {
+        s8 = x;
+        s10 = y;
+        s11 = z;
+        return *this;
+    }
+    Registers& Cell(int32_t i, int32_t j, double value) {
+        table.emplace_back(i, j, value);
+        return *this;
+    }
     // s(i, 0), s(i + 1, 0), s(i + 2, 0).
-    Registers& Triple(int32_t i, double a, double b, double c) { return Cell(i, 0, a).Cell(i + 1, 0, b).Cell(i + 2, 0, c); }
+    Registers& Triple(int32_t i, double a, double b, double c) {
+        return Cell(i, 0, a).Cell(i + 1, 0, b).Cell(i + 2, 0, c);
+    }
 };
 
 // A reply to one command line: registers, or an operator action run on the loop while the command

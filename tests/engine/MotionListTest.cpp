@@ -78,11 +78,11 @@ TEST_P(EditKeyTest, AToolbarKeyBecomesThePendingEdit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EditKeyTest,
-                         ::testing::Values(KeyCase{"Play", 1}, KeyCase{"START", 1}, KeyCase{"pause", 2}, KeyCase{"Step", 4},
-                                           KeyCase{"Restart", 8}, KeyCase{"Delete", 16}, KeyCase{"UnDelete", 32},
-                                           KeyCase{"StepBack", 64}, KeyCase{"Record", 128}, KeyCase{"Insert", 256},
-                                           KeyCase{"Stop", 512}, KeyCase{"Step Back", 0}, KeyCase{"", 0},
-                                           KeyCase{"END", 0}));
+                         ::testing::Values(KeyCase{"Play", 1}, KeyCase{"START", 1}, KeyCase{"pause", 2},
+                                           KeyCase{"Step", 4}, KeyCase{"Restart", 8}, KeyCase{"Delete", 16},
+                                           KeyCase{"UnDelete", 32}, KeyCase{"StepBack", 64}, KeyCase{"Record", 128},
+                                           KeyCase{"Insert", 256}, KeyCase{"Stop", 512}, KeyCase{"Step Back", 0},
+                                           KeyCase{"", 0}, KeyCase{"END", 0}));
 
 TEST_F(MotionListTest, AnInsertedCommandGoesBeforeItsKeyInTheRecordsAndTheList) {
     ASSERT_TRUE(Start("CIRCLE"));
@@ -128,7 +128,8 @@ TEST_F(MotionListTest, ACommandInsertedElsewhereLeavesTheCurrentOne) {
     Window().calls.clear();
     agent->InternalInsertCommand(first, "SHORT", 11);
     // Shorter than the longest command: the column stays as it is.
-    EXPECT_EQ(Window().calls, std::vector<std::string>{"MEAddItem(" + std::to_string(std::stoi(second) + 1) + ",SHORT)"});
+    EXPECT_EQ(Window().calls,
+              std::vector<std::string>{"MEAddItem(" + std::to_string(std::stoi(second) + 1) + ",SHORT)"});
 }
 
 TEST_F(MotionListTest, AnEmptyCommandOrATerminatedAgentInsertsNothing) {
@@ -192,22 +193,21 @@ TEST_P(BuildListTest, AFailureIsShownAndCancelsTheFeature) {
         return;
     }
     ASSERT_EQ(messages.shown.size(), 1u);
-    const std::string expected = row.argument ? modStringRes::GetTextFormatted(row.text, row.argument)
-                                              : modStringRes::GetText(row.text);
+    const std::string expected =
+        row.argument ? modStringRes::GetTextFormatted(row.text, row.argument) : modStringRes::GetText(row.text);
     EXPECT_EQ(messages.shown[0].text, expected);
     EXPECT_EQ(messages.shown[0].style, 17);
     EXPECT_EQ(messages.shown[0].title, Window().caption);
     EXPECT_TRUE(agent->Cancel());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BuildListTest,
-                         ::testing::Values(BuildCase{"success", 0, 0, nullptr}, BuildCase{"negative results are ignored", -2, 0, nullptr},
-                                           BuildCase{"incomplete nominal", 1, 113025, nullptr},
-                                           BuildCase{"too few points", 2, 113110, nullptr},
-                                           BuildCase{"code 3", 3, 113111, nullptr},
-                                           BuildCase{"code 4", 4, 113112, nullptr},
-                                           BuildCase{"code 5 with its number", 5, 113113, "5"},
-                                           BuildCase{"code 7 with its number", 7, 113113, "7"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BuildListTest,
+    ::testing::Values(BuildCase{"success", 0, 0, nullptr}, BuildCase{"negative results are ignored", -2, 0, nullptr},
+                      BuildCase{"incomplete nominal", 1, 113025, nullptr},
+                      BuildCase{"too few points", 2, 113110, nullptr}, BuildCase{"code 3", 3, 113111, nullptr},
+                      BuildCase{"code 4", 4, 113112, nullptr}, BuildCase{"code 5 with its number", 5, 113113, "5"},
+                      BuildCase{"code 7 with its number", 7, 113113, "7"}));
 
 // ---------------------------------------------------------------- starting the list
 

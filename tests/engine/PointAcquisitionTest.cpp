@@ -152,8 +152,8 @@ TEST_F(PointAcquisitionTest, SwitchingTheQualifyModeStopsAndRepostsTheProbingCom
     TouchTimes(3);
     host->Finish();
     Acquire();
-    EXPECT_EQ(host->posts, (std::vector<std::string>{"~QQ $CRI", "~QQ $CRI", "~QQ $CRQI", "~QQ $CRQI", "~QQ $CRQI",
-                                                     "~QQ $CRQI"}));
+    EXPECT_EQ(host->posts,
+              (std::vector<std::string>{"~QQ $CRI", "~QQ $CRI", "~QQ $CRQI", "~QQ $CRQI", "~QQ $CRQI", "~QQ $CRQI"}));
     EXPECT_EQ(host->priority, std::vector<std::string>{"%&17=1"});
     EXPECT_FALSE(Fmc().QualifyPoint());
     EXPECT_EQ(agent->PointsTaken(), 4);  // not qualifying: on past the three points needed
@@ -179,12 +179,11 @@ TEST_P(LeavingTest, AButtonStopsTheProbingCommand) {
     EXPECT_EQ(agent->PointsTaken(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LeavingTest,
-                         ::testing::Values(LeaveCase{"Next", &Measure::SetAdvance}, LeaveCase{"Back", &Measure::SetbAck},
-                                           LeaveCase{"Cancel", &Measure::SetCancel},
-                                           LeaveCase{"Advanced", &Measure::SetAdvanced},
-                                           LeaveCase{"Drive", &Measure::SetDrive},
-                                           LeaveCase{"Report", &Measure::SetSkipToReport}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeavingTest,
+    ::testing::Values(LeaveCase{"Next", &Measure::SetAdvance}, LeaveCase{"Back", &Measure::SetbAck},
+                      LeaveCase{"Cancel", &Measure::SetCancel}, LeaveCase{"Advanced", &Measure::SetAdvanced},
+                      LeaveCase{"Drive", &Measure::SetDrive}, LeaveCase{"Report", &Measure::SetSkipToReport}));
 
 TEST_F(PointAcquisitionTest, TerminateEndsTheLoopWithoutPostingAgain) {
     ASSERT_TRUE(Start("CIRCLE"));
@@ -232,9 +231,10 @@ TEST_F(PointAcquisitionTest, DeletePointUpdatesTheCountAndTheDriveButton) {
     agent->SetDriveButtonEnabled(false);
     agent->DeletePoint();
     EXPECT_EQ(host->priority, (std::vector<std::string>{"8&DV", "8&DV", "8&DV"}));
-    EXPECT_EQ(Window().calls, (std::vector<std::string>{"Initialize(CIRCLE)", "DisableDriveButton", "MeasureComplete(False)",
-                                                        "EnableDriveButton", "MeasureComplete(False)", "DisableDriveButton",
-                                                        "MeasureComplete(False)"}));
+    EXPECT_EQ(Window().calls,
+              (std::vector<std::string>{"Initialize(CIRCLE)", "DisableDriveButton", "MeasureComplete(False)",
+                                        "EnableDriveButton", "MeasureComplete(False)", "DisableDriveButton",
+                                        "MeasureComplete(False)"}));
 }
 
 // ---------------------------------------------------------------- auto-feature mode

@@ -65,7 +65,9 @@ void RecordingWindow::PageLoad(int16_t& iStep) {
     }
 }
 
-void RecordingWindow::MeasureComplete(bool bPointTaken) { calls.push_back("MeasureComplete(" + Bool(bPointTaken) + ")"); }
+void RecordingWindow::MeasureComplete(bool bPointTaken) {
+    calls.push_back("MeasureComplete(" + Bool(bPointTaken) + ")");
+}
 
 void RecordingWindow::DeletePoint() {
     calls.push_back("DeletePoint");
@@ -82,11 +84,13 @@ void RecordingWindow::MEClearList() {
     m_currentKey.clear();
 }
 
-void RecordingWindow::MEAddItem(const std::string& sKey, const std::string& sValue, const Variant& vTag, const Variant& vInsertKey) {
+void RecordingWindow::MEAddItem(const std::string& sKey, const std::string& sValue, const Variant& vTag,
+                                const Variant& vInsertKey) {
     const std::string tag = vTag.IsMissing() ? "" : vTag.ToString();
     calls.push_back("MEAddItem(" + sKey + "," + sValue + (tag.empty() ? "" : "," + tag) + ")");
     const std::string before = vInsertKey.IsMissing() ? m_insertKey : vInsertKey.ToString();
-    auto at = std::find_if(items.begin(), items.end(), [&](const Item& item) { return !before.empty() && item.key == before; });
+    auto at = std::find_if(items.begin(), items.end(),
+                           [&](const Item& item) { return !before.empty() && item.key == before; });
     items.insert(at, Item{sKey, sValue, tag});
 }
 
@@ -119,7 +123,9 @@ void RecordingWindow::Hide() {
     m_visible = false;
 }
 
-void RecordingWindow::SetPointTouchModeVisible(bool visible) { calls.push_back("SetPointTouchModeVisible(" + Bool(visible) + ")"); }
+void RecordingWindow::SetPointTouchModeVisible(bool visible) {
+    calls.push_back("SetPointTouchModeVisible(" + Bool(visible) + ")");
+}
 
 void RecordingWindow::SetQualifyOption(int16_t index, bool value) {
     calls.push_back("SetQualifyOption(" + std::to_string(index) + "," + Bool(value) + ")");

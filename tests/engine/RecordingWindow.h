@@ -46,8 +46,12 @@ public:
     void PageLoad(int16_t& iStep) override;
     void PostEnable() override { calls.push_back("PostEnable"); }
     void PostDisable() override { calls.push_back("PostDisable"); }
-    void DisableNext(bool bDisable) override { calls.push_back(std::string("DisableNext(") + (bDisable ? "True" : "False") + ")"); }
-    void DisableAll(bool bDisable) override { calls.push_back(std::string("DisableAll(") + (bDisable ? "True" : "False") + ")"); }
+    void DisableNext(bool bDisable) override {
+        calls.push_back(std::string("DisableNext(") + (bDisable ? "True" : "False") + ")");
+    }
+    void DisableAll(bool bDisable) override {
+        calls.push_back(std::string("DisableAll(") + (bDisable ? "True" : "False") + ")");
+    }
     void SetGraphicType(const std::string& sCmd) override { calls.push_back("SetGraphicType(" + sCmd + ")"); }
     void InitComplete() override { calls.push_back("InitComplete"); }
     void MeasureComplete(bool bPointTaken) override;
@@ -59,7 +63,8 @@ public:
     void SetFeatureData() override { calls.push_back("SetFeatureData"); }
     void SavePrompts() override { calls.push_back("SavePrompts"); }
     void MEClearList() override;
-    void MEAddItem(const std::string& sKey, const std::string& sValue, const Variant& vTag, const Variant& vInsertKey) override;
+    void MEAddItem(const std::string& sKey, const std::string& sValue, const Variant& vTag,
+                   const Variant& vInsertKey) override;
     void MEDeleteItem(const std::string& sKey, bool bDelete) override;
     void MESetCurrent(const std::string& sKey) override;
     void MEButtonClick(const std::string& sKey) override;
@@ -73,7 +78,9 @@ public:
     bool MEEnd() const override { return m_currentKey == "END"; }
     bool RCUActive() const override { return m_rcuActive; }
     void SetRCUActive(bool value) override { m_rcuActive = value; }
-    void FitCommandColumn(const std::string& sLongest) override { calls.push_back("FitCommandColumn(" + sLongest + ")"); }
+    void FitCommandColumn(const std::string& sLongest) override {
+        calls.push_back("FitCommandColumn(" + sLongest + ")");
+    }
     bool ScanFeature3D() const override { return false; }
     bool AutoFeatureMode() const override { return m_autoFeature; }
     void cmdCancel_Click() override;
