@@ -43,7 +43,6 @@ struct Environment {
         int32_t english = 1033;
         modStringRes::SelectLanguage(english);
         RegisterComponents();
-        ClassRegistry::Instance().Register("Grivane.PlotCircle", [] { return std::make_shared<Dispatchable>(); });
         EngineParts parts;
         parts.messageBox = [](const std::string&, int16_t, const std::string&) -> int16_t { return 1; };
         parts.completion = [](WizardEngine&) { return std::make_unique<FinishAtOnce>(); };
