@@ -21,7 +21,6 @@ class Measure;
 namespace pointer {
 constexpr int16_t kDefault = 0;
 constexpr int16_t kHourglass = 11;
-constexpr int16_t kArrowHourglass = 13;
 }  // namespace pointer
 
 class EngineCore {

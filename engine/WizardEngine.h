@@ -64,7 +64,6 @@ public:
     MotionList& List() { return m_list; }
 
     // The decisions the steps share.
-    void WaitForOperator() { m_core.WaitForOperator(); }
     // The step to go back to: the page shown before the current one.
     int16_t StepBack();
     // True when the offset plane has an offset, or the operator goes on without one.
