@@ -1,0 +1,44 @@
+// modWizardWindows: the wizard windows' shared pieces and their installation.
+#include "wizard/modWizardWindows.h"
+
+#include <memory>
+
+#include "agent/Measure.h"
+#include "agent/WizardWindow.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
+#include "support/ScreenRes.h"
+#include "support/modMessageBox.h"
+#include "support/modStringRes.h"
+#include "support/modUtilities.h"
+#include "wizard/FormAFRGetPoints.h"
+#include "wizard/FormMeasure.h"
+
+namespace quillmet::modWizardWindows {
+
+void InstallWizardWindows() {
+    SetWizardWindowFactory([](bool autoFeature) -> std::shared_ptr<WizardWindow> {
+        if (autoFeature) return std::make_shared<FormAFRGetPoints>();
+        return std::make_shared<FormMeasure>();
+    });
+}
+
+void InitializeScreen(ScreenRes& screen, bool bLarge) {
+    // Both are handed on as 16-bit numbers, as the scaling has always taken them.
+    screen.Initialize(static_cast<int16_t>(ui::Screen::Width()), static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
+    screen.SetTouchScreen(bLarge);
+}
+
+std::string WindowCaption(const Measure& agent) {
+    return modStringRes::GetTextFormatted(113001, modStringRes::GetText(agent.Title()));
+}
+
+void ShowHelpOrMessage(const ui::Form& window, bool helpAvailable, int32_t helpContext) {
+    if (helpAvailable) {
+        modUtilities::ShowHelp(window.hWnd(), helpContext);
+        return;
+    }
+    modMessageBox::ShowMessage(modStringRes::GetText(113030), 16, window.Caption());
+}
+
+}  // namespace quillmet::modWizardWindows
