@@ -501,6 +501,10 @@ void FormMeasure::SetGraphicType(const std::string& sCmd) {
     if (entry->autoFeature) m_autoFeatureMode = true;
 }
 
+PartGraphic& FormMeasure::Graphic() { return m_measuringPage->Graphic(); }
+int16_t FormMeasure::NextPoint() const { return m_measuringPage->NextPoint(); }
+int16_t FormMeasure::LastPoint() const { return m_measuringPage->LastPoint(); }
+
 void FormMeasure::InitComplete() { m_measuringPage->InitComplete(); }
 void FormMeasure::MeasureComplete(bool bPointTaken) { m_measuringPage->MeasureComplete(bPointTaken); }
 void FormMeasure::DeletePoint() { m_measuringPage->DeletePoint(); }

@@ -38,6 +38,7 @@ class FeatureCalculation;
 class MeasuringPage;
 class ModePage;
 class MotionListPage;
+class PartGraphic;
 class PlanePage;
 class ProcessPage;
 class ScanPage;
@@ -153,6 +154,11 @@ public:
     // The buttons of the measuring page: Drive, Advanced and Report in streamlined mode, none of
     // them (and no Back) in auto-feature mode.
     void SetMeasuringButtons();
+    // The part graphic of the measuring page, created on first use on picDraw, and the numbers of
+    // the point the operator takes next and of the last point taken.
+    PartGraphic& Graphic();
+    int16_t NextPoint() const;
+    int16_t LastPoint() const;
     // Whether the operator prompt list must be read before it is used.
     bool PromptListPending() const { return m_promptListPending; }
     void SetPromptListPending(bool value) { m_promptListPending = value; }

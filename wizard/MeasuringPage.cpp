@@ -175,6 +175,7 @@ ui::Control* MeasuringPage::Prepare() {
         // Fewer points than the slider's least (a registry minimum below the feature's default)
         // show as the least, which the slider then hands to the agent.
         f.sldNeeded.SetValue(std::clamp(agent.PointsNeeded(), f.sldNeeded.Lowest(), f.sldNeeded.Highest()));
+        if (f.sldNeeded.Value() != agent.PointsNeeded()) SliderChange();
     }
 
     m_nextPoint = 1;

@@ -95,9 +95,12 @@ ui::Control* ModePage::Prepare() {
     Measure& agent = f.Agent();
     f.optMode(1).SetEnabled(agent.DCCAvailable());
     int16_t mode = agent.Mode() != 0 ? 1 : 0;
-    // A form-fit alignment is always measured by hand.
-    if (agent.FormFitAlignment()) mode = 0;
     f.optMode(mode).SetValue(true);
+    // A form-fit alignment is always measured by hand.
+    if (agent.FormFitAlignment()) {
+        mode = 0;
+        f.optMode(mode).SetValue(true);
+    }
 
     if (agent.ProbeComp()) {
         f.chkProbeComp.SetValue(1);

@@ -47,7 +47,7 @@ TEST_F(FormMeasureTest, InitializeLoadsTheWindowAndStartsTheEngineOnce) {
     RunUntilEngineStarts();
     EXPECT_FALSE(w.Timer1.Enabled()) << "the timer fires once";
     m_loop.WaitUntil([] { return false; }, MessageLoop::Milliseconds(20));
-    EXPECT_EQ(m_engine->calls, (std::vector<std::string>{"MainThread"}));
+    EXPECT_EQ(m_engine.calls, (std::vector<std::string>{"MainThread"}));
 }
 
 TEST_F(FormMeasureTest, LayoutFollowsTheDesignAndTheScreen) {
@@ -117,7 +117,7 @@ TEST_F(FormMeasureTest, EachStepShowsItsPageWithItsHelpTopic) {
             EXPECT_EQ(w.picAgent(page).Visible(), page == row.page) << "step " << row.step << ", page " << page;
     }
     EXPECT_EQ(Agent().History(), history) << "every page load is in the Back history";
-    EXPECT_EQ(std::count(m_engine->calls.begin(), m_engine->calls.end(), "MELoadCommandList"), 1)
+    EXPECT_EQ(std::count(m_engine.calls.begin(), m_engine.calls.end(), "MELoadCommandList"), 1)
         << "the motion list page has the agent fill its list";
 }
 

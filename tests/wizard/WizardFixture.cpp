@@ -44,14 +44,7 @@ WizardTest::WizardTest() : m_hive(Hive::Open(m_folder / "hive.db")) {
     RegisterComponents();
     m_coreData.emplace("Dorrant.Dorrant", [host = m_host] { return std::make_shared<TestCoreData>(host); });
     modWizardWindows::InstallWizardWindows();
-    SetMeasureEngineFactory([this](Measure&) {
-        auto engine = std::make_unique<RecordingEngine>();
-        engine->mainThread = [this] {
-            if (m_mainThread) m_mainThread();
-        };
-        m_engine = engine.get();
-        return engine;
-    });
+    SetMeasureEngineFactory([this](Measure&) { return std::make_unique<RecordingEngine>(m_engine); });
     m_host->sink = m_measure.get();
     ui::Screen::ClearBeeps();
 }
@@ -86,7 +79,7 @@ FormMeasure& WizardTest::Wizard() const {
 
 void WizardTest::RunUntilEngineStarts() {
     const bool started = m_loop.WaitUntil(
-        [this] { return m_engine && !m_engine->calls.empty() && m_engine->calls.front() == "MainThread"; },
+        [this] { return !m_engine.calls.empty() && m_engine.calls.front() == "MainThread"; },
         MessageLoop::Milliseconds(2000));
     ASSERT_TRUE(started) << "the window's timer did not start the engine";
 }

@@ -107,30 +107,32 @@ private:
     std::string m_s0d;
 };
 
-// An engine that records the agent's engine calls; MainThread runs the test's body when one is set.
-class RecordingEngine : public MeasureEngine {
-public:
+// What the test's engine was asked, and what it does when asked: the hooks run the test's body.
+struct EngineScript {
     std::vector<std::string> calls;
     std::function<void()> mainThread;
     std::function<void()> deletePoint;
     std::function<void()> loadCommandList;
+};
 
-    void MainThread() override {
-        calls.push_back("MainThread");
-        if (mainThread) mainThread();
-    }
-    void DeletePoint() override {
-        calls.push_back("DeletePoint");
-        if (deletePoint) deletePoint();
-    }
-    void MELoadCommandList() override {
-        calls.push_back("MELoadCommandList");
-        if (loadCommandList) loadCommandList();
-    }
-    void MESetCommand(const std::string& sKey) override { calls.push_back("MESetCommand " + sKey); }
+// An engine that records the agent's engine calls in the test's script and runs its hooks.
+class RecordingEngine : public MeasureEngine {
+public:
+    explicit RecordingEngine(EngineScript& script) : m_script(script) {}
+    void MainThread() override { Run("MainThread", m_script.mainThread); }
+    void DeletePoint() override { Run("DeletePoint", m_script.deletePoint); }
+    void MELoadCommandList() override { Run("MELoadCommandList", m_script.loadCommandList); }
+    void MESetCommand(const std::string& sKey) override { m_script.calls.push_back("MESetCommand " + sKey); }
     void InternalInsertCommand(const std::string& sKey, const std::string& sCmd, int16_t iType) override {
-        calls.push_back("InternalInsertCommand " + sKey + " " + sCmd + " " + std::to_string(iType));
+        m_script.calls.push_back("InternalInsertCommand " + sKey + " " + sCmd + " " + std::to_string(iType));
     }
+
+private:
+    void Run(const char* call, const std::function<void()>& hook) {
+        m_script.calls.push_back(call);
+        if (hook) hook();
+    }
+    EngineScript& m_script;
 };
 
 class WizardTest : public ::testing::Test {
@@ -162,9 +164,7 @@ protected:
     std::shared_ptr<TestHost> m_host = std::make_shared<TestHost>();
     std::optional<ScopedClassRegistration> m_coreData;
     std::shared_ptr<Measure> m_measure = std::make_shared<Measure>();
-    RecordingEngine* m_engine = nullptr;
-    // What the next engine does when MainThread is called.
-    std::function<void()> m_mainThread;
+    EngineScript m_engine;
 };
 
 }  // namespace quillmet::testing
