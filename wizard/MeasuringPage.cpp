@@ -31,14 +31,14 @@ MeasuringPage::~MeasuringPage() = default;
 void MeasuringPage::Design() {
     FormMeasure& f = m_form;
     auto& heading = f.lblHeading(wizardPage::kMeasuring);
-    heading.Move(180, 45, 7815, 255);
+    heading.Move(180, 30, 7815, 255);
     heading.SetCaption("[Sending initialization commands...]");
     heading.SetFontBold(true);
     heading.SetWordWrap(true);
     // The status line's three settings are spread by blanks, wider than one line of this font
     // holds: the label is as narrow as puts the process on a second line of its own, rather than
     // breaking it in two.
-    f.lblStatus.Move(180, 315, 7215, 390);
+    f.lblStatus.Move(180, 285, 7215, 420);
     f.lblStatus.SetCaption(
         "[Mode : Automatic                              Probe Compensation : On                         Measuring Process : "
         "Normal]");
@@ -64,16 +64,16 @@ void MeasuringPage::Design() {
 
     f.fraPoints(0).Move(180, 4785, 3795, 1110);
     f.fraPoints(0).SetCaption("[Points Needed]");
-    f.lblLess.Move(120, 360, 615, 255);
+    f.lblLess.Move(120, 345, 615, 285);
     f.lblLess.SetAlignment(1);
     f.lblLess.SetCaption("[Less]");
     f.sldNeeded.Move(780, 270, 2235, 420);
     f.sldNeeded.SetMin(1);
     f.sldNeeded.SetMax(25);
     f.sldNeeded.SetTickFrequency(1);
-    f.lblMore.Move(3060, 360, 615, 255);
+    f.lblMore.Move(3060, 345, 615, 285);
     f.lblMore.SetCaption("[More]");
-    f.lblNeeded.Move(120, 780, 3555, 255);
+    f.lblNeeded.Move(120, 765, 3555, 285);
     f.lblNeeded.SetAlignment(2);
 
     f.fraPoints(1).Move(4200, 4785, 3795, 1110);
@@ -81,16 +81,16 @@ void MeasuringPage::Design() {
     f.cmdDelete.SetCaption("[&Delete Point]");
     f.cmdDelete.SetEnabled(false);
     PlaceDeleteButton();
-    f.lblTaken.Move(120, 780, 3555, 255);
+    f.lblTaken.Move(120, 765, 3555, 285);
     f.lblTaken.SetAlignment(2);
 
-    f.lblPointTouchMode.Move(180, 6000, 3855, 255);
+    f.lblPointTouchMode.Move(180, 6000, 3855, 285);
     f.lblPointTouchMode.SetAlignment(1);
     f.lblPointTouchMode.SetCaption("[Point Touch Mode : ]");
     f.lblPointTouchMode.SetVisible(false);
-    f.optQualify(0).Move(4200, 5985, 1815, 285);
+    f.optQualify(0).Move(4200, 5985, 1815, 300);
     f.optQualify(0).SetCaption("[Non-Qualify]");
-    f.optQualify(1).Move(6180, 5985, 1815, 285);
+    f.optQualify(1).Move(6180, 5985, 1815, 300);
     f.optQualify(1).SetCaption("[Qualify]");
     for (ui::OptionButton* option : f.optQualify.Elements()) option->SetVisible(false);
 

@@ -30,7 +30,8 @@ std::string PromptValueName(int index) {
 
 void ModePage::Design() {
     FormMeasure& f = m_form;
-    f.lblHeading(wizardPage::kMode).Move(120, 120, 7965, 495);
+    // Explanations have room for a second line: a touch screen's larger font needs it.
+    f.lblHeading(wizardPage::kMode).Move(120, 120, 7965, 570);
     f.lblHeading(wizardPage::kMode).SetCaption("[Select the program settings appropriate for measuring this feature.]");
     f.lblHeading(wizardPage::kMode).SetFontBold(true);
     f.lblHeading(wizardPage::kMode).SetWordWrap(true);
@@ -51,13 +52,14 @@ void ModePage::Design() {
     f.cboPrompt.SetStyle(ui::ComboStyle::kDropDownCombo);
     f.cboPrompt.SetBackColor(ui::SystemColor::kWindowBackground);
 
-    f.chkProbeComp.Move(240, 3780, 4200, 285);
+    f.chkProbeComp.Move(240, 3840, 4200, 300);
     f.chkProbeComp.SetCaption("[Probe &Compensation]");
-    f.lblProbeComp.Move(570, 4080, 7515, 255);
+    f.lblProbeComp.Move(570, 4140, 7515, 510);
+    f.lblProbeComp.SetWordWrap(true);
     f.lblProbeComp.SetCaption("[Select this option to correct for the physical radius of the probe.]");
-    f.chkVerifyProbeComp.Move(240, 4500, 4200, 285);
+    f.chkVerifyProbeComp.Move(240, 4740, 4200, 300);
     f.chkVerifyProbeComp.SetCaption("[&Verify Compensation Direction]");
-    f.lblVerifyProbeComp.Move(570, 4800, 7515, 495);
+    f.lblVerifyProbeComp.Move(570, 5040, 7515, 510);
     f.lblVerifyProbeComp.SetWordWrap(true);
     f.lblVerifyProbeComp.SetCaption("[The system allows the user to verify the calculated probe compensation direction.]");
 

@@ -28,7 +28,7 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
 void ProcessPage::Design() {
     FormMeasure& f = m_form;
     auto& heading = f.lblHeading(wizardPage::kProcess);
-    heading.Move(120, 120, 7965, 495);
+    heading.Move(120, 120, 7965, 570);
     heading.SetCaption("[Select the measuring process for this feature.]");
     heading.SetFontBold(true);
     heading.SetWordWrap(true);
@@ -39,26 +39,28 @@ void ProcessPage::Design() {
         "[Choose this option if you are going to teach the machine how to select points.]",
         "[Choose this option if you do not want to measure any points.]",
     };
+    // Explanations have room for a second line: a touch screen's larger font needs it.
     for (int16_t i = 0; i < 3; ++i) {
-        const float top = 780 + 660 * static_cast<float>(i);
-        f.optProcess(i).Move(240, top, 1935, 285);
+        const float top = kFirstProcessTop + kProcessStep * static_cast<float>(i);
+        f.optProcess(i).Move(240, top, 1935, 300);
         f.optProcess(i).SetCaption(processes[i]);
-        f.lblProcess(i).Move(570, top + 300, 7515, 255);
+        f.lblProcess(i).Move(570, top + 285, 7515, 480);
+        f.lblProcess(i).SetWordWrap(true);
         f.lblProcess(i).SetCaption(explanations[i]);
     }
-    f.chkWithScan.Move(2295, 780 + 660, 3000, 285);
+    f.chkWithScan.Move(2295, kFirstProcessTop + kProcessStep, 3000, 300);
     f.chkWithScan.SetCaption("[with Soft Scan]");
     f.chkWithScan.SetVisible(false);
     f.chkWithScan.SetEnabled(false);
 
-    f.lblProcessNeeded.Move(570, kNeededTop, 2385, 255);
+    f.lblProcessNeeded.Move(570, kNeededTop, 2385, 285);
     f.lblProcessNeeded.SetCaption("[Points Needed]");
     f.txtProcessNeeded.Move(3000, kNeededTop - 45, 1050, 315);
     f.txtProcessNeeded.SetTag("PointsNeeded");
-    f.lblOffset1.Move(570, kNeededTop, 2385, 255);
+    f.lblOffset1.Move(570, kNeededTop, 2385, 285);
     f.lblOffset1.SetCaption("[Offset 1]");
     f.txtExtra(2).Move(3000, kNeededTop - 45, 1290, 315);
-    f.lblOffset2.Move(570, kNeededTop + 420, 2385, 255);
+    f.lblOffset2.Move(570, kNeededTop + 420, 2385, 285);
     f.lblOffset2.SetCaption("[Offset 2]");
     f.txtExtra(3).Move(3000, kNeededTop + 375, 1290, 315);
     for (ui::Control* offset : std::initializer_list<ui::Control*>{&f.lblOffset1, &f.lblOffset2, &f.txtExtra(2), &f.txtExtra(3)})
@@ -68,7 +70,7 @@ void ProcessPage::Design() {
     f.fraBestFitMode.SetCaption("[Best Fit Method]");
     const char* fits[] = {"[Least Squares]", "[Min. Circumscribed]", "[Max. Inscribed]", "[Min. Radial Separation]"};
     for (int16_t i = 0; i < 4; ++i) {
-        f.optBestFit(i).Move(i % 2 == 0 ? 240 : 4080, i < 2 ? 330 : 720, 3525, 285);
+        f.optBestFit(i).Move(i % 2 == 0 ? 240 : 4080, i < 2 ? 330 : 720, 3525, 300);
         f.optBestFit(i).SetCaption(fits[i]);
     }
     f.fraBestFitMode.SetVisible(false);

@@ -11,8 +11,10 @@ namespace quillmet {
 
 class ProcessPage : public WizardPage {
 public:
-    // Where the points-needed label goes when the page loads.
+    // Where the points-needed label goes when the page loads, below the three processes.
     static constexpr float kNeededTop = 3040;
+    static constexpr float kFirstProcessTop = 780;
+    static constexpr float kProcessStep = 735;
 
     explicit ProcessPage(FormMeasure& form) : WizardPage(form) {}
 
