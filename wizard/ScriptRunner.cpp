@@ -75,6 +75,10 @@ ScriptRunner::~ScriptRunner() {
 void ScriptRunner::Start() {
     m_started = true;
     ArmTimeout();
+    if (Finished() && !m_finishReported) {
+        m_finishReported = true;
+        if (m_onFinished) m_onFinished();
+    }
     Poke();
 }
 
@@ -127,8 +131,7 @@ void ScriptRunner::Check() {
             }
             // On to the next line first: the action may show a modal window, whose wait runs the
             // lines that answer it.
-            ++m_index;
-            ArmTimeout();
+            Advance();
             try {
                 DoWindowAction(line);
             } catch (const AgentError& error) {
@@ -139,8 +142,16 @@ void ScriptRunner::Check() {
             Poke();
             return;
         }
-        ++m_index;
-        ArmTimeout();
+        Advance();
+    }
+}
+
+void ScriptRunner::Advance() {
+    ++m_index;
+    ArmTimeout();
+    if (Finished() && !m_finishReported) {
+        m_finishReported = true;
+        if (m_onFinished) m_onFinished();
     }
 }
 

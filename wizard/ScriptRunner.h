@@ -41,6 +41,8 @@ public:
     size_t LinesDone() const { return m_index; }
     // Called once when the run fails, so that the caller can end the agent.
     void OnFailure(std::function<void(const std::string&)> handler) { m_onFailure = std::move(handler); }
+    // Called once when the last line is done.
+    void OnFinished(std::function<void()> handler) { m_onFinished = std::move(handler); }
 
 private:
     void Poke();
@@ -54,6 +56,8 @@ private:
     std::string CurrentWindowName() const;
     void Fail(const ScriptLine& line, const std::string& message);
     void ArmTimeout();
+    // The next line; tells the caller once the script is done.
+    void Advance();
 
     const OperatorScript& m_script;
     MachineOperator& m_machine;
@@ -67,6 +71,8 @@ private:
     std::string m_waitingFor;
     std::string m_error;
     std::function<void(const std::string&)> m_onFailure;
+    std::function<void()> m_onFinished;
+    bool m_finishReported = false;
     quillmet::Timer m_timer;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     int m_dirtyListener = 0;

@@ -210,6 +210,7 @@ protected:
     void Play(const std::string& text, std::chrono::milliseconds timeout = std::chrono::milliseconds(2000)) {
         m_script = OperatorScript::Parse(text, "test.qop");
         m_runner = std::make_unique<ScriptRunner>(m_script, m_machine, timeout);
+        m_runner->OnFinished([this] { ++m_finishes; });
         m_runner->OnFailure([this](const std::string&) {
             ++m_failures;
             // A message nobody answers would hold the engine: it goes, as the headless run ends it.
@@ -225,6 +226,7 @@ protected:
     std::vector<int16_t> m_steps;
     bool m_engineDone = false;
     int m_failures = 0;
+    int m_finishes = 0;
 };
 
 TEST_F(ScriptRunnerTest, WindowActionsWaitForTheirPage) {
@@ -243,6 +245,7 @@ TEST_F(ScriptRunnerTest, WindowActionsWaitForTheirPage) {
          "expect caption \"Measure Feature Wizard - Circle\"\n");
     ASSERT_FALSE(m_runner->Failed()) << m_runner->Error();
     EXPECT_TRUE(m_runner->Finished());
+    EXPECT_EQ(m_finishes, 1);
     EXPECT_EQ(Agent().Mode(), 1);
     EXPECT_EQ(Agent().Process(), 2);
     EXPECT_EQ(Agent().PointsNeeded(), 7);
@@ -327,6 +330,7 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
         EXPECT_TRUE(m_runner->Failed()) << row.script;
         EXPECT_EQ(m_runner->Error(), row.error);
         EXPECT_EQ(m_failures, 1) << row.script;
+        EXPECT_EQ(m_finishes, 0) << row.script;
         m_failures = 0;
         m_runner.reset();
         m_measure->Terminate();
