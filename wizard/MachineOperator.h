@@ -1,5 +1,5 @@
 // MachineOperator: the machine as the operator script reaches it: the person's actions at the
-// machine, whether the machine is working on a command that does not wait for the person, and
+// machine and at the host, whether the machine is working on a command that does not wait for the person, and
 // the command lines the agent has posted. The simulated host supplies the real one.
 #pragma once
 
@@ -23,6 +23,8 @@ public:
     virtual void RecordMove() = 0;
     virtual void Answer(const std::string& text) = 0;
     virtual void MoveProbe(double x, double y, double z) = 0;
+    // The host's cancel event, as when the person cancels in the host's own window.
+    virtual void CancelAtHost() = 0;
 
     // Queued actions the machine has not taken yet.
     virtual size_t PendingActions() const = 0;

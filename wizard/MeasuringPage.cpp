@@ -54,8 +54,8 @@ void MeasuringPage::Design() {
     f.lblFeatureHelp.SetBackStyle(0);
     f.lblFeatureHelp.SetCaption("[Feature help]");
     // Over the offset plane's two dimension lines: planes 1 and 2 on the left, 1 and 3 on the right.
-    f.txtExtra(0).Move(450, 2650, 1290, 285);
-    f.txtExtra(1).Move(5775, 1830, 1290, 285);
+    f.txtExtra(0).Move(330, 2650, 1290, 285);
+    f.txtExtra(1).Move(5985, 1830, 1290, 285);
     for (int16_t i = 0; i < 2; ++i) {
         f.txtExtra(i).SetVisible(false);
         f.txtExtra(i).SetBackColor(ui::SystemColor::kWindowBackground);

@@ -170,6 +170,9 @@ ScriptLine ReadLine(const LineReader& reader) {
         line.value = words[1].text;
         for (char& c : line.value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (line.value != "D" && line.value != "P" && line.value != "R") reader.Fail("the machine's prompt takes D, P or R");
+    } else if (verb == "cancel") {
+        RequireWords(reader, 1, "cancel");
+        line.verb = Verb::HostCancel;
     } else if (verb == "move") {
         line.verb = Verb::Move;
         line.numbers = NumberList(reader, 1, 3, 3, "position");
@@ -231,7 +234,8 @@ bool ScriptLine::AtMachine() const {
         case Verb::Delete:
         case Verb::Record:
         case Verb::Answer:
-        case Verb::Move: return true;
+        case Verb::Move:
+        case Verb::HostCancel: return true;
         default: return false;
     }
 }

@@ -16,6 +16,7 @@
 //   finish | delete | record      end the probing, delete the last point, record a move
 //   answer D|P|R                  answer the machine's prompt
 //   move X, Y, Z                  drive the probe to a position (machine millimetres)
+//   cancel                        the host cancels the measurement (its cancel event)
 //   expect page N                 the wizard shows page N (0 to 7)
 //   expect caption [PATH] TEXT    a control's caption, or the wizard's title
 //   expect text PATH TEXT         a text box's or combo box's text
@@ -54,6 +55,7 @@ struct ScriptLine {
         Record,
         Answer,
         Move,
+        HostCancel,
         ExpectPage,
         ExpectCaption,
         ExpectText,

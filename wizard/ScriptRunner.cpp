@@ -216,6 +216,7 @@ void ScriptRunner::DoMachineAction(const ScriptLine& line) {
         case Verb::Record: m_machine.RecordMove(); break;
         case Verb::Answer: m_machine.Answer(line.value); break;
         case Verb::Move: m_machine.MoveProbe(line.numbers.at(0), line.numbers.at(1), line.numbers.at(2)); break;
+        case Verb::HostCancel: m_machine.CancelAtHost(); break;
         default: break;
     }
 }

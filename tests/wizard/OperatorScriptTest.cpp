@@ -38,6 +38,7 @@ TEST(OperatorScriptParse, ReadsEveryActionAndCheck) {
         "record\n"
         "answer d\n"
         "move 10, 20, 30\n"
+        "cancel\n"
         "expect page 3\n"
         "expect caption \"Measure Feature Wizard - Circle\"\n"
         "expect caption lblTaken \"3 Points\"\n"
@@ -73,15 +74,16 @@ TEST(OperatorScriptParse, ReadsEveryActionAndCheck) {
         {Verb::Record, 17, "", "", {}},
         {Verb::Answer, 18, "", "D", {}},
         {Verb::Move, 19, "", "", {10, 20, 30}},
-        {Verb::ExpectPage, 20, "", "", {3}},
-        {Verb::ExpectCaption, 21, "", "Measure Feature Wizard - Circle", {}},
-        {Verb::ExpectCaption, 22, "lblTaken", "3 Points", {}},
-        {Verb::ExpectText, 23, "txtProcessNeeded", "12", {}},
-        {Verb::ExpectEnabled, 24, "cmdNext", "", {}},
-        {Verb::ExpectDisabled, 25, "cmdBack", "", {}},
-        {Verb::ExpectVisible, 26, "fraPoints(0)", "", {}},
-        {Verb::ExpectHidden, 27, "cmdDrive", "", {}},
-        {Verb::ExpectPosted, 28, "", "QQ $CRI", {}},
+        {Verb::HostCancel, 20, "", "", {}},
+        {Verb::ExpectPage, 21, "", "", {3}},
+        {Verb::ExpectCaption, 22, "", "Measure Feature Wizard - Circle", {}},
+        {Verb::ExpectCaption, 23, "lblTaken", "3 Points", {}},
+        {Verb::ExpectText, 24, "txtProcessNeeded", "12", {}},
+        {Verb::ExpectEnabled, 25, "cmdNext", "", {}},
+        {Verb::ExpectDisabled, 26, "cmdBack", "", {}},
+        {Verb::ExpectVisible, 27, "fraPoints(0)", "", {}},
+        {Verb::ExpectHidden, 28, "cmdDrive", "", {}},
+        {Verb::ExpectPosted, 29, "", "QQ $CRI", {}},
     };
     ASSERT_EQ(script.Lines().size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -96,7 +98,8 @@ TEST(OperatorScriptParse, ReadsEveryActionAndCheck) {
     EXPECT_EQ(script.Where(script.Lines()[2]), "all.qop:5");
     EXPECT_TRUE(script.Lines()[0].AtWindow());
     EXPECT_TRUE(script.Lines()[9].AtMachine());
-    EXPECT_TRUE(script.Lines()[17].IsCheck());
+    EXPECT_TRUE(script.Lines()[17].AtMachine());
+    EXPECT_TRUE(script.Lines()[18].IsCheck());
     EXPECT_FALSE(script.Lines()[5].valueIsNumber);
     EXPECT_TRUE(script.Lines()[4].valueIsNumber);
 }
@@ -131,6 +134,7 @@ TEST(OperatorScriptParse, LinesThatCannotBeReadSayWhereAndWhy) {
         {"expect posted", "t.qop:2: expected: expect posted \"LINE\""},
         {"choose cboPrompt", "t.qop:2: expected: choose PATH INDEX or choose PATH \"TEXT\""},
         {"close a b", "t.qop:2: expected: close [FORM]"},
+        {"cancel now", "t.qop:2: expected: cancel"},
     };
     for (const Row& row : rows) {
         try {
@@ -163,6 +167,7 @@ public:
     void RecordMove() override { Queue("record"); }
     void Answer(const std::string& text) override { Queue("answer " + text); }
     void MoveProbe(double, double, double) override { Queue("move"); }
+    void CancelAtHost() override { actions.push_back("cancel"); }
     size_t PendingActions() const override { return queue.size(); }
     bool Busy() const override { return busy; }
     std::vector<std::string> PostedLines() const override { return posted; }
