@@ -20,11 +20,7 @@ constexpr float kOptionWidth = 930, kOptionHeight = 360;
 
 void AxisPage::Design() {
     FormMeasure& f = m_form;
-    auto& heading = f.lblHeading(wizardPage::kAxis);
-    heading.Move(120, 120, 7965, 735);
-    heading.SetCaption("[Since the machine is offline, you need to provide some information regarding the axis.]");
-    heading.SetFontBold(true);
-    heading.SetWordWrap(true);
+    DesignHeading(wizardPage::kAxis, "[Since the machine is offline, you need to provide some information regarding the axis.]", 735);
 
     auto& picture = f.picWorkingPlane(1);
     picture.Move(kPictureLeft, kPictureTop, kPictureSize, kPictureSize);

@@ -10,12 +10,8 @@ namespace quillmet {
 
 void DataEntryPage::Design() {
     FormMeasure& f = m_form;
-    auto& heading = f.lblHeading(wizardPage::kDataEntry);
-    heading.Move(120, 120, 7965, 495);
-    heading.SetCaption(
-        "[Adjust any parameters as necessary. Note: some settings may be calculated and are not directly editable.]");
-    heading.SetFontBold(true);
-    heading.SetWordWrap(true);
+    DesignHeading(wizardPage::kDataEntry,
+                  "[Adjust any parameters as necessary. Note: some settings may be calculated and are not directly editable.]");
 
     f.picDEG.Move(1800, 840, 4380, 2718);
     f.picDEG.SetBorderStyle(0);

@@ -2,7 +2,6 @@
 #include "wizard/FormAFRGetPoints.h"
 
 #include "agent/Measure.h"
-#include "platform/automation/AgentError.h"
 #include "platform/ui/Screen.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
@@ -122,18 +121,7 @@ void FormAFRGetPoints::FormLoad() {
     SetMousePointer(ui::MousePointer::kDefault);
 }
 
-void FormAFRGetPoints::TimerTick() {
-    // The engine replaces this window while it runs; keep it alive until the call returns.
-    auto keep = SharedSelf();
-    Timer1.SetEnabled(false);
-    Measure* agent = m_agent;
-    if (!agent) return;
-    try {
-        agent->MainThread();
-    } catch (const AgentError& error) {
-        agent->ReportError(error.Number(), error.Source(), error.Description());
-    }
-}
+void FormAFRGetPoints::TimerTick() { modWizardWindows::RunEngineOnce(*this, Timer1, m_agent); }
 
 void FormAFRGetPoints::ShowPointsTaken() {
     const int32_t taken = m_agent ? m_agent->PointsTaken() : 0;

@@ -38,6 +38,15 @@ ui::ControlArray<T> MakeArray(ui::Form& form, const char* name, int16_t first, i
 
 WizardPage::~WizardPage() = default;
 
+ui::Label& WizardPage::DesignHeading(int16_t page, const char* placeholder, float height) {
+    ui::Label& heading = m_form.lblHeading(page);
+    heading.Move(120, 120, FormMeasure::kPageWidth - 240, height);
+    heading.SetCaption(placeholder);
+    heading.SetFontBold(true);
+    heading.SetWordWrap(true);
+    return heading;
+}
+
 FormMeasure::FormMeasure()
     : ui::Form("FormMeasure"),
       picType(Add<ui::PictureBox>("picType")),
@@ -314,18 +323,7 @@ void FormMeasure::FormLoad() {
     SetMousePointer(ui::MousePointer::kDefault);
 }
 
-void FormMeasure::TimerTick() {
-    // The engine may replace this window while it runs; keep it alive until the call returns.
-    auto keep = SharedSelf();
-    Timer1.SetEnabled(false);
-    Measure* agent = m_agent;
-    if (!agent) return;
-    try {
-        agent->MainThread();
-    } catch (const AgentError& error) {
-        agent->ReportError(error.Number(), error.Source(), error.Description());
-    }
-}
+void FormMeasure::TimerTick() { modWizardWindows::RunEngineOnce(*this, Timer1, m_agent); }
 
 // ---------------------------------------------------------------- the page frame
 

@@ -30,11 +30,7 @@ MeasuringPage::~MeasuringPage() = default;
 
 void MeasuringPage::Design() {
     FormMeasure& f = m_form;
-    auto& heading = f.lblHeading(wizardPage::kMeasuring);
-    heading.Move(180, 30, 7815, 255);
-    heading.SetCaption("[Sending initialization commands...]");
-    heading.SetFontBold(true);
-    heading.SetWordWrap(true);
+    DesignHeading(wizardPage::kMeasuring, "[Sending initialization commands...]").Move(180, 30, 7815, 255);
     // The status line's three settings are spread by blanks, wider than one line of this font
     // holds: the label is as narrow as puts the process on a second line of its own, rather than
     // breaking it in two.

@@ -31,10 +31,7 @@ std::string PromptValueName(int index) {
 void ModePage::Design() {
     FormMeasure& f = m_form;
     // Explanations have room for a second line: a touch screen's larger font needs it.
-    f.lblHeading(wizardPage::kMode).Move(120, 120, 7965, 570);
-    f.lblHeading(wizardPage::kMode).SetCaption("[Select the program settings appropriate for measuring this feature.]");
-    f.lblHeading(wizardPage::kMode).SetFontBold(true);
-    f.lblHeading(wizardPage::kMode).SetWordWrap(true);
+    DesignHeading(wizardPage::kMode, "[Select the program settings appropriate for measuring this feature.]");
 
     f.fraMode.Move(120, 780, 7965, 2775);
     f.fraMode.SetCaption("[Mode]");

@@ -37,12 +37,9 @@ void SetIcon(ui::ListItem& item, const char* icon) {
 
 void MotionListPage::Design() {
     FormMeasure& f = m_form;
-    auto& heading = f.lblHeading(wizardPage::kMotionList);
-    heading.Move(120, 120, 7965, 495);
-    heading.SetCaption("[This is the list of commands generated to measure this feature. Please make any changes as needed.]");
-    heading.SetFontSize(12);
-    heading.SetFontBold(true);
-    heading.SetWordWrap(true);
+    DesignHeading(wizardPage::kMotionList,
+                  "[This is the list of commands generated to measure this feature. Please make any changes as needed.]")
+        .SetFontSize(12);
 
     for (const char* key : {kBlank, kCurrent, kDeleted}) f.imlCommands.Add(key, modWizardPictures::CommandImage(key));
     for (const char* key : kButtonKeys) f.imlToolbar.Add(key, modWizardPictures::ToolbarImage(key));

@@ -11,12 +11,8 @@ namespace quillmet {
 
 void PlanePage::Design() {
     FormMeasure& f = m_form;
-    auto& heading = f.lblHeading(wizardPage::kPlane);
-    heading.Move(120, 120, 7965, 495);
-    heading.SetCaption(
-        "[Select a working plane for this feature, or select Auto if you want the machine to determine one for you.]");
-    heading.SetFontBold(true);
-    heading.SetWordWrap(true);
+    DesignHeading(wizardPage::kPlane,
+                  "[Select a working plane for this feature, or select Auto if you want the machine to determine one for you.]");
 
     auto& picture = f.picWorkingPlane(0);
     picture.Move(3360, 1080, 4605, 4140);

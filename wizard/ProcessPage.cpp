@@ -27,11 +27,7 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
 
 void ProcessPage::Design() {
     FormMeasure& f = m_form;
-    auto& heading = f.lblHeading(wizardPage::kProcess);
-    heading.Move(120, 120, 7965, 570);
-    heading.SetCaption("[Select the measuring process for this feature.]");
-    heading.SetFontBold(true);
-    heading.SetWordWrap(true);
+    DesignHeading(wizardPage::kProcess, "[Select the measuring process for this feature.]");
 
     const char* processes[] = {"[&Normal]", "[&Teach]", "[&Skip]"};
     const char* explanations[] = {

@@ -18,11 +18,7 @@ constexpr int16_t kMetricCutoff = 3;
 
 void ScanPage::Design() {
     FormMeasure& f = m_form;
-    auto& heading = f.lblHeading(wizardPage::kScan);
-    heading.Move(120, 120, 7965, 495);
-    heading.SetCaption("[Enter distance between targets, and select scan target method.]");
-    heading.SetFontBold(true);
-    heading.SetWordWrap(true);
+    DesignHeading(wizardPage::kScan, "[Enter distance between targets, and select scan target method.]");
 
     for (int16_t i = 0; i < 3; ++i) {
         auto& list = f.cboFilters(i);

@@ -155,6 +155,14 @@ void ScriptRunner::Advance() {
     }
 }
 
+ui::Control* ScriptRunner::Find(const std::string& path) const {
+    try {
+        return &m_driver.Resolve(path);
+    } catch (const AgentError&) {
+        return nullptr;
+    }
+}
+
 std::string ScriptRunner::CurrentWindowName() const {
     if (auto form = std::dynamic_pointer_cast<ui::Form>(Program().wizardWindow)) return form->Name();
     return "FormMeasure";
@@ -174,12 +182,8 @@ std::optional<std::string> ScriptRunner::NotReady(const ScriptLine& line) {
         return WindowRefuses(*form);
     }
     const std::string path = ResolvePath(line.path);
-    ui::Control* control = nullptr;
-    try {
-        control = &m_driver.Resolve(path);
-    } catch (const AgentError&) {
-        return path + " is not loaded";
-    }
+    ui::Control* control = Find(path);
+    if (!control) return path + " is not loaded";
     if (auto refused = WindowRefuses(control->Parent())) return refused;
     if (!control->EffectivelyVisible()) return path + " is hidden";
     if (!control->EffectivelyEnabled()) return path + " is disabled";
@@ -247,12 +251,8 @@ std::optional<std::string> ScriptRunner::CheckFails(const ScriptLine& line) {
         return "the title reads " + Quoted(form->Caption());
     }
     const std::string path = ResolvePath(line.path);
-    ui::Control* control = nullptr;
-    try {
-        control = &m_driver.Resolve(path);
-    } catch (const AgentError&) {
-        return path + " is not loaded";
-    }
+    ui::Control* control = Find(path);
+    if (!control) return path + " is not loaded";
     const bool seen = control->EffectivelyVisible() && control->Parent().Visible();
     switch (line.verb) {
         case Verb::ExpectCaption:

@@ -53,6 +53,8 @@ private:
     void DoWindowAction(const ScriptLine& line);
     void DoMachineAction(const ScriptLine& line);
     std::string ResolvePath(const std::string& path) const;
+    // The loaded control of a path, or nullptr.
+    ui::Control* Find(const std::string& path) const;
     std::string CurrentWindowName() const;
     void Fail(const ScriptLine& line, const std::string& message);
     void ArmTimeout();

@@ -3,10 +3,13 @@
 // leaving it does. The controls belong to the window; a page only arranges and drives its own.
 #pragma once
 
+#include <cstdint>
+
 namespace quillmet {
 
 namespace ui {
 class Control;
+class Label;
 }
 
 class FormMeasure;
@@ -30,6 +33,11 @@ public:
     virtual void Leave() {}
 
 protected:
+    // Places the page's heading (lblHeading of the page) across its top, bold and wrapping, with
+    // the layout's placeholder; the measuring page's is set apart by its own place.
+    ui::Label& DesignHeading(int16_t page, const char* placeholder, float height = kHeadingHeight);
+    static constexpr float kHeadingHeight = 570;  // two lines of a touch screen's font
+
     FormMeasure& m_form;
 };
 

@@ -6,7 +6,9 @@
 #include "agent/Measure.h"
 #include "agent/WizardWindow.h"
 #include "platform/ui/Form.h"
+#include "platform/automation/AgentError.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
 #include "support/ScreenRes.h"
 #include "support/modMessageBox.h"
 #include "support/modStringRes.h"
@@ -31,6 +33,17 @@ void InitializeScreen(ScreenRes& screen, bool bLarge) {
 
 std::string WindowCaption(const Measure& agent) {
     return modStringRes::GetTextFormatted(113001, modStringRes::GetText(agent.Title()));
+}
+
+void RunEngineOnce(ui::Form& window, ui::Timer& timer, Measure* agent) {
+    auto keep = window.SharedSelf();
+    timer.SetEnabled(false);
+    if (!agent) return;
+    try {
+        agent->MainThread();
+    } catch (const AgentError& error) {
+        agent->ReportError(error.Number(), error.Source(), error.Description());
+    }
 }
 
 void ShowHelpOrMessage(const ui::Form& window, bool helpAvailable, int32_t helpContext) {

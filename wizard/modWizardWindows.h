@@ -12,6 +12,7 @@ class ScreenRes;
 
 namespace ui {
 class Form;
+class Timer;
 }
 
 namespace modWizardWindows {
@@ -27,6 +28,10 @@ void InstallWizardWindows();
 void InitializeScreen(ScreenRes& screen, bool bLarge);
 // "Measure Feature Wizard - Circle": text 113001 with the feature's title.
 std::string WindowCaption(const Measure& agent);
+// The window's timer's first tick: the timer stops and the agent's engine runs the whole wizard
+// inside this call. The engine may replace the window meanwhile, which stays alive until the call
+// returns. An error escaping the engine is reported to the host.
+void RunEngineOnce(ui::Form& window, ui::Timer& timer, Measure* agent);
 // Opens the help file at the topic, or tells the operator that there is none (text 113030).
 void ShowHelpOrMessage(const ui::Form& window, bool helpAvailable, int32_t helpContext);
 

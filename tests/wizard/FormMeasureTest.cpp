@@ -88,9 +88,7 @@ TEST_F(FormMeasureTest, LayoutFollowsTheDesignAndTheScreen) {
             EXPECT_FALSE(page->Visible()) << row.description;
         }
         EXPECT_EQ(w.picAgent.Count(), 8);
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
     }
 }
 
@@ -170,9 +168,7 @@ TEST_F(FormMeasureTest, ButtonsSetTheAgentsFlags) {
         m_driver.Click(std::string("FormMeasure.") + row.button);
         EXPECT_TRUE(row.flag(Agent())) << row.button;
         EXPECT_EQ(w.MousePointer() == 11, row.hourglass) << row.button;
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
     }
 }
 
@@ -222,9 +218,7 @@ TEST_F(FormMeasureTest, MeasuringButtonsByMode) {
         }
         EXPECT_EQ(w.cmdBack.Visible(), row.back) << row.description;
         EXPECT_EQ(w.cmdBack.Enabled(), row.backEnabled) << row.description;
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
     }
 }
 

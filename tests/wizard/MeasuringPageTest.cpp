@@ -155,9 +155,7 @@ TEST_F(MeasuringPageTest, OffsetPlaneShowsItsVectorAndOffsets) {
     EXPECT_TRUE(w.txtExtra(0).HasFocus());
     EXPECT_EQ(w.txtExtra(1).Text(), "2.5000");
 
-    m_measure->Terminate();
-    m_measure = std::make_shared<Measure>();
-    m_host->sink = m_measure.get();
+    Restart();
     FormMeasure& circle = Measuring("CIRCLE");
     EXPECT_FALSE(circle.txtExtra(0).Visible());
     EXPECT_FALSE(circle.Graphic().ShowVector());
@@ -182,9 +180,7 @@ TEST_F(MeasuringPageTest, QualifyOptionsOfSinglePoints) {
             m_driver.Click("FormMeasure.optQualify(1)");
             EXPECT_TRUE(Agent().QualifyValue()) << row.command;
         }
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
     }
 }
 
@@ -216,9 +212,7 @@ TEST_F(MeasuringPageTest, BackdropStartsBelowTheFeatureHelp) {
         EXPECT_FLOAT_EQ(first->x, 0) << row.command;
         EXPECT_FLOAT_EQ(first->y, row.top) << row.command;
         EXPECT_EQ(first->picture, w.imgBackdrop.Picture()) << row.command;
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
     }
 }
 

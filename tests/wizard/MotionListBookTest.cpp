@@ -145,9 +145,7 @@ TEST_F(MotionListBook, ToolbarFollowsTheCurrentItemAndTheLastAction) {
         if (row.lastButton) w.MEButtonClick(row.lastButton);
         w.MESetCurrent(row.current);
         EXPECT_EQ(Enabled(w), row.enabled) << row.description;
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
         Agent().SetScanMode(0);
     }
 }

@@ -371,9 +371,7 @@ TEST_F(ScriptRunnerTest, AModalMessageIsAnsweredByTheNextLine) {
     };
     m_engineDone = false;
     m_runner.reset();
-    m_measure->Terminate();
-    m_measure = std::make_shared<Measure>();
-    m_host->sink = m_measure.get();
+    Restart();
     Start("CIRCLE");
     Play("click cmdNext\n", std::chrono::milliseconds(150));
     EXPECT_EQ(m_runner->Error(),

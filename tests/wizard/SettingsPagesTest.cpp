@@ -67,9 +67,7 @@ TEST_F(SettingsPages, ModeOptionsFollowTheMachineAndTheAgent) {
         EXPECT_EQ(w.cboPrompt.Enabled(), row.selected == 0) << row.description;
         EXPECT_EQ(w.cboPrompt.BackColor(), row.selected == 0 ? ui::SystemColor::kWindowBackground : ui::SystemColor::kButtonFace)
             << row.description;
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
     }
 }
 
@@ -174,9 +172,7 @@ TEST_F(SettingsPages, SavedPromptsAreAListOfTheMostRecent) {
         const auto stored = StoredPrompts();
         for (size_t i = 0; i < stored.size(); ++i)
             EXPECT_EQ(stored[i].first, (i < 10 ? "MRU0" : "MRU") + std::to_string(i)) << row.description;
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
     }
 }
 
@@ -237,9 +233,7 @@ TEST_F(SettingsPages, ProcessOptionsByMachineStateAndMode) {
         EXPECT_TRUE(w.optProcess(row.selected).HasFocus()) << row.description;
         EXPECT_EQ(w.lblDriveMove.Visible(), row.onLine && row.mode == 1) << row.description;
         EXPECT_TRUE(w.cmdNext.Enabled()) << row.description;
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
     }
 }
 
@@ -269,9 +263,7 @@ TEST_F(SettingsPages, PointsNeededOnlyForSkippedMeasurement) {
     EXPECT_EQ(w.txtProcessNeeded.Text(), "125") << "leaving the field shows the agent's count again";
 
     // A point takes its one point: no field.
-    m_measure->Terminate();
-    m_measure = std::make_shared<Measure>();
-    m_host->sink = m_measure.get();
+    Restart();
     FormMeasure& point = Start("POINT");
     LoadStep(2);
     EXPECT_FALSE(point.txtProcessNeeded.Visible());
@@ -333,9 +325,7 @@ TEST_F(SettingsPages, SoftScanOnlyForATaughtPlane) {
     EXPECT_EQ(w.chkWithScan.Value(), 0) << "a new visit starts without the scan";
     EXPECT_EQ(Agent().ScanMode(), 0);
 
-    m_measure->Terminate();
-    m_measure = std::make_shared<Measure>();
-    m_host->sink = m_measure.get();
+    Restart();
     FormMeasure& circle = Start("CIRCLE");
     Agent().SetMode(1);
     LoadStep(2);
@@ -386,9 +376,7 @@ TEST_F(SettingsPages, BestFitWhereTheMachineSupportsIt) {
             m_driver.Click("FormMeasure.optBestFit(1)");
             EXPECT_EQ(Fmc().BestfitMode(), 1) << row.description;
         }
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
     }
 }
 
@@ -426,9 +414,7 @@ TEST_F(SettingsPages, CompensationAxisSearchSkipsTheLinesNormal) {
         EXPECT_TRUE(w.optAxis(row.selected).HasFocus()) << row.description;
         EXPECT_EQ(Agent().ProbeCompType(), row.resulting) << row.description;
         EXPECT_FALSE(w.optExternal(0).Visible()) << row.description;
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
     }
 }
 
@@ -492,9 +478,7 @@ TEST_F(SettingsPages, WorkingPlaneAutomaticOrTheMachines) {
         for (int16_t i = 0; i < 4; ++i) EXPECT_EQ(w.optPlane(i).Value(), i == row.selected) << row.description << ", " << i;
         EXPECT_EQ(Agent().ActivePlane(), row.resulting) << row.description;
         EXPECT_TRUE(w.optPlane(row.selected).HasFocus()) << row.description;
-        m_measure->Terminate();
-        m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        Restart();
     }
 }
 

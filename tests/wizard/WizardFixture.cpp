@@ -64,6 +64,12 @@ FormMeasure& WizardTest::Start(const std::string& command) {
     return Wizard();
 }
 
+void WizardTest::Restart() {
+    m_measure->Terminate();
+    m_measure = std::make_shared<Measure>();
+    m_host->sink = m_measure.get();
+}
+
 FormAFRGetPoints& WizardTest::StartAutoFeature() {
     EXPECT_TRUE(m_measure->Initialize(m_host, "AUTOFEATURE"));
     auto window = std::dynamic_pointer_cast<FormAFRGetPoints>(Program().wizardWindow);

@@ -143,6 +143,8 @@ protected:
     // Starts the agent on the test host with the command string; the wizard is the real window.
     FormMeasure& Start(const std::string& command);
     FormAFRGetPoints& StartAutoFeature();
+    // Ends the agent (and its windows) and makes a new one for the next row of a table.
+    void Restart();
     // Runs the loop until the window's timer has started the engine.
     void RunUntilEngineStarts();
     // PageLoad as the engine calls it.
