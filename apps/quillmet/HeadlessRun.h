@@ -1,0 +1,39 @@
+// HeadlessRun: one feature measured without a screen: the simulated host with a machine and a part,
+// the agent with its engine and its real windows, and an operator script playing the person at the
+// windows and at the machine. The result holds the command lines the agent posted with the host's
+// answers, the part program, and how the run ended.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quillmet::app {
+
+struct HeadlessOptions {
+    std::string command = "CIRCLE /NOREPORT";  // the host's command string for the agent
+    std::filesystem::path script;              // the operator script
+    std::filesystem::path machine;             // empty: the demo machine beside the program
+    std::filesystem::path part;                // empty: the demo part beside the program
+    bool offline = false;                      // the machine is off line
+    bool manualMachine = false;                // the machine has no DCC controller
+    // How long one line of the script may wait, and how long the agent may take to complete after
+    // the script's last line.
+    std::chrono::milliseconds timeout{5000};
+};
+
+struct HeadlessResult {
+    // 0 the agent completed, 1 it was cancelled, 2 an error (the script, the run or the agent).
+    int exitCode = 2;
+    std::string error;                  // why the run failed, empty otherwise
+    std::vector<std::string> commands;  // each command the agent posted, with the host's answer
+    std::vector<std::string> program;   // the part program as text, line by line
+    std::vector<std::string> blocks;    // the lines of the feature blocks recorded ("3", label, lines…)
+};
+
+// Runs the whole feature on a loop of its own. Errors in the options (a missing file, a script that
+// cannot be read) are in the result too.
+HeadlessResult RunHeadless(const HeadlessOptions& options);
+
+}  // namespace quillmet::app
