@@ -13,6 +13,7 @@
 #include "platform/resources/ProgramFolder.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Label.h"
 #include "sim/SimHost.h"
 #include "wizard/MachineOperator.h"
 #include "wizard/OperatorScript.h"
@@ -23,6 +24,7 @@ namespace quillmet::app {
 namespace {
 
 constexpr int32_t kErrorEvent = 9;
+constexpr int32_t kCancelEvent = 20;
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -55,6 +57,7 @@ public:
     void RecordMove() override { m_host.Operate(sim::operatorAction::RecordMove{}); }
     void Answer(const std::string& text) override { m_host.Operate(sim::operatorAction::Answer{text}); }
     void MoveProbe(double x, double y, double z) override { m_host.Operate(sim::operatorAction::MoveProbe{sim::Vec3(x, y, z)}); }
+    void CancelAtHost() override { m_host.RaiseEvent(kCancelEvent); }
     size_t PendingActions() const override { return m_host.PendingActions(); }
     // The agent waits for a command it posted, and the host is not waiting for the operator: its
     // answer may still be on its way through the loop even when the host has finished.
@@ -85,6 +88,12 @@ std::filesystem::path Beside(const std::filesystem::path& given, const char* fol
 }
 
 }  // namespace
+
+std::string PostedCommand::Line(bool withMessage) const {
+    std::string line = text + "  => " + std::to_string(status);
+    if (withMessage && !message.empty()) line += "  (" + message + ")";
+    return line;
+}
 
 HeadlessResult RunHeadless(const HeadlessOptions& options) {
     HeadlessResult result;
@@ -120,8 +129,15 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         grace.SetInterval(static_cast<int32_t>(options.timeout.count()));
         grace.OnTimer([&] {
             grace.SetEnabled(false);
-            if (host->AgentCompletions().empty())
-                end("the script has ended but the agent did not complete within " + std::to_string(options.timeout.count()) + " ms");
+            if (!host->AgentCompletions().empty()) return;
+            std::string why = "the script has ended but the agent did not complete within " +
+                              std::to_string(options.timeout.count()) + " ms";
+            if (const ui::Form* modal = ui::Forms::TopModal()) {
+                why += "; " + modal->Name() + " is open";
+                if (const auto* message = dynamic_cast<const ui::Label*>(modal->Find("lblMsg")))
+                    why += " saying '" + message->Caption() + "'";
+            }
+            end(why);
         });
         runner.OnFinished([&] { grace.SetEnabled(true); });
 
@@ -136,12 +152,8 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         agent->Terminate();
         ui::Forms::UnloadAll();
 
-        for (const sim::TraceEntry& entry : host->Trace()) {
-            if (entry.kind != sim::TraceEntry::Kind::Completed) continue;
-            std::string line = entry.text + "  => " + std::to_string(entry.status);
-            if (!entry.message.empty()) line += "  (" + entry.message + ")";
-            result.commands.push_back(std::move(line));
-        }
+        for (const sim::TraceEntry& entry : host->Trace())
+            if (entry.kind == sim::TraceEntry::Kind::Completed) result.commands.push_back({entry.text, entry.status, entry.message});
         result.program = SplitLines(host->Program().Text());
         for (const sim::PartProgram::Block& block : host->Program().Blocks()) {
             if (block.kind != "3") continue;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,11 +24,20 @@ struct HeadlessOptions {
     std::chrono::milliseconds timeout{5000};
 };
 
+// A command the agent posted and the host's answer.
+struct PostedCommand {
+    std::string text;     // its lines joined by " | "
+    int32_t status = 0;   // S0 when it completed
+    std::string message;  // what the host did
+    // "XY | BC INTERNAL  => 0", and the host's message in brackets when asked for.
+    std::string Line(bool withMessage = false) const;
+};
+
 struct HeadlessResult {
     // 0 the agent completed, 1 it was cancelled, 2 an error (the script, the run or the agent).
     int exitCode = 2;
     std::string error;                  // why the run failed, empty otherwise
-    std::vector<std::string> commands;  // each command the agent posted, with the host's answer
+    std::vector<PostedCommand> commands;  // each command the agent posted, with the host's answer
     std::vector<std::string> program;   // the part program as text, line by line
     std::vector<std::string> blocks;    // the lines of the feature blocks recorded ("3", label, lines…)
 };

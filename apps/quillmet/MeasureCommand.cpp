@@ -25,7 +25,7 @@ SubcommandRegistration registration{[](CLI::App& app) {
     command->callback([options, timeoutMs] {
         options->timeout = std::chrono::milliseconds(*timeoutMs);
         const HeadlessResult result = RunHeadless(*options);
-        for (const std::string& line : result.commands) std::printf("%s\n", line.c_str());
+        for (const PostedCommand& posted : result.commands) std::printf("%s\n", posted.Line(true).c_str());
         std::printf("\n");
         for (const std::string& line : result.program) std::printf("%s\n", line.c_str());
         std::fflush(stdout);

@@ -68,6 +68,7 @@ void Render(const WizardOptions& options) {
         points->Timer1.SetEnabled(false);
         int16_t step = 4;
         points->PageLoad(step);
+        if (options.points > 0) points->Show();
         for (int32_t i = 0; i < options.points; ++i) {
             agent->SetPointsTaken(agent->Fmc().AddPoint(i, i, 0));
             points->MeasureComplete(true);
