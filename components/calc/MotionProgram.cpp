@@ -329,6 +329,24 @@ int32_t SliceCount(const Inputs& in) {
     return static_cast<int32_t>(std::clamp<double>(std::round(in.d.distSlice), 1, kMaxTargets));
 }
 
+// One scan over the arc at the given centre and radius, a little inside a partial arc's ends. A
+// negative distance between targets scans clockwise: the other way round the axis.
+Station ArcScanStation(const Inputs& in, const ProgramWriter& writer, const RoundFrame& frame, const Arc& arc,
+                       const Vec& centre, double radius) {
+    bool internal = in.internal.value_or(false);
+    double start = arc.partial ? arc.start + 0.02 * arc.span : arc.start;
+    double span = arc.partial ? 0.96 * arc.span : 360.0;
+    bool clockwise = in.d.distTouch < 0;
+    if (clockwise) start += span;
+    Vec u = fg::DirectionAt(start, frame.u, frame.v);
+    Vec end = fg::DirectionAt(clockwise ? start - span : start + span, frame.u, frame.v);
+    Station station = MakeStation(in, centre + radius * u, internal ? -u : u, start);
+    station.leave = centre + radius * end + (internal ? -end : end) * in.clearance;
+    station.scan = ArcScan(in, writer, centre, clockwise ? Vec(-frame.axis) : frame.axis, u, radius, span,
+                           internal ? "INT" : "EXT");
+    return station;
+}
+
 // Circle (2): the working plane's circle.
 void PlanCircle(const Inputs& in, const ProgramWriter& writer, Plan& plan, int32_t points) {
     RoundFrame frame = FrameOf(in, fg::ToVec(in.d.directionVector), true);
@@ -340,21 +358,7 @@ void PlanCircle(const Inputs& in, const ProgramWriter& writer, Plan& plan, int32
         RingStations(in, plan, frame, arc, centre, radius, points, 0);
         return;
     }
-    bool internal = in.internal.value_or(false);
-    double start = arc.partial ? arc.start + 0.02 * arc.span : arc.start;
-    double span = arc.partial ? 0.96 * arc.span : 360.0;
-    Vec axis = frame.axis;
-    if (in.d.distTouch < 0) {  // a negative distance scans clockwise: the other way round the axis
-        start += span;
-        axis = -axis;
-    }
-    Vec u = fg::DirectionAt(start, frame.u, frame.v);
-    Vec endDirection = fg::DirectionAt(in.d.distTouch < 0 ? start - span : start + span, frame.u, frame.v);
-    Station station = MakeStation(in, centre + radius * u, internal ? -u : u, start);
-    Vec endNormal = internal ? -endDirection : endDirection;
-    station.leave = centre + radius * endDirection + endNormal * in.clearance;
-    station.scan = ArcScan(in, writer, centre, axis, u, radius, span, internal ? "INT" : "EXT");
-    plan.stations.push_back(station);
+    plan.stations.push_back(ArcScanStation(in, writer, frame, arc, centre, radius));
 }
 
 // Cylinder (5), cone (4), step cylinder (12): levels along the axis from FirstPosition to ThirdPosition.
@@ -384,7 +388,6 @@ void PlanAxial(const Inputs& in, const ProgramWriter& writer, Plan& plan, int32_
     int32_t levels = scanning ? SliceCount(in) : (points >= 12 ? 3 : 2);
     if (!scanning) levels = std::min(levels, points);
     std::vector<int32_t> shares = ShareOut(points, levels);
-    bool internal = in.internal.value_or(false);
     for (int32_t level = 0; level < levels; ++level) {
         double t = levels == 1 ? 0.5 : static_cast<double>(level) / (levels - 1);
         Vec centre = levelPoint(t);
@@ -393,14 +396,7 @@ void PlanAxial(const Inputs& in, const ProgramWriter& writer, Plan& plan, int32_
             RingStations(in, plan, frame, arc, centre, radius, shares[static_cast<size_t>(level)], 0.5 * (level % 2));
             continue;
         }
-        double start = arc.partial ? arc.start + 0.02 * arc.span : arc.start;
-        double span = arc.partial ? 0.96 * arc.span : 360.0;
-        Vec u = fg::DirectionAt(start, frame.u, frame.v);
-        Vec end = fg::DirectionAt(start + span, frame.u, frame.v);
-        Station station = MakeStation(in, centre + radius * u, internal ? -u : u, start);
-        station.leave = centre + radius * end + (internal ? -end : end) * in.clearance;
-        station.scan = ArcScan(in, writer, centre, frame.axis, u, radius, span, internal ? "INT" : "EXT");
-        plan.stations.push_back(station);
+        plan.stations.push_back(ArcScanStation(in, writer, frame, arc, centre, radius));
     }
 }
 
