@@ -582,11 +582,12 @@ WidthCore<D> FitWidthCore(std::span<const Eigen::Matrix<double, D, 1>> points, s
             ++known;
         }
     }
+    std::optional<V> across;  // from the probe vectors, when they tell
     if (known >= 2 && known * 2 >= n) {
         Eigen::SelfAdjointEigenSolver<M> es(scatter);
-        V across = es.eigenvectors().col(D - 1);
+        across = es.eigenvectors().col(D - 1);
         for (size_t i = 0; i < n; ++i)
-            if (normals[i].squaredNorm() >= 0.25) group[i] = normals[i].dot(across) > 0 ? 0 : 1;
+            if (normals[i].squaredNorm() >= 0.25) group[i] = normals[i].dot(*across) > 0 ? 0 : 1;
         // Points without a normal join the face they lie nearer to.
         V c0 = V::Zero(), c1 = V::Zero();
         size_t k0 = 0, k1 = 0;
@@ -599,7 +600,7 @@ WidthCore<D> FitWidthCore(std::span<const Eigen::Matrix<double, D, 1>> points, s
             c1 /= double(k1);
             for (size_t i = 0; i < n; ++i)
                 if (group[i] < 0)
-                    group[i] = std::abs(across.dot(points[i] - c0)) <= std::abs(across.dot(points[i] - c1)) ? 0 : 1;
+                    group[i] = std::abs(across->dot(points[i] - c0)) <= std::abs(across->dot(points[i] - c1)) ? 0 : 1;
         }
     } else {
         // Without normals: from each principal direction, split the points in two along it, fit the
@@ -663,11 +664,15 @@ WidthCore<D> FitWidthCore(std::span<const Eigen::Matrix<double, D, 1>> points, s
         pooled += d * d.transpose();
     }
     Eigen::SelfAdjointEigenSolver<M> es(pooled);
-    // The normal must be the one direction without spread: a second one means the faces are lines.
-    if (es.eigenvalues()[1] <= 1e-18 * std::max(es.eigenvalues()[D - 1], 1e-300))
-        Degenerate("width: the points on the faces do not define their direction");
     WidthCore<D> core;
     core.normal = es.eigenvectors().col(0);
+    // The normal must be the one direction without spread: a second one means the faces' points
+    // lie on lines, as the fewest points do (two on one face, one on the other); the probe vectors
+    // then give the direction across.
+    if (es.eigenvalues()[1] <= 1e-18 * std::max(es.eigenvalues()[D - 1], 1e-300)) {
+        if (!across) Degenerate("width: the points on the faces do not define their direction");
+        core.normal = *across;
+    }
     if (core.normal.dot(c[1] - c[0]) < 0) core.normal = -core.normal;
     core.first = core.normal.dot(c[0]);
     core.second = core.normal.dot(c[1]);
@@ -993,7 +998,8 @@ EllipseFit FitEllipse(std::span<const Vec3> points) {
 }
 
 WidthFit FitWidth(std::span<const Vec3> points, std::span<const Vec3> normals) {
-    Require(points.size(), 4, "width");
+    // Two parallel faces in space need four points, or three with the probe vectors across them.
+    Require(points.size(), normals.size() == points.size() ? 3 : 4, "width");
     WidthCore<3> core = FitWidthCore<3>(points, normals);
     WidthFit fit;
     fit.normal = core.normal;
@@ -1031,7 +1037,8 @@ WidthFit FitWidthInPlane(std::span<const Vec3> points, std::span<const Vec3> nor
 }
 
 StepCylinderFit FitStepCylinder(std::span<const Vec3> points, std::span<const Vec3> normals) {
-    Require(points.size(), 8, "step cylinder");
+    // Three points on each step fix its circle about a common axis.
+    Require(points.size(), 6, "step cylinder");
     Vec3 c = Centroid(points);
     double scale = Spread(points, c);
     if (scale <= 0) Degenerate("step cylinder: the points coincide");

@@ -127,7 +127,6 @@ const SimCase kCases[] = {
          f.SetOffset(-4);
      },
      9, {12, 12, 40}, true, 16, {0, 0, 0}},
-    // The host's step cylinder fit needs eight points, two more than the agent's six.
     {"counterbore STEPBORE, narrow step first", 12, "INT", 8, [](auto& f) { Axial(f, {120, 95, 20}, {120, 95, 32}, 14, 24); },
      12, {120, 95, 0}, false, 14, {0, 0, 1}},
     {"slot SLOT1", 13, "INT", 4,

@@ -1,7 +1,8 @@
 // Whole measurements from the examples: each operator script played through the real windows on
 // the simulated host with the demo part, the run's end and its part program block checked line by
 // line; the same through the measure command as a person runs it; and runs that end otherwise
-// (cancelled by the close box or by the host, a script that fails).
+// (cancelled by the close box or by the host, a script that fails); and every feature program run
+// on the simulated host.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -180,6 +181,79 @@ TEST_F(Examples, TheMeasureCommandPrintsTheCommandsAndTheProgram) {
     if (!block.empty()) {
         EXPECT_EQ(code, 0) << output;
         EXPECT_NE(output.find(block[1]), std::string::npos) << "the block's label is printed:\n" << output;
+    }
+}
+
+// Every feature program on the simulated host, from the streamlined start of the demo machine: the
+// operator takes the type's fewest points on a feature of the demo part and the agent posts its
+// program; each line must be one the host runs, and the host's compensation answer must fit the
+// feature (internal for a bore, external for a boss, the face's side for faces and points).
+TEST_F(Examples, EveryFeatureProgramRunsOnTheSimulatedHost) {
+    struct Row {
+        const char* command;
+        const char* script;
+        std::vector<std::string> expected;  // the first commands, with the host's answers
+    };
+    const std::string taken = "QQ $CRI  => 0  (point taken on ";
+    const std::string start = "CB INTERNAL | MN  => 0  (manual mode)";
+    const Row rows[] = {
+        {"POINT", "touch TOP at -50, 45\n",
+         {start, taken + "TOP)", "RB 1,INTERNAL | CP  => 0  (compensation 0,0,NPR)"}},
+        {"RADIALPOINT", "touch BORE1 at 45\n",
+         {start, taken + "BORE1)", "RB 1,INTERNAL | CP P  => 0  (compensation RPR)"}},
+        {"LINE", "touch EDGE at 20\ntouch EDGE at 160\n",
+         {start, taken + "EDGE)", taken + "EDGE)", "XY | B2 INTERNAL  => 0  (Line built from 2 points)",
+          "CP  => 0  (compensation -Y)"}},
+        {"CIRCLE", "touch BOSS1 at 0\ntouch BOSS1 at 120\ntouch BOSS1 at 240\n",
+         {start, taken + "BOSS1)", taken + "BOSS1)", taken + "BOSS1)", "CM OFF  => 0  (compensation OFF)",
+          "BC INTERNAL,AP  => 0  (Circle (external) built from 3 points)", "XY  => 0  (working plane XY)",
+          "CP  => 0  (compensation EXT)"}},
+        {"PLANE", "touch TOP at -80, -40\ntouch TOP at 80, -40\ntouch TOP at 0, 45\n",
+         {start, taken + "TOP)", taken + "TOP)", taken + "TOP)", "BP INTERNAL  => 0  (Plane built from 3 points)",
+          "CP  => 0  (compensation +Z)"}},
+        {"CIRCULARPLANE", "touch TOP at -30, -10\ntouch TOP at -30, 10\ntouch TOP at -50, -5\n",
+         {start, taken + "TOP)", taken + "TOP)", taken + "TOP)", "BP INTERNAL  => 0  (Plane built from 3 points)",
+          "CP  => 0  (compensation +Z)"}},
+        {"OFFSETPLANE",
+         "touch TOP at -80, -40\ntouch TOP at 80, -40\ntouch TOP at 0, 45\n"
+         "expect caption frmMessageBox.lblMsg \"Both offsets are 0. Do you want to continue without offsets?\"\n"
+         "click frmMessageBox.cmdButton(1)\n",
+         {start, taken + "TOP)", taken + "TOP)", taken + "TOP)", "QV  => 0  (probe vector)",
+          "OP INTERNAL,+z,0,0,0,+z  => 0  (Plane built from 3 points)"}},
+        {"ELLIPSE", "touch ELLIPSE1 at 0\ntouch ELLIPSE1 at 70\ntouch ELLIPSE1 at 140\ntouch ELLIPSE1 at 210\ntouch ELLIPSE1 at 280\n",
+         {start, taken + "ELLIPSE1)", taken + "ELLIPSE1)", taken + "ELLIPSE1)", taken + "ELLIPSE1)", taken + "ELLIPSE1)",
+          "CM OFF  => 0  (compensation OFF)", "BD INTERNAL,AP  => 0  (Ellipse (internal) built from 5 points)",
+          "XY  => 0  (working plane XY)", "CP  => 0  (compensation INT)",
+          "PO D | CM INT | BD INTERNAL  => 0  (Ellipse (internal) built from 5 points)"}},
+        {"CYLINDER", "touch CYLBORE at 0, 10\ntouch CYLBORE at 120, 10\ntouch CYLBORE at 240, 10\ntouch CYLBORE at 60, 30\ntouch CYLBORE at 180, 30\n",
+         {start, taken + "CYLBORE)", taken + "CYLBORE)", taken + "CYLBORE)", taken + "CYLBORE)", taken + "CYLBORE)",
+          "CM OFF | BI INTERNAL,PLNE  => 0  (Cylinder (internal) built from 5 points)", "CP  => 0  (compensation INT)"}},
+        {"STEPCYLINDER",
+         "touch STEPBORE at 0, 5\ntouch STEPBORE at 120, 5\ntouch STEPBORE at 240, 5\n"
+         "touch STEPBORE at 0, 18\ntouch STEPBORE at 120, 18\ntouch STEPBORE at 240, 18\n",
+         {start, taken + "STEPBORE)", taken + "STEPBORE)", taken + "STEPBORE)", taken + "STEPBORE)", taken + "STEPBORE)",
+          taken + "STEPBORE)", "CM OFF | SC INTERNAL  => 0  (Cylinder (internal) built from 6 points)",
+          "CP  => 0  (compensation INT)", "CM INT | PO D | PO D | SC INTERNAL  => 0  (Cylinder (internal) built from 6 points)",
+          "XC  => 0  (the other step)", "XC  => 0  (the other step)"}},
+        {"SPHERE", "touch BALL at 0, 10\ntouch BALL at 120, 10\ntouch BALL at 240, 10\ntouch BALL at 60, 60\n",
+         {start, taken + "BALL)", taken + "BALL)", taken + "BALL)", taken + "BALL)",
+          "CM OFF | BS INTERNAL  => 0  (Sphere (external) built from 4 points)", "CP  => 0  (compensation EXT)"}},
+        {"CONE",
+         "touch CSINK at 0, 3\ntouch CSINK at 120, 3\ntouch CSINK at 240, 3\n"
+         "touch CSINK at 60, 9\ntouch CSINK at 180, 9\ntouch CSINK at 300, 9\n",
+         {start, taken + "CSINK)", taken + "CSINK)", taken + "CSINK)", taken + "CSINK)", taken + "CSINK)", taken + "CSINK)",
+          "CM OFF | BK INTERNAL  => 0  (Cone (internal) built from 6 points)", "CP  => 0  (compensation INT)"}},
+        {"WIDTH", "touch SLOT1 at 0, -20\ntouch SLOT1 at 0, 20\ntouch SLOT1 at 1, 0\n",
+         {start, taken + "SLOT1)", taken + "SLOT1)", taken + "SLOT1)", "CM OFF  => 0  (compensation OFF)",
+          "BW INTERNAL,AP  => 0  (Width (internal) built from 3 points)", "CP  => 0  (compensation INT)"}},
+    };
+    for (const Row& row : rows) {
+        const app::HeadlessResult result = RunText(std::string(row.command) + " /NOREPORT", row.script);
+        std::vector<std::string> commands;
+        for (const app::PostedCommand& posted : result.commands) commands.push_back(posted.Line(true));
+        ASSERT_GE(commands.size(), row.expected.size()) << row.command << ": " << result.error << "\n" << Joined(commands);
+        for (size_t i = 0; i < row.expected.size(); ++i)
+            EXPECT_EQ(commands[i], row.expected[i]) << row.command << ", command " << i + 1 << "\n" << Joined(commands);
     }
 }
 

@@ -181,6 +181,14 @@ TEST(LeastSquaresTest, PlaneLineAndWidth) {
         EXPECT_NEAR(f.u.dot(w.point - f.origin), 0, 1e-9);
     }
 
+    // The fewest points: two on one face and one on the other, whose probe vectors give the
+    // direction across that the points alone leave open.
+    const std::vector<Vec3> fewest = {slot[0], slot[2], slot[1]};
+    const std::vector<Vec3> fewestNormals = {slotNormals[0], slotNormals[2], slotNormals[1]};
+    WidthFit w3 = LeastSquares::FitWidth(fewest, fewestNormals);
+    EXPECT_NEAR(w3.width, 10, 1e-9);
+    EXPECT_LE(AngleBetweenLines(w3.normal, f.u), 1e-9);
+
     // The same slot seen in its plane (u, v): two lines.
     Frame plane2 = Frame::OfPlane(f.u, f.v);
     WidthFit w2 = LeastSquares::FitWidthInPlane(slot, slotNormals, plane2);
@@ -205,6 +213,15 @@ TEST(LeastSquaresTest, StepCylinderSeparatesItsSteps) {
         EXPECT_NEAR(fit.second.radius, 10, tolerance);
         EXPECT_LE(AngleBetweenLines(fit.first.axis, axis), noise ? 1e-3 : 1e-10);
     }
+    // The fewest points: three on each step.
+    auto big = AroundAxis(f, 10, 0, 0, 360, 10, 3, 0, 23, true);
+    auto small = AroundAxis(Frame::AroundAxis(f.ToWorld(Vec3(0, 0, 15)), axis), 6, 0, 15, 360, 10, 3, 0, 24, true);
+    std::vector<Vec3> points = small.points, normals = small.normals;
+    points.insert(points.end(), big.points.begin(), big.points.end());
+    normals.insert(normals.end(), big.normals.begin(), big.normals.end());
+    StepCylinderFit fit = LeastSquares::FitStepCylinder(points, normals);
+    EXPECT_NEAR(fit.first.radius, 6, 1e-7) << "three points a step";
+    EXPECT_NEAR(fit.second.radius, 10, 1e-7) << "three points a step";
 }
 
 TEST(LeastSquaresTest, RefusesTooFewAndDegeneratePoints) {
@@ -226,6 +243,10 @@ TEST(LeastSquaresTest, RefusesTooFewAndDegeneratePoints) {
         {"line of one point repeated", [&] { LeastSquares::FitLine(same); }, FitError::Reason::Degenerate},
         {"cylinder of one point repeated", [&] { LeastSquares::FitCylinder(same); }, FitError::Reason::Degenerate},
         {"width of collinear points", [&] { LeastSquares::FitWidth(collinear); }, FitError::Reason::Degenerate},
+        {"width of three points without probe vectors", [&] { LeastSquares::FitWidth(std::span(coplanar).first(3)); },
+         FitError::Reason::TooFewPoints},
+        {"step cylinder of five points", [&] { LeastSquares::FitStepCylinder(std::span(collinear).first(5), {}); },
+         FitError::Reason::TooFewPoints},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.description);
