@@ -2,42 +2,22 @@
 // host runs it and completes through the loop, and the agent's wait ends (aim: under 5 µs). The
 // loop's own post and wait is measured alongside, as the floor.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "agent/Measure.h"
 #include "agent/WizardWindow.h"
-#include "components/ComponentRegistration.h"
-#include "platform/hive/Hive.h"
+#include "bench/AgentBenchEnvironment.h"
 #include "platform/loop/MessageLoop.h"
 #include "sim/SimHost.h"
 #include "sim/SimResources.h"
-#include "support/modStringRes.h"
 #include "tests/agent/RecordingWindow.h"
 
 namespace quillmet {
 namespace {
 
-// A registry hive of the process's own, English texts and the components the agent creates.
+// The process's hive, texts and components, and the recording window for every agent.
 struct Environment {
-    Environment()
-        : folder(std::filesystem::temp_directory_path() / ("quillmet-agent-bench-" + std::to_string(::getpid()))),
-          hive((std::filesystem::create_directories(folder), Hive::Open(folder / "hive.db"))),
-          scoped(hive) {
-        modStringRes::InitTexts();
-        int32_t english = 1033;
-        modStringRes::SelectLanguage(english);
-        RegisterComponents();
-        SetWizardWindowFactory([](bool) { return std::make_shared<testing::RecordingWindow>(); });
-    }
-    ~Environment() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::filesystem::path folder;
-    std::shared_ptr<Hive> hive;
-    Hive::ScopedDefault scoped;
+    Environment() { SetWizardWindowFactory([](bool) { return std::make_shared<testing::RecordingWindow>(); }); }
+    bench::AgentBenchEnvironment shared{"agent"};
 };
 
 void RoundTrip(benchmark::State& state, const char* line, sim::SimHost::Completion completion) {

@@ -1,19 +1,14 @@
 // Benchmarks of the engine: a whole manual circle run and the probing loop, against the scripted
 // host of the engine tests (which answers at once), so that the figures are the agent's own cost.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "agent/Measure.h"
 #include "agent/ProgramState.h"
-#include "components/ComponentRegistration.h"
+#include "bench/AgentBenchEnvironment.h"
 #include "engine/EngineParts.h"
 #include "engine/WizardEngine.h"
 #include "platform/automation/ClassRegistry.h"
-#include "platform/hive/Hive.h"
 #include "platform/loop/MessageLoop.h"
-#include "support/modStringRes.h"
 #include "tests/engine/FakeHost.h"
 #include "tests/engine/RecordingWindow.h"
 
@@ -35,26 +30,13 @@ public:
 // The process-wide set-up every run shares: a registry hive of its own, English texts, the
 // components, and the engine with a message box that answers OK.
 struct Environment {
-    Environment()
-        : folder(std::filesystem::temp_directory_path() / ("quillmet-engine-bench-" + std::to_string(::getpid()))),
-          hive((std::filesystem::create_directories(folder), Hive::Open(folder / "hive.db"))),
-          scoped(hive) {
-        modStringRes::InitTexts();
-        int32_t english = 1033;
-        modStringRes::SelectLanguage(english);
-        RegisterComponents();
+    Environment() {
         EngineParts parts;
         parts.messageBox = [](const std::string&, int16_t, const std::string&) -> int16_t { return 1; };
         parts.completion = [](WizardEngine&) { return std::make_unique<FinishAtOnce>(); };
         InstallMeasureEngine(parts);
     }
-    ~Environment() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::filesystem::path folder;
-    std::shared_ptr<Hive> hive;
-    Hive::ScopedDefault scoped;
+    bench::AgentBenchEnvironment shared{"engine"};
 };
 
 Environment& Shared() {
