@@ -2,6 +2,7 @@
 #include "console/Console.h"
 
 #include <filesystem>
+#include <map>
 
 #include "platform/automation/AgentError.h"
 #include "platform/loop/MessageLoop.h"
@@ -48,6 +49,30 @@ std::string Text(const nlohmann::json& message, const char* key) {
     return found->get<std::string>();
 }
 
+// A picture given as a data: address is often drawn many times over (the tiles of a grid): each
+// goes once per message under "pictures" and is named by "data-ref:N" where it is used.
+constexpr size_t kSharedPictureSize = 128;
+
+void SharePictures(nlohmann::json& value, std::map<std::string, int>& ids, nlohmann::json& pictures) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.size() < kSharedPictureSize || text.compare(0, 5, "data:") != 0) return;
+        const auto [found, added] = ids.emplace(text, static_cast<int>(ids.size()));
+        if (added) pictures[std::to_string(found->second)] = text;
+        value = "data-ref:" + std::to_string(found->second);
+    } else if (value.is_structured()) {
+        for (auto& element : value) SharePictures(element, ids, pictures);
+    }
+}
+
+std::string MessageText(nlohmann::json message) {
+    std::map<std::string, int> ids;
+    nlohmann::json pictures = nlohmann::json::object();
+    SharePictures(message, ids, pictures);
+    if (!pictures.empty()) message["pictures"] = std::move(pictures);
+    return message.dump();
+}
+
 }  // namespace
 
 Console::Console(MessageLoop& loop, std::shared_ptr<sim::SimHost> host, ConsoleOptions options, StartFeature start)
@@ -70,7 +95,7 @@ Console::Console(MessageLoop& loop, std::shared_ptr<sim::SimHost> host, ConsoleO
                              {"ui", m_mirror.Full()},
                              {"host", m_panels.Full()},
                              {"status", m_status = HostStatus()}};
-        client.Send(hello.dump());
+        client.Send(MessageText(std::move(hello)));
     });
     m_server.OnMessage([this](ConsoleClient& client, const std::string& text) { Handle(client, text); });
     m_dirtyListener = ui::DirtyTracker::Instance().AddListener([this](const std::vector<ui::DirtyEntry>&) {
@@ -120,7 +145,7 @@ void Console::Turn() {
     if (nlohmann::json status = HostStatus(); status != m_status) message["status"] = m_status = std::move(status);
     if (!m_done.empty()) message["done"] = std::exchange(m_done, nlohmann::json::array());
     if (!m_refused.empty()) message["refused"] = std::exchange(m_refused, nlohmann::json::object());
-    if (message.size() > 1) m_server.Broadcast(message.dump());
+    if (message.size() > 1) m_server.Broadcast(MessageText(std::move(message)));
 }
 
 void Console::ShowHelp(const std::string& file, int32_t topic) {
@@ -162,7 +187,13 @@ void Console::Perform(const nlohmann::json& message) {
             const auto shift = message.value("shift", int16_t{0});
             const float x = message.value("x", 0.0F), y = message.value("y", 0.0F);
             if (action == "mousedown") return m_driver.MouseDown(path, button, shift, x, y);
-            return m_driver.MouseUp(path, button, shift, x, y);
+            try {
+                m_driver.MouseUp(path, button, shift, x, y);
+            } catch (const AgentError&) {
+                // The press opened a modal window or closed this one: on the desktop the release
+                // then goes nowhere, and the person is not warned of it.
+            }
+            return;
         }
         if (action == "caret") {
             // The person placed the caret or selected with the mouse in a focused text box.

@@ -31,7 +31,30 @@ function fillFor(ctx, fill) {
   return ctx.createPattern(tile, 'repeat');
 }
 
+// Pictures decoded once per source. Figures are drawn in order, so a picture still loading makes
+// the whole list be drawn again once it is there, rather than land on top of what followed it.
+const pictures = new Map();
+
+function pictureOf(source, canvas, redraw) {
+  if (!source || !source.startsWith('data:')) return null;
+  let entry = pictures.get(source);
+  if (!entry) {
+    entry = { image: new Image(), waiting: new Map() };
+    pictures.set(source, entry);
+    entry.image.onload = () => {
+      const waiting = entry.waiting;
+      entry.waiting = new Map();
+      for (const again of waiting.values()) again();
+    };
+    entry.image.src = source;
+  }
+  if (entry.image.complete && entry.image.naturalWidth > 0) return entry.image;
+  entry.waiting.set(canvas, redraw);
+  return null;
+}
+
 export function drawList(canvas, list, twipsPerPixel, fontFamily) {
+  canvas.quillmetList = list;
   const ratio = window.devicePixelRatio || 1;
   const width = canvas.clientWidth, height = canvas.clientHeight;
   if (canvas.width !== Math.round(width * ratio) || canvas.height !== Math.round(height * ratio)) {
@@ -92,10 +115,8 @@ export function drawList(canvas, list, twipsPerPixel, fontFamily) {
         break;
       }
       case 'picture': {
-        if (!op.source || !op.source.startsWith('data:')) break;
-        const image = new Image();
-        image.onload = () => ctx.drawImage(image, px(op.x), px(op.y), px(op.width), px(op.height));
-        image.src = op.source;
+        const image = pictureOf(op.source, canvas, () => drawList(canvas, canvas.quillmetList, twipsPerPixel, fontFamily));
+        if (image) ctx.drawImage(image, px(op.x), px(op.y), px(op.width), px(op.height));
         break;
       }
       default:

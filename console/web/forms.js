@@ -193,6 +193,10 @@ export class Desktop {
     document.body.classList.toggle('hourglass', this.pointer === 11);
   }
 
+  redrawPictures() {
+    for (const entry of this.entries.values()) if (entry.node.class === 'PictureBox') this.render(entry);
+  }
+
   beep() {
     const entry = this.entries.get(this.active);
     const target = entry ? entry.el : this.root;

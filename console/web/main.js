@@ -20,6 +20,7 @@ function send(message) {
 
 const screen = document.getElementById('screen');
 const desktop = new Desktop(screen, send);
+window.quillmet.desktop = desktop;
 const panels = new Panels(send);
 const status = document.getElementById('connection');
 
@@ -31,10 +32,25 @@ function showRefusal(text) {
   showRefusal.timer = setTimeout(() => box.classList.remove('shown'), 4000);
 }
 
+// Pictures sent once per message and named where they are used ("data-ref:N").
+function resolvePictures(value, pictures) {
+  if (Array.isArray(value) || (value && typeof value === 'object')) {
+    for (const key of Object.keys(value)) {
+      const item = value[key];
+      if (typeof item === 'string') {
+        if (item.startsWith('data-ref:')) value[key] = pictures[item.slice(9)];
+      } else if (item && typeof item === 'object' && item !== pictures) {
+        resolvePictures(item, pictures);
+      }
+    }
+  }
+}
+
 function receive(text) {
   stats.bytes += text.length;
   stats.messages += 1;
   const message = JSON.parse(text);
+  if (message.pictures) resolvePictures(message, message.pictures);
   if (message.t === 'hello') {
     stats.helloBytes = text.length;
     desktop.tpp = message.twipsPerPixel;
@@ -83,4 +99,6 @@ function connect() {
 
 // The part view follows the window's size.
 window.addEventListener('resize', () => panels.drawPart());
-document.fonts.load(`12px QuillmetDejaVu`).finally(connect);
+connect();
+// Text in picture boxes is drawn on canvases: once the agent's font is in, they are drawn again.
+document.fonts.load('12px QuillmetDejaVu').then(() => desktop.redrawPictures());

@@ -53,7 +53,7 @@ export async function openBrowser() {
 
 // A page of the console with a screen a desktop has, counting what arrives over the WebSocket.
 export async function openConsole(browser, url) {
-  const page = await browser.newPage({ viewport: { width: 1500, height: 1000 } });
+  const page = await browser.newPage({ viewport: { width: 1500, height: 1150 } });
   const traffic = { http: 0, socket: 0 };
   page.on('requestfinished', async (request) => {
     const sizes = await request.sizes().catch(() => null);
