@@ -51,7 +51,7 @@ private:
     static void Record(const ui::Control& control, std::map<std::string, NodeState>& nodes);
 
     std::map<std::string, NodeState> m_nodes;  // by path
-    std::vector<std::string> m_order;                 // loaded windows back to front
+    std::vector<std::string> m_order;          // loaded windows back to front
     std::string m_active;
     std::vector<std::string> m_modal;
     int16_t m_pointer = 0;

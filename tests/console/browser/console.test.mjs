@@ -32,154 +32,143 @@ async function takePoint(page, angle) {
   await page.locator('#take').click();
 }
 
+// Runs a test body against a demo of its own and its page; the demo ends whatever happens.
+async function withConsole(args, body) {
+  const demo = await startDemo(args);
+  try {
+    const opened = await openConsole(browser, demo.url);
+    await body(opened.page, opened, demo);
+  } finally {
+    await demo.stop();
+  }
+}
+
 function percentile(values, fraction) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(fraction * sorted.length))] : NaN;
 }
 
 describe('the console', () => {
-  test('a manual circle is measured through the page, and a point taken sends only what changed', async () => {
-    const demo = await startDemo();
-    try {
-      const { page, traffic } = await openConsole(browser, demo.url);
-      // A machine moved by hand, as in the circle example: the wizard asks for the mode and the process.
-      await page.locator('#sw-dcc').uncheck();
-      await startFeature(page, 'CIRCLE /NOREPORT');
-      await screenshot(page, 'circle-1-mode');
-      await control(page, 'FormMeasure.optMode(0)').click();
-      // Tab moves the focus as in a desktop dialog.
-      const focused = () => page.evaluate(() => document.querySelector('[data-path^="FormMeasure."].focused')?.dataset.path);
-      const before = await focused();
-      await page.keyboard.press('Tab');
-      await page.waitForFunction((was) => document.querySelector('[data-path^="FormMeasure."].focused')?.dataset.path !== was, before);
-      assert.notEqual(await focused(), undefined, 'the focus stays in the wizard');
-      await next(page);
-      await control(page, 'FormMeasure.optProcess(0)').click();
-      await next(page);
-      await control(page, 'FormMeasure.optPlane(1)').click();
-      await next(page);
-      await waitForTrace(page, 'MN');
-      await page.locator('#feature').selectOption('BORE1');
+  test('a manual circle is measured through the page, and a point taken sends only what changed', () => withConsole([], async (page, { traffic }, demo) => {
+    // A machine moved by hand, as in the circle example: the wizard asks for the mode and the process.
+    await page.locator('#sw-dcc').uncheck();
+    await startFeature(page, 'CIRCLE /NOREPORT');
+    await screenshot(page, 'circle-1-mode');
+    await control(page, 'FormMeasure.optMode(0)').click();
+    // Tab moves the focus as in a desktop dialog.
+    const focused = () => page.evaluate(() => document.querySelector('[data-path^="FormMeasure."].focused')?.dataset.path);
+    const focusedFirst = await focused();
+    await page.keyboard.press('Tab');
+    await page.waitForFunction((was) => document.querySelector('[data-path^="FormMeasure."].focused')?.dataset.path !== was, focusedFirst);
+    assert.notEqual(await focused(), undefined, 'the focus stays in the wizard');
+    await next(page);
+    await control(page, 'FormMeasure.optProcess(0)').click();
+    await next(page);
+    await control(page, 'FormMeasure.optPlane(1)').click();
+    await next(page);
+    await waitForTrace(page, 'MN');
+    await page.locator('#feature').selectOption('BORE1');
+    await takePoint(page, 0);
+    await waitForTrace(page, 'point taken on BORE1');
+    await page.waitForFunction(() => document.querySelector('[data-path="FormMeasure.lblTaken"]')?.textContent.includes('1'));
+    // One point: from the pendant's click until the page shows the second point counted.
+    await page.waitForTimeout(300);
+    const before = traffic.socket;
+    await takePoint(page, 120);
+    await page.waitForFunction(() => document.querySelector('[data-path="FormMeasure.lblTaken"]')?.textContent.includes('2'));
+    await page.waitForTimeout(300);
+    const onePoint = traffic.socket - before;
+    await screenshot(page, 'circle-2-two-points');
+    // A page load with the wizard open: its files and the whole picture of the windows and the host.
+    const second = await openConsole(browser, demo.url);
+    await second.page.waitForTimeout(200);
+    const pageLoad = second.traffic.http + second.traffic.socket;
+    const firstPageMs = second.firstPageMs;
+    await second.page.close();
+    await takePoint(page, 240);
+    await waitForTrace(page, 'XY | BC INTERNAL');
+    await waitForTrace(page, 'CP');
+    // The feature block goes to the part program in the completion step; where that step is not
+    // there yet, the wizard stops at it and says so.
+    const box = control(page, 'frmMessageBox');
+    const outcome = await Promise.race([
+      page.waitForFunction(() => document.getElementById('program').textContent.includes('Measure'), null, { timeout: 15000 })
+        .then(() => 'block'),
+      box.waitFor({ state: 'visible', timeout: 15000 }).then(() => 'stopped'),
+    ]);
+    await screenshot(page, 'circle-3-computed');
+    if (outcome === 'stopped') assert.match(await box.innerText(), /completion steps are not installed \(step 8\)/);
+    const stats = await page.evaluate(() => window.quillmet.stats);
+    console.log(`page load ${pageLoad} bytes (${second.traffic.http} of files, ${second.traffic.socket} of windows and panels); ` +
+      `one point ${onePoint} bytes; ` +
+      `first full page ${firstPageMs} ms; event to updated page p50 ${percentile(stats.latencies, 0.5).toFixed(1)} ms, ` +
+      `p95 ${percentile(stats.latencies, 0.95).toFixed(1)} ms over ${stats.latencies.length} events`);
+    assert.ok(onePoint > 0, 'a point taken changes the page');
+    const picture = second.traffic.socket;
+    assert.ok(onePoint * 10 < picture, `one point (${onePoint} bytes) is a small part of the whole picture a page loads (${picture} bytes)`);
+    assert.deepEqual(stats.refused, [], 'the page asked for nothing the agent refused');
+  }));
+
+  test('a message box blocks the wizard under it and Enter answers it', () => withConsole([], async (page) => {
+    await startFeature(page, 'CIRCLE /NOREPORT');
+    await waitForTrace(page, 'MN');
+    // Three touches at one place: the host cannot fit a circle, and the agent says so.
+    await page.locator('#param-step').fill('0');
+    for (let i = 0; i < 3; i++) {
       await takePoint(page, 0);
-      await waitForTrace(page, 'point taken on BORE1');
-      await page.waitForFunction(() => document.querySelector('[data-path="FormMeasure.lblTaken"]')?.textContent.includes('1'));
-      // One point: from the pendant's click until the page shows the second point counted.
-      await page.waitForTimeout(300);
-      const before = traffic.socket;
-      await takePoint(page, 120);
-      await page.waitForFunction(() => document.querySelector('[data-path="FormMeasure.lblTaken"]')?.textContent.includes('2'));
-      await page.waitForTimeout(300);
-      const onePoint = traffic.socket - before;
-      await screenshot(page, 'circle-2-two-points');
-      // A page load with the wizard open: its files and the whole picture of the windows and the host.
-      const second = await openConsole(browser, demo.url);
-      await second.page.waitForTimeout(200);
-      const pageLoad = second.traffic.http + second.traffic.socket;
-      const firstPageMs = second.firstPageMs;
-      await second.page.close();
-      await takePoint(page, 240);
-      await waitForTrace(page, 'XY | BC INTERNAL');
-      await waitForTrace(page, 'CP');
-      // The feature block goes to the part program in the completion step; where that step is not
-      // there yet, the wizard stops at it and says so.
-      const box = control(page, 'frmMessageBox');
-      const outcome = await Promise.race([
-        page.waitForFunction(() => document.getElementById('program').textContent.includes('Measure'), null, { timeout: 15000 })
-          .then(() => 'block'),
-        box.waitFor({ state: 'visible', timeout: 15000 }).then(() => 'stopped'),
-      ]);
-      await screenshot(page, 'circle-3-computed');
-      if (outcome === 'stopped') assert.match(await box.innerText(), /completion steps are not installed \(step 8\)/);
-      const stats = await page.evaluate(() => window.quillmet.stats);
-      console.log(`page load ${pageLoad} bytes (${second.traffic.http} of files); one point ${onePoint} bytes; ` +
-        `first full page ${firstPageMs} ms; event to updated page p50 ${percentile(stats.latencies, 0.5).toFixed(1)} ms, ` +
-        `p95 ${percentile(stats.latencies, 0.95).toFixed(1)} ms over ${stats.latencies.length} events`);
-      assert.ok(onePoint > 0, 'a point taken changes the page');
-      assert.ok(onePoint * 20 < pageLoad, `one point (${onePoint} bytes) is a small part of a page load (${pageLoad} bytes)`);
-      assert.deepEqual(stats.refused, [], 'the page asked for nothing the agent refused');
-    } finally {
-      await demo.stop();
+      await waitForTrace(page, `touch BORE1 at 0`);
     }
-  });
+    const box = control(page, 'frmMessageBox');
+    await box.waitFor({ state: 'visible', timeout: 10000 });
+    assert.match(await box.innerText(), /could not be calculated/);
+    assert.match(await control(page, 'FormMeasure').getAttribute('class'), /blocked/);
+    // The agent itself refuses a click on the window under the box.
+    await page.evaluate(() => window.quillmet.desktop.ui('click', 'FormMeasure.cmdNext'));
+    await page.waitForFunction(() => window.quillmet.stats.refused.length > 0);
+    const refused = await page.evaluate(() => window.quillmet.stats.refused[0]);
+    assert.match(refused, /cmdNext/);
+    await screenshot(page, 'message-box');
+    await page.keyboard.press('Enter');
+    await box.waitFor({ state: 'detached', timeout: 10000 });
+    assert.doesNotMatch(await control(page, 'FormMeasure').getAttribute('class'), /blocked/);
+    await page.waitForFunction(() => window.quillmet.desktop.active === 'FormMeasure');
+  }));
 
-  test('a message box blocks the wizard under it and Enter answers it', async () => {
-    const demo = await startDemo();
-    try {
-      const { page } = await openConsole(browser, demo.url);
-      await startFeature(page, 'CIRCLE /NOREPORT');
-      await waitForTrace(page, 'MN');
-      // Three touches at one place: the host cannot fit a circle, and the agent says so.
-      await page.locator('#param-step').fill('0');
-      for (let i = 0; i < 3; i++) {
-        await takePoint(page, 0);
-        await waitForTrace(page, `touch BORE1 at 0`);
-      }
-      const box = control(page, 'frmMessageBox');
-      await box.waitFor({ state: 'visible', timeout: 10000 });
-      assert.match(await box.innerText(), /could not be calculated/);
-      assert.match(await control(page, 'FormMeasure').getAttribute('class'), /blocked/);
-      // The agent itself refuses a click on the window under the box.
-      await page.evaluate(() => window.quillmet.desktop.ui('click', 'FormMeasure.cmdNext'));
-      await page.waitForFunction(() => window.quillmet.stats.refused.length > 0);
-      const refused = await page.evaluate(() => window.quillmet.stats.refused[0]);
-      assert.match(refused, /cmdNext/);
-      await screenshot(page, 'message-box');
-      await page.keyboard.press('Enter');
-      await box.waitFor({ state: 'detached', timeout: 10000 });
-      assert.doesNotMatch(await control(page, 'FormMeasure').getAttribute('class'), /blocked/);
-      await page.waitForFunction(() => window.quillmet.desktop.active === 'FormMeasure');
-    } finally {
-      await demo.stop();
-    }
-  });
+  test('the close box of the wizard cancels the feature', () => withConsole([], async (page) => {
+    await startFeature(page, 'CIRCLE /NOREPORT');
+    // Help: the topic is shown in the page's help panel.
+    await control(page, 'FormMeasure.cmdHelp').click();
+    await page.locator('#panel-help').waitFor({ state: 'visible' });
+    const help = page.frameLocator('#helpframe');
+    await help.locator('section h2').first().waitFor();
+    assert.match(await page.locator('#helpframe').getAttribute('src'), /^help\/ENUTessel\.html#\d+$/);
+    await page.locator('[data-path="FormMeasure"] .closebox').click();
+    await control(page, 'FormMeasure').waitFor({ state: 'detached', timeout: 10000 });
+    await page.waitForFunction(() => document.getElementById('agentstatus').textContent === 'AgentComplete(True)');
+    await waitForTrace(page, 'agent complete: cancelled');
+    await screenshot(page, 'close-box-cancelled');
+    assert.equal(await page.locator('#start').isEnabled(), true, 'another feature can be started');
+  }));
 
-  test('the close box of the wizard cancels the feature', async () => {
-    const demo = await startDemo();
-    try {
-      const { page } = await openConsole(browser, demo.url);
-      await startFeature(page, 'CIRCLE /NOREPORT');
-      // Help: the topic is shown in the page's help panel.
-      await control(page, 'FormMeasure.cmdHelp').click();
-      await page.locator('#panel-help').waitFor({ state: 'visible' });
-      const help = page.frameLocator('#helpframe');
-      await help.locator('section h2').first().waitFor();
-      assert.match(await page.locator('#helpframe').getAttribute('src'), /^help\/ENUTessel\.html#\d+$/);
-      await page.locator('[data-path="FormMeasure"] .closebox').click();
-      await control(page, 'FormMeasure').waitFor({ state: 'detached', timeout: 10000 });
-      await page.waitForFunction(() => document.getElementById('agentstatus').textContent === 'AgentComplete(True)');
-      await waitForTrace(page, 'agent complete: cancelled');
-      await screenshot(page, 'close-box-cancelled');
-      assert.equal(await page.locator('#start').isEnabled(), true, 'another feature can be started');
-    } finally {
-      await demo.stop();
-    }
-  });
-
-  test('a touch session opens the keypad for a number field', async () => {
-    const demo = await startDemo(['--touch']);
-    try {
-      const { page } = await openConsole(browser, demo.url);
-      assert.equal(await page.evaluate(() => window.quillmet.touch), true);
-      await page.locator('#sw-dcc').uncheck();
-      await startFeature(page, 'CIRCLE /NOREPORT');
-      await next(page);
-      // The points needed are the person's to enter with the skip process.
-      await control(page, 'FormMeasure.optProcess(2)').click();
-      const field = control(page, 'FormMeasure.txtProcessNeeded');
-      await page.locator('[data-path="FormMeasure.txtProcessNeeded"]:not(.disabled)').waitFor();
-      await field.click();
-      const keypad = control(page, 'FormKeypad');
-      await keypad.waitFor({ state: 'visible', timeout: 10000 });
-      await screenshot(page, 'touch-keypad');
-      await control(page, 'FormKeypad.cmdClr').click();
-      await control(page, 'FormKeypad.cmdDigit(7)').click();
-      await control(page, 'FormKeypad.cmdEnter').click();
-      await keypad.waitFor({ state: 'detached', timeout: 10000 });
-      await page.waitForFunction(() => document.querySelector('[data-path="FormMeasure.txtProcessNeeded"]').textContent.trim() === '7');
-    } finally {
-      await demo.stop();
-    }
-  });
+  test('a touch session opens the keypad for a number field', () => withConsole(['--touch'], async (page) => {
+    assert.equal(await page.evaluate(() => window.quillmet.touch), true);
+    await page.locator('#sw-dcc').uncheck();
+    await startFeature(page, 'CIRCLE /NOREPORT');
+    await next(page);
+    // The points needed are the person's to enter with the skip process.
+    await control(page, 'FormMeasure.optProcess(2)').click();
+    const field = control(page, 'FormMeasure.txtProcessNeeded');
+    await page.locator('[data-path="FormMeasure.txtProcessNeeded"]:not(.disabled)').waitFor();
+    await field.click();
+    const keypad = control(page, 'FormKeypad');
+    await keypad.waitFor({ state: 'visible', timeout: 10000 });
+    await screenshot(page, 'touch-keypad');
+    await control(page, 'FormKeypad.cmdClr').click();
+    await control(page, 'FormKeypad.cmdDigit(7)').click();
+    await control(page, 'FormKeypad.cmdEnter').click();
+    await keypad.waitFor({ state: 'detached', timeout: 10000 });
+    await page.waitForFunction(() => document.querySelector('[data-path="FormMeasure.txtProcessNeeded"]').textContent.trim() === '7');
+  }));
 
   test('a wrong or missing token is refused', async () => {
     const demo = await startDemo();
