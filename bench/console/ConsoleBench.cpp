@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "agent/Measure.h"
-#include "components/ComponentRegistration.h"
+#include "bench/AgentBenchEnvironment.h"
 #include "console/FormMirror.h"
 #include "engine/EngineParts.h"
 #include "platform/loop/MessageLoop.h"
@@ -24,7 +24,8 @@ struct Wizard {
     std::shared_ptr<Measure> agent;
 
     Wizard() {
-        RegisterComponents();
+        // A registry hive of the benchmark's own, English texts and the components, once.
+        static bench::AgentBenchEnvironment environment{"console"};
         InstallMeasureEngine();
         modWizardWindows::InstallWizardWindows();
         host = sim::SimHost::Create(sim::MachineSettings::Load(ProgramFolder() / "machines" / "demo-cmm.json"),
