@@ -97,7 +97,7 @@ describe('the console', () => {
       box.waitFor({ state: 'visible', timeout: 15000 }).then(() => 'stopped'),
     ]);
     await screenshot(page, 'circle-3-computed');
-    if (outcome === 'stopped') assert.match(await box.innerText(), /completion steps are not installed \(step 8\)/);
+    if (outcome === 'stopped') assert.match(await box.innerText(), /completion steps are not installed" \(step 8\)/);
     const stats = await page.evaluate(() => window.quillmet.stats);
     console.log(`page load ${pageLoad} bytes (${second.traffic.http} of files, ${second.traffic.socket} of windows and panels); ` +
       `one point ${onePoint} bytes; ` +
