@@ -64,6 +64,12 @@ describe('the console', () => {
     await next(page);
     await control(page, 'FormMeasure.optProcess(0)').click();
     await next(page);
+    // Events enough for a figure of the time from the page's event to the updated page.
+    for (let i = 0; i < 24; i++) {
+      const option = `FormMeasure.optPlane(${[2, 3, 0][i % 3]})`;
+      await control(page, option).click();
+      await page.locator(`[data-path="${option}"] .radio.on`).waitFor();
+    }
     await control(page, 'FormMeasure.optPlane(1)').click();
     await next(page);
     await waitForTrace(page, 'MN');
@@ -84,6 +90,7 @@ describe('the console', () => {
     await second.page.waitForTimeout(200);
     const pageLoad = second.traffic.http + second.traffic.socket;
     const firstPageMs = second.firstPageMs;
+    const firstPaintMs = await second.page.evaluate(() => window.quillmet.stats.firstPaint);
     await second.page.close();
     await takePoint(page, 240);
     await waitForTrace(page, 'XY | BC INTERNAL');
@@ -101,7 +108,7 @@ describe('the console', () => {
     const stats = await page.evaluate(() => window.quillmet.stats);
     console.log(`page load ${pageLoad} bytes (${second.traffic.http} of files, ${second.traffic.socket} of windows and panels); ` +
       `one point ${onePoint} bytes; ` +
-      `first full page ${firstPageMs} ms; event to updated page p50 ${percentile(stats.latencies, 0.5).toFixed(1)} ms, ` +
+      `first full page ${firstPageMs} ms (${firstPaintMs.toFixed(0)} ms from the page's start); event to updated page p50 ${percentile(stats.latencies, 0.5).toFixed(1)} ms, ` +
       `p95 ${percentile(stats.latencies, 0.95).toFixed(1)} ms over ${stats.latencies.length} events`);
     assert.ok(onePoint > 0, 'a point taken changes the page');
     const picture = second.traffic.socket;
