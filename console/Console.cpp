@@ -160,20 +160,23 @@ void Console::ShowHelp(const std::string& file, int32_t topic) {
 }
 
 void Console::Handle(ConsoleClient&, const std::string& text) {
-    nlohmann::json message;
     int64_t id = 0;
+    bool counted = false;
     try {
-        message = nlohmann::json::parse(text);
+        const nlohmann::json message = nlohmann::json::parse(text);
         if (!message.is_object()) throw std::invalid_argument("a message is an object");
         id = message.value("id", int64_t{0});
         // Done before the event runs: a modal window it opens sends its turn from inside its wait.
         m_done.push_back(id);
+        counted = true;
         Perform(message);
     } catch (const AgentError& error) {
         m_refused[std::to_string(id)] = error.Description();
     } catch (const std::exception& error) {
         m_refused[std::to_string(id)] = std::string("console: ") + error.what();
     }
+    // A message that could not even be read is answered too.
+    if (!counted) m_done.push_back(id);
     Schedule();
 }
 

@@ -92,7 +92,12 @@ public:
         m_ws.async_accept(m_request, [self = shared_from_this()](beast::error_code error) {
             if (error) return self->Closed();
             self->m_open = true;
-            if (auto shared = self->m_shared.lock(); shared && shared->onOpen) shared->onOpen(*self);
+            if (auto shared = self->m_shared.lock()) {
+                // The page gets its first message before it hears any broadcast, which would be
+                // measured against a picture it does not have yet.
+                if (shared->onOpen) shared->onOpen(*self);
+                shared->clients[self->m_id] = self;
+            }
             self->Read();
         });
     }
@@ -173,9 +178,7 @@ private:
                 return Respond(request, http::status::forbidden, "forbidden: the page's origin is not this console\n");
             m_stream.expires_never();
             const int id = shared->nextClient++;
-            auto session = std::make_shared<WebSocketSession>(m_shared, id, m_stream.release_socket());
-            shared->clients[id] = session;
-            session->Start(std::move(request));
+            std::make_shared<WebSocketSession>(m_shared, id, m_stream.release_socket())->Start(std::move(request));
             return;
         }
         if (request.method() != http::verb::get && request.method() != http::verb::head)

@@ -2,11 +2,9 @@
 // the WebSocket taken only from the console's own origin.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -18,6 +16,7 @@
 #include "console/ConsoleToken.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/loop/Timer.h"
+#include "tests/console/TestSocket.h"
 #include "tests/platform/TempFolder.h"
 
 namespace quillmet::console {
@@ -55,21 +54,7 @@ protected:
         m_server->Files().Add("fonts/DejaVuSans.ttf", m_folder.Path() / "font.ttf");
     }
 
-    // Runs a client on a thread of its own while the loop serves; the loop wakes when it is done.
-    void RunClient(const std::function<void()>& client) {
-        std::atomic<bool> done{false};
-        std::thread thread([&] {
-            try {
-                client();
-            } catch (const std::exception& error) {
-                ADD_FAILURE() << "client: " << error.what();
-            }
-            done = true;
-            m_loop.Post([] {});
-        });
-        m_loop.WaitUntil([&] { return done.load(); });
-        thread.join();
-    }
+    void RunClient(const std::function<void()>& client) { consoletest::RunBeside(m_loop, client); }
 
     struct Reply {
         unsigned status = 0;
@@ -97,25 +82,16 @@ protected:
         std::string result;
         RunClient([&] {
             boost::asio::io_context context;
-            websocket::stream<beast::tcp_stream> ws(context);
-            beast::get_lowest_layer(ws).connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), m_server->Port()));
-            ws.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
-                if (!origin.empty()) request.set(http::field::origin, origin);
-            }));
-            beast::error_code error;
-            ws.handshake("127.0.0.1", target, error);
-            if (error) {
+            consoletest::WebSocket ws(context);
+            if (const beast::error_code error = consoletest::OpenWebSocket(ws, m_server->Port(), target, origin)) {
                 result = "refused: " + error.message();
                 return;
             }
             ws.write(boost::asio::buffer(std::string("ping")));
-            beast::flat_buffer buffer;
-            ws.read(buffer);
-            result = beast::buffers_to_string(buffer.data());
-            buffer.consume(buffer.size());
-            ws.read(buffer);
-            result += "|" + beast::buffers_to_string(buffer.data());
-            ws.close(websocket::close_code::normal, error);
+            result = consoletest::ReadText(ws);
+            result += "|" + consoletest::ReadText(ws);
+            beast::error_code ignored;
+            ws.close(websocket::close_code::normal, ignored);
         });
         return result;
     }
