@@ -203,7 +203,18 @@ export class Desktop {
     target.classList.remove('beeping');
     void target.offsetWidth;
     target.classList.add('beeping');
-    document.dispatchEvent(new CustomEvent('quillmet-beep'));
+    // The beep itself, short and quiet; a browser that allows no sound yet keeps the flash.
+    try {
+      this.audio = this.audio || new AudioContext();
+      const tone = this.audio.createOscillator(), volume = this.audio.createGain();
+      tone.frequency.value = 880;
+      volume.gain.value = 0.05;
+      tone.connect(volume).connect(this.audio.destination);
+      tone.start();
+      tone.stop(this.audio.currentTime + 0.12);
+    } catch {
+      // No audio on this page.
+    }
   }
 
   // --- drawing each class -------------------------------------------------------------------
