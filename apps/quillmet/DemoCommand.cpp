@@ -97,7 +97,8 @@ SubcommandRegistration registration{[](CLI::App& app) {
     auto* command = app.add_subcommand("demo", "The simulated machine, the agent and the console in a browser");
     command->add_option("--port", options->port, "The console's port (default 8314; 0 any free port)");
     command->add_option("--address", options->address,
-                        "The address to listen on (default 127.0.0.1; another address opens the console to the network)");
+                        "The address to listen on and to open in the browser (default 127.0.0.1; another address "
+                        "opens the console to the network)");
     command->add_flag("--touch", options->touch, "A touch screen session: the agent shows its keypads");
     command->add_option("--machine", options->machine, "A machine description (default the demo machine)")->check(CLI::ExistingFile);
     command->add_option("--part", options->part, "A part description (default the demo part)")->check(CLI::ExistingFile);

@@ -551,14 +551,33 @@ export class Desktop {
           if (tab) this.ui('tab', path, tab.dataset.key);
         });
         break;
-      case 'Slider':
-        el.addEventListener('click', (e) => {
+      case 'Slider': {
+        // The thumb follows the pointer while it is held; the value goes to the agent on release,
+        // as one drag to it.
+        const valueAt = (e) => {
           const p = entry.node.p;
           const rect = el.getBoundingClientRect();
           const fraction = Math.min(1, Math.max(0, (e.clientX - rect.left - 13) / (rect.width - 26)));
-          this.ui('drag', path, Math.round((p.Min ?? 0) + fraction * ((p.Max ?? 10) - (p.Min ?? 0))));
+          return Math.round((p.Min ?? 0) + fraction * ((p.Max ?? 10) - (p.Min ?? 0)));
+        };
+        const showAt = (value) => {
+          const p = entry.node.p, thumb = entry.look.querySelector('.thumb');
+          const span = Math.max(1, (p.Max ?? 10) - (p.Min ?? 0));
+          if (thumb) thumb.style.left = `${13 + ((value - (p.Min ?? 0)) / span) * (this.px(p.Width) - 26) - 5}px`;
+        };
+        el.addEventListener('pointerdown', (e) => {
+          if (!own(e)) return;
+          el.setPointerCapture(e.pointerId);
+          showAt(valueAt(e));
+        });
+        el.addEventListener('pointermove', (e) => { if (el.hasPointerCapture(e.pointerId)) showAt(valueAt(e)); });
+        el.addEventListener('pointerup', (e) => {
+          if (!el.hasPointerCapture(e.pointerId)) return;
+          el.releasePointerCapture(e.pointerId);
+          this.ui('drag', path, valueAt(e));
         });
         break;
+      }
       case 'VScrollBar':
         el.addEventListener('click', (e) => {
           const p = entry.node.p;

@@ -141,8 +141,18 @@ describe('the console', () => {
     await page.waitForFunction(() => window.quillmet.desktop.active === 'FormMeasure');
   }));
 
-  test('the close box of the wizard cancels the feature', () => withConsole([], async (page) => {
+  test('the slider, help, and the close box of the wizard, which cancels the feature', () => withConsole([], async (page) => {
     await startFeature(page, 'CIRCLE /NOREPORT');
+    // The slider's thumb dragged with the mouse: the points needed follow.
+    const needed = control(page, 'FormMeasure.lblNeeded');
+    await page.locator('[data-path="FormMeasure.lblNeeded"]', { hasText: '3 Points' }).waitFor();
+    const slider = await control(page, 'FormMeasure.sldNeeded').boundingBox();
+    await page.mouse.move(slider.x + 15, slider.y + 12);
+    await page.mouse.down();
+    await page.mouse.move(slider.x + slider.width / 2, slider.y + 12, { steps: 5 });
+    await page.mouse.up();
+    await page.waitForFunction(() => !document.querySelector('[data-path="FormMeasure.lblNeeded"]').textContent.startsWith('3 '));
+    assert.match(await needed.innerText(), /^\d+ Points$/);
     // Help: the topic is shown in the page's help panel.
     await control(page, 'FormMeasure.cmdHelp').click();
     await page.locator('#panel-help').waitFor({ state: 'visible' });
