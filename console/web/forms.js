@@ -336,8 +336,10 @@ export class Desktop {
     this.applyFont(entry.el, p);
     entry.el.style.background = layout.enabled ? this.color(p.BackColor) : this.sys(15);
     entry.el.style.color = layout.enabled ? this.color(p.ForeColor) : this.sys(17);
+    // A drop-down list shows its choice highlighted when focused; an editable one its caret.
     const highlighted = entry.node.focused && p.Style === 2;
-    entry.look.innerHTML = `<span class="text${highlighted ? ' sel' : ''}">${escapeHtml(p.Text || '')}</span><span class="drop"></span>`;
+    const caret = entry.node.focused && p.Style !== 2 && entry.node.path.split('.')[0] === this.active ? '<span class="caret"></span>' : '';
+    entry.look.innerHTML = `<span class="text${highlighted ? ' sel' : ''}">${escapeHtml(p.Text || '')}${caret}</span><span class="drop"></span>`;
   }
 
   renderFrame(entry) {
@@ -621,6 +623,7 @@ export class Desktop {
 
   openList(entry) {
     const p = entry.node.p;
+    if (!(p.List || []).length) return;
     const rect = entry.el.getBoundingClientRect();
     const list = document.createElement('div');
     list.className = 'droplist';
