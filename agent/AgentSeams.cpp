@@ -1,4 +1,5 @@
-// The agent's seams: the process state, the window and engine factories, interface destructors.
+// The agent's seams: the process state, the window, engine and report dialog factories, interface
+// destructors.
 #include "agent/AgentDialog.h"
 #include "agent/MeasureEngine.h"
 #include "agent/ProgramState.h"
@@ -8,6 +9,7 @@ namespace quillmet {
 namespace {
 WizardWindowFactory g_windowFactory;
 MeasureEngineFactory g_engineFactory;
+ReportDialogFactory g_reportDialogFactory;
 }  // namespace
 
 ProgramState& Program() {
@@ -23,5 +25,7 @@ void SetWizardWindowFactory(WizardWindowFactory factory) { g_windowFactory = std
 const WizardWindowFactory& GetWizardWindowFactory() { return g_windowFactory; }
 void SetMeasureEngineFactory(MeasureEngineFactory factory) { g_engineFactory = std::move(factory); }
 const MeasureEngineFactory& GetMeasureEngineFactory() { return g_engineFactory; }
+void SetReportDialogFactory(ReportDialogFactory factory) { g_reportDialogFactory = std::move(factory); }
+const ReportDialogFactory& GetReportDialogFactory() { return g_reportDialogFactory; }
 
 }  // namespace quillmet

@@ -1,0 +1,219 @@
+// FeatureRecognition: the host's fits that tell a feature's type from its points.
+#include "engine/FeatureRecognition.h"
+
+#include <cmath>
+
+#include "agent/Measure.h"
+#include "engine/EngineCore.h"
+#include "engine/FeaturePrograms.h"
+#include "engine/ScanSettings.h"
+#include "platform/locale/NumberFormat.h"
+
+namespace quillmet {
+namespace {
+
+constexpr double kMillimetreTolerance = 1.0;
+constexpr double kInchTolerance = 0.03937;
+// The first probe vector within 45 degrees of a plane's normal: the points were touched on the face.
+constexpr double kFaceCosine = 0.7071;
+// A fit that failed competes with this form error.
+constexpr double kFailedForm = 9999.9;
+// A sphere this many tolerances in radius is flat over the points.
+constexpr double kFlatSphereRadius = 500;
+// A cone narrower than this (degrees) is a cylinder when the cylinder fits too.
+constexpr double kSmallestConeAngle = 0.5;
+
+std::string Number(double value) { return FormatInvariant(value); }
+
+}  // namespace
+
+FeatureRecognition::FeatureRecognition(EngineCore& core, FeaturePrograms& programs, ScanSettings& scan)
+    : m_core(core), m_programs(programs), m_scan(scan) {}
+
+bool FeatureRecognition::Left() { return m_core.Agent().Cancel() || m_core.Terminated(); }
+
+double FeatureRecognition::Tolerance() { return m_core.Mlb().Inches() ? kInchTolerance : kMillimetreTolerance; }
+
+bool FeatureRecognition::Fit(const std::string& line) {
+    m_core.Send(line, false);
+    return !Left() && m_core.Status() == 0;
+}
+
+bool FeatureRecognition::FitUnit(const std::string& line) {
+    m_core.SendUnit({line}, false);
+    return !Left() && m_core.Status() == 0;
+}
+
+void FeatureRecognition::Drop() { m_core.Send("PO D", false); }
+
+double FeatureRecognition::FormError() { return m_core.Mlb().s(13, 4); }
+
+void FeatureRecognition::RecogniseFeature() {
+    Measure& agent = m_core.Agent();
+    m_core.SetPointer(pointer::kHourglass);
+    m_core.SendUnit({"CB INTERNAL"});
+    if (Left()) return;
+    FeatureCalculation& fmc = m_core.Fmc();
+    const int32_t points = agent.PointsTaken();
+    for (int32_t p = 1; p <= points; ++p) {
+        double x = 0, y = 0, z = 0;
+        if (!fmc.GetPoint(p, x, y, z)) continue;
+        const auto& vector = agent.PointVectors().at(static_cast<size_t>(p - 1));
+        m_core.SendUnit({"BM INTERNAL," + Number(x) + "," + Number(y) + "," + Number(z) + "," + Number(vector[0]) + "," +
+                         Number(vector[1]) + "," + Number(vector[2])});
+        if (Left()) return;
+    }
+    ListLegalFeatures(points);
+    if (Left()) return;
+    std::string name = Classify(points);
+    if (Left()) return;
+    if (name.empty()) name = "POINT";
+
+    agent.ResolveFeatureType(name);
+    agent.SetResolvedTypeName(name);
+    agent.SetPointsTaken(points);  // the resolution starts the count again
+    m_programs.ReplayPoints();
+    if (Left()) return;
+    m_scan.PreparePlotObject();
+    agent.SetSkipToReport(true);
+    m_core.SetPointer(pointer::kDefault);
+}
+
+void FeatureRecognition::ListLegalFeatures(int32_t points) {
+    auto& legal = m_core.Agent().LegalFeatures();
+    legal.fill(0);
+    legal[0] = featureType::kPoint;
+    size_t next = 1;
+    const auto tryFit = [&](const char* line, int16_t type) {
+        if (!Fit(line)) return;
+        Drop();
+        legal[next++] = type;
+    };
+    tryFit("B2 INTERNAL", featureType::kLine);
+    if (points > 2) {
+        tryFit("BP INTERNAL", featureType::kPlane);
+        tryFit("BC INTERNAL,AP", featureType::kCircle);
+        tryFit("BW INTERNAL,AP", featureType::kWidth);
+    }
+    if (points > 3) tryFit("BS INTERNAL", featureType::kSphere);
+    if (points > 4) {
+        tryFit("BD INTERNAL,AP", featureType::kEllipse);
+        tryFit("BI INTERNAL", featureType::kCylinder);
+    }
+    if (points > 5) tryFit("BK INTERNAL", featureType::kCone);
+}
+
+std::string FeatureRecognition::Classify(int32_t points) {
+    if (points <= 1) return "POINT";
+    if (points == 2) {
+        if (!Fit("B2 INTERNAL")) return "POINT";
+        Drop();
+        return "LINE";
+    }
+    if (FitUnit("B3 INTERNAL")) {
+        if (FormError() <= Tolerance()) {
+            // Collinear: the three-dimensional line stays with the host; the line in the plane decides.
+            if (!Fit("B2 INTERNAL")) return {};
+            Drop();
+            return "LINE";
+        }
+        Drop();
+    }
+    if (Left()) return {};
+
+    if (!FitUnit("BP INTERNAL")) return Left() ? std::string() : ClassifySolid(points);
+    CoreData& mlb = m_core.Mlb();
+    const double i = mlb.s(14, 0), j = mlb.s(15, 0), k = mlb.s(16, 0);
+    const double form = FormError();
+    Drop();
+    bool planar = points < 4 || form <= Tolerance();
+    if (!planar) {
+        // Points off a plane may still lie on a sphere so large that they are flat for the purpose.
+        if (Fit("BS INTERNAL")) {
+            planar = mlb.s(6, 0) > kFlatSphereRadius * Tolerance();
+            Drop();
+        } else {
+            planar = !Left();
+        }
+    }
+    if (Left()) return {};
+    return planar ? ClassifyPlanar(points, i, j, k) : ClassifySolid(points);
+}
+
+std::string FeatureRecognition::ClassifyPlanar(int32_t points, double normalI, double normalJ, double normalK) {
+    const auto& first = m_core.Agent().FirstPointVector();
+    if (std::abs(first[0] * normalI + first[1] * normalJ + first[2] * normalK) > kFaceCosine) return "PLANE";
+    // Touched from the side: the points go round a bore or a boss.
+    const auto formOf = [this](const char* line, bool& fitted) {
+        fitted = Fit(line);
+        if (!fitted) return kFailedForm;
+        const double form = FormError();
+        Drop();
+        return form;
+    };
+    bool circleFitted = false, ellipseFitted = false;
+    const double circle = formOf("BC INTERNAL,AP", circleFitted);
+    if (points <= 4) return circleFitted ? "CIRCLE" : "";
+    const double ellipse = formOf("BD INTERNAL,AP", ellipseFitted);
+    if (!circleFitted && !ellipseFitted) return {};
+    // An ellipse has two parameters more than a circle and so nearly always fits a little closer
+    // (on five points exactly): a circle whose form error is within the tolerance stays a circle.
+    if (circleFitted && circle <= Tolerance()) return "CIRCLE";
+    return circle < ellipse ? "CIRCLE" : "ELLIPSE";
+}
+
+std::string FeatureRecognition::ClassifySolid(int32_t points) {
+    if (points == 3) return {};
+    if (points == 4) {
+        if (!Fit("BS INTERNAL")) return {};
+        Drop();
+        return "SPHERE";
+    }
+    std::vector<Candidate> candidates;
+    bool cylinderFitted = false;
+    const auto tryFit = [&](const char* line, int16_t type, const char* name) {
+        if (Left() || !Fit(line)) return;
+        Candidate candidate{type, FormError(), 0, name, 0};
+        if (type == featureType::kCone) candidate.angle = m_core.Mlb().s(7, 0);
+        m_core.Send("EN", false);
+        candidate.en = m_core.Mlb().S7();
+        Drop();
+        if (type == featureType::kCylinder) cylinderFitted = true;
+        if (type == featureType::kCone && candidate.angle < kSmallestConeAngle && cylinderFitted) return;
+        candidates.push_back(candidate);
+    };
+    tryFit("BS INTERNAL", featureType::kSphere, "SPHERE");
+    tryFit("BI INTERNAL", featureType::kCylinder, "CYLINDER");
+    if (points >= 6) tryFit("BK INTERNAL", featureType::kCone, "CONE");
+    if (Left()) return {};
+    return ChooseCandidate(candidates, points);
+}
+
+std::string FeatureRecognition::ChooseCandidate(const std::vector<Candidate>& candidates, int32_t points) {
+    bool sphereFitted = false;
+    for (const Candidate& candidate : candidates)
+        if (candidate.type == featureType::kSphere) sphereFitted = true;
+    // With a sphere among them the host's EN values compare the fits; without, the form errors.
+    const auto value = [sphereFitted](const Candidate& candidate) {
+        return sphereFitted ? candidate.en : candidate.formError;
+    };
+    const Candidate* winner = nullptr;
+    const Candidate* cone = nullptr;
+    for (const Candidate& candidate : candidates) {
+        if (candidate.type == featureType::kCone) cone = &candidate;
+        if (!winner || value(candidate) < value(*winner)) winner = &candidate;
+    }
+    if (!winner) return {};
+    // Six points. A cone has six parameters, so its fit passes through six points whatever surface
+    // they lie on, and a cylinder's five come close to it; their EN values then say little, and
+    // on the simulator's data a cylinder's EN on six countersink points is within a factor of two
+    // of the cone's. A sphere has four parameters and keeps real freedom on six points. So: a
+    // sphere that wins stays; any other winner gives way to the cone unless it fits more than
+    // twice as closely (its EN below half the cone's). A cone narrower than half a degree never
+    // gets here when the cylinder fitted: it was not counted.
+    if (cone && points == 6 && winner != cone && winner->type != featureType::kSphere && winner->en > cone->en / 2)
+        return cone->name;
+    return winner->name;
+}
+
+}  // namespace quillmet

@@ -1,0 +1,161 @@
+// CompletionFixture: the simulated host, the agent and the scripted operator of the report tests.
+#include "tests/report/CompletionFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "agent/ProgramState.h"
+#include "components/ComponentRegistration.h"
+#include "engine/EngineParts.h"
+#include "platform/loop/Timer.h"
+#include "report/ReportCompletion.h"
+#include "sim/MachineSettings.h"
+#include "sim/part/PartModel.h"
+#include "support/modStringRes.h"
+
+namespace quillmet::testing {
+namespace {
+
+constexpr int32_t kWatchdogMs = 10000;
+
+std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("QUILLMET_SOURCE_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path(QUILLMET_TEST_SOURCE_DIR);
+}
+
+}  // namespace
+
+int16_t ScriptedReportDialog::Invoke(int16_t mode, Measure& agent, std::string& label, bool, bool,
+                                     std::vector<std::string>&, std::vector<std::string>&) {
+    EXPECT_EQ(mode, 0);
+    m_script.typesShown.push_back(agent.ChosenFeatureType());
+    m_script.windowVisible.push_back(m_window && m_window->Visible());
+    m_script.pointsTaken.push_back(agent.PointsTaken());
+    if (m_script.onInvoke) m_script.onInvoke(agent);
+    int16_t answer = reportAnswer::kOk;
+    if (!m_script.answers.empty()) {
+        answer = m_script.answers.front();
+        m_script.answers.pop_front();
+    }
+    if (answer == reportAnswer::kOk || answer == reportAnswer::kRepeat) {
+        agent.Fmc().AppendRecord(1, "SF " + m_script.name);
+        label = m_script.name;
+    }
+    return answer;
+}
+
+CompletionFixture::CompletionFixture() {
+    RegisterComponents();
+    Program() = ProgramState{};
+    SetWizardWindowFactory([this](bool autoFeature) {
+        auto window = std::make_shared<RecordingWindow>(autoFeature);
+        windows.push_back(window);
+        return window;
+    });
+    SetReportDialogFactory([this] {
+        return std::make_shared<ScriptedReportDialog>(report, windows.empty() ? nullptr : windows.front());
+    });
+    EngineParts parts;
+    parts.messageBox = [this](const std::string& text, int16_t style, const std::string& title) {
+        messages.push_back({text, style, title});
+        return int16_t{1};
+    };
+    InstallMeasureEngine(WithReportCompletion(parts));
+}
+
+CompletionFixture::~CompletionFixture() {
+    agent->Terminate();
+    SetWizardWindowFactory(nullptr);
+    SetReportDialogFactory(nullptr);
+    SetMeasureEngineFactory(nullptr);
+    Program() = ProgramState{};
+}
+
+void CompletionFixture::SetUp() {
+    ASSERT_NE(modStringRes::GetText(121060), modStringRes::kResourceFileNotFound)
+        << "the string tables are not next to the test program";
+}
+
+sim::SimHost& CompletionFixture::Host(bool dcc) {
+    if (!m_host) {
+        sim::MachineSettings machine = sim::MachineSettings::Load(SourceDir() / "resources" / "machines" / "demo-cmm.json");
+        machine.dcc = dcc;
+        m_host = sim::SimHost::Create(std::move(machine),
+                                      sim::PartModel::Load(SourceDir() / "resources" / "parts" / "demo-block.json"));
+        m_host->SetCompletionSink(agent);
+    }
+    return *m_host;
+}
+
+bool CompletionFixture::Start(const std::string& command) {
+    sim::SimHost& host = Host();
+    if (!informationFile.empty()) host.SetProgramInformationFile(informationFile);
+    return agent->Initialize(m_host, command);
+}
+
+void CompletionFixture::Run(const std::string& command, std::initializer_list<int16_t> pagesWithNext) {
+    ASSERT_TRUE(Start(command)) << command;
+    for (int16_t step : pagesWithNext) Window().OnPage(step, [this] { agent->SetAdvance(true); });
+    Timer watchdog;
+    watchdog.SetInterval(kWatchdogMs);
+    watchdog.OnTimer([this, &watchdog] {
+        watchdog.SetEnabled(false);
+        watchdogFired = true;
+        std::string commands;
+        for (const std::string& line : Commands()) commands += "  " + line + "\n";
+        ADD_FAILURE() << "watchdog: the run hung at step " << agent->WizardStep() << " after these commands:\n"
+                      << commands << "the pages shown: " << Window().pages.size();
+        agent->Terminate();
+    });
+    watchdog.SetEnabled(true);
+    agent->MainThread();
+    watchdog.SetEnabled(false);
+}
+
+void CompletionFixture::Touch(const std::string& feature, double u, std::optional<double> v) {
+    sim::TouchParameters at;
+    at.u = u;
+    at.v = v;
+    Host().Operate(sim::operatorAction::TouchFeature{feature, at});
+}
+
+void CompletionFixture::Restart() {
+    agent->Terminate();
+    agent = std::make_shared<Measure>();
+    m_host.reset();
+    windows.clear();
+    messages.clear();
+    report = ScriptedReportDialog::Script{};
+    Program() = ProgramState{};
+}
+
+void CompletionFixture::FinishAtMachine() { Host().Operate(sim::operatorAction::Finish{}); }
+
+std::vector<std::string> CompletionFixture::Commands() const {
+    std::vector<std::string> lines;
+    if (!m_host) return lines;
+    for (const sim::TraceEntry& entry : m_host->Trace())
+        if (entry.kind == sim::TraceEntry::Kind::Completed) lines.push_back(entry.text + "  => " + std::to_string(entry.status));
+    return lines;
+}
+
+std::vector<std::string> CompletionFixture::CommandsFrom(const std::string& prefix) const {
+    std::vector<std::string> all = Commands();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].starts_with(prefix)) return {all.begin() + static_cast<std::ptrdiff_t>(i), all.end()};
+    return {};
+}
+
+std::vector<std::vector<std::string>> CompletionFixture::Blocks() const {
+    std::vector<std::vector<std::string>> blocks;
+    if (!m_host) return blocks;
+    for (const sim::PartProgram::Block& block : m_host->Program().Blocks()) {
+        if (block.kind != "3") continue;
+        std::vector<std::string> lines{block.kind};
+        lines.insert(lines.end(), block.lines.begin(), block.lines.end());
+        blocks.push_back(lines);
+    }
+    return blocks;
+}
+
+}  // namespace quillmet::testing

@@ -1,0 +1,254 @@
+// The completion step in whole runs on the simulated host: the feature named without a report, the
+// report dialog's answers, the save and plot lines posted, the feature block recorded in the part
+// program, and the settings kept in the part program's information file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "agent/ProgramState.h"
+#include "engine/WizardEngine.h"
+#include "report/ReportCompletion.h"
+#include "support/modStringRes.h"
+#include "support/modUtilities.h"
+#include "tests/platform/TempFolder.h"
+#include "tests/report/CompletionFixture.h"
+
+namespace quillmet {
+namespace {
+
+using testing::CompletionFixture;
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "  " + line + "\n";
+    return text;
+}
+
+size_t Count(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+class CompletionTest : public CompletionFixture {
+protected:
+    // A manual circle in the bore BORE1: the mode, process and plane pages with Next, three touches.
+    void TouchCircle() {
+        for (double angle : {0.0, 120.0, 240.0}) Touch("BORE1", angle);
+    }
+    void ManualCircle(const std::string& command) {
+        TouchCircle();
+        Run(command, {1, 2, 3});
+    }
+};
+
+TEST_F(CompletionTest, AManualCircleWithoutReportIsNamedSavedAndRecorded) {
+    ManualCircle("CIRCLE /NOREPORT");
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+    // The save line is the one line posted after the feature's program.
+    const std::vector<std::string> posted{"XY | BC INTERNAL  => 0", "CP  => 0", "SF _CIRC1  => 0"};
+    EXPECT_EQ(CommandsFrom("XY | BC INTERNAL"), posted) << Joined(Commands());
+    // The block: the kind, the operation with the default name, then the manual circle's program as
+    // the calculation object generated it (the points, the plane, the compensation the host found,
+    // the build) and the save line.
+    const std::vector<std::string> block{"3",  "Measure_CIRC1", "CB INTERNAL", "QQ $CRI",     "QQ $CRI",
+                                         "QQ $CRI", "XY",          "CM INT",      "BC INTERNAL", "SF _CIRC1"};
+    ASSERT_EQ(Blocks().size(), 1u) << Joined(Commands());
+    EXPECT_EQ(Blocks()[0], block) << Joined(Blocks()[0]);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(report.typesShown.size(), 0u) << "no report shown";
+}
+
+TEST_F(CompletionTest, AFormFitLabelNamesTheFeature) {
+    ManualCircle("CIRCLE /NOREPORT /FORMFIT=A1");
+    ASSERT_EQ(Blocks().size(), 1u) << Joined(Commands());
+    EXPECT_EQ(Blocks()[0][1], "MeasureA1");
+    EXPECT_EQ(Blocks()[0].back(), "SF A1");
+    EXPECT_EQ(CommandsFrom("SF"), std::vector<std::string>{"SF A1  => 0"});
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+}
+
+TEST_F(CompletionTest, WithoutCodeTheLinesArePostedButNothingIsRecorded) {
+    ManualCircle("CIRCLE /NOREPORT /NOCODE");
+    EXPECT_EQ(CommandsFrom("SF"), std::vector<std::string>{"SF _CIRC1  => 0"});
+    EXPECT_TRUE(Blocks().empty());
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+}
+
+TEST_F(CompletionTest, TheReportNamesTheFeatureWhileTheWizardIsHidden) {
+    ManualCircle("CIRCLE");
+    EXPECT_EQ(report.typesShown, std::vector<int16_t>{featureType::kCircle});
+    EXPECT_EQ(report.windowVisible, std::vector<bool>{false});
+    EXPECT_EQ(report.pointsTaken, std::vector<int32_t>{3});
+    ASSERT_EQ(Blocks().size(), 1u) << Joined(Commands());
+    EXPECT_EQ(Blocks()[0][1], "MeasureCIR1");
+    EXPECT_EQ(Blocks()[0].back(), "SF CIR1");
+    EXPECT_EQ(CommandsFrom("SF"), std::vector<std::string>{"SF CIR1  => 0"});
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+    EXPECT_EQ(agent->ReportDialog(), nullptr) << "the dialog lives only while it is shown";
+}
+
+TEST_F(CompletionTest, CancelInTheReportCancelsTheFeature) {
+    informationFile = (Folder() / "part.ini").string();
+    report.answers = {2};
+    ManualCircle("CIRCLE");
+    EXPECT_EQ(Completions(), std::vector<bool>{true});
+    EXPECT_TRUE(Blocks().empty());
+    EXPECT_TRUE(CommandsFrom("SF").empty());
+    EXPECT_EQ(modUtilities::ReadIni(informationFile, "MeasureWizard", "Mode"), "") << "no settings kept";
+}
+
+TEST_F(CompletionTest, AnotherTypeEvaluatesTheTakenPointsAgainAndShowsTheReportAgain) {
+    report.answers = {static_cast<int16_t>(reportAnswer::kOtherType + featureType::kLine)};
+    TouchCircle();
+    // The host cannot tell a line's compensation from points round a bore: the operator is asked on
+    // the page of the current step.
+    Run("CIRCLE", {1, 2, 3, 8});
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4, 8}));
+    EXPECT_EQ(report.typesShown, (std::vector<int16_t>{featureType::kCircle, featureType::kLine}));
+    EXPECT_EQ(report.pointsTaken, (std::vector<int32_t>{3, 3}));
+    EXPECT_EQ(agent->ResolvedTypeName(), "LINE");
+    EXPECT_EQ(agent->ChosenFeatureType(), featureType::kLine);
+    const auto replay = CommandsFrom("RB -1,INTERNAL");
+    ASSERT_GE(replay.size(), 4u) << Joined(Commands());
+    EXPECT_EQ(replay[1], "RB -2,INTERNAL  => 0");
+    EXPECT_EQ(replay[2], "RB -3,INTERNAL  => 0");
+    EXPECT_EQ(replay[3].substr(0, replay[3].find("  =>")), agent->ActivePlane() + " | B2 INTERNAL");
+    // The part program gets the line's program, for the points a line needs.
+    const std::vector<std::string> block{"3", "MeasureCIR1", "CB INTERNAL", "QQ $CRI", "QQ $CRI",
+                                         "XY", "B2 INTERNAL", "SF CIR1"};
+    ASSERT_EQ(Blocks().size(), 1u);
+    EXPECT_EQ(Blocks()[0], block);
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+}
+
+TEST_F(CompletionTest, RemeasureMeasuresTheFeatureAgainFromTheModePage) {
+    report.answers = {5, 1};
+    TouchCircle();
+    TouchCircle();
+    Run("CIRCLE", {1, 2, 3, 1, 2, 3});
+    EXPECT_EQ(report.typesShown.size(), 2u);
+    EXPECT_EQ(Count(Commands(), "QQ $CRI  => 0"), 6u) << Joined(Commands());
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4, 1, 2, 3, 4}));
+    const auto& calls = Window().calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SavePrompts"), calls.end());
+    ASSERT_EQ(Blocks().size(), 1u) << "only the accepted measurement is recorded";
+    EXPECT_EQ(CommandsFrom("SF"), std::vector<std::string>{"SF CIR1  => 0"});
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+}
+
+TEST_F(CompletionTest, RepeatRecordsTheFeatureAndMeasuresAnother) {
+    report.answers = {4, 1};
+    report.onInvoke = [this](Measure&) { report.name = report.typesShown.size() == 1 ? "CIR1" : "CIR2"; };
+    TouchCircle();
+    TouchCircle();
+    Run("CIRCLE", {1, 2, 3, 1, 2, 3});
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 2u) << Joined(Commands());
+    EXPECT_EQ(blocks[0][1], "MeasureCIR1");
+    EXPECT_EQ(blocks[0].back(), "SF CIR1");
+    EXPECT_EQ(blocks[1][1], "MeasureCIR2");
+    EXPECT_EQ(blocks[1].back(), "SF CIR2");
+    EXPECT_EQ(Count(blocks[1], "SF CIR1"), 0u) << "the second block holds only its own lines";
+    EXPECT_EQ(Completions(), std::vector<bool>{false}) << "one completion, at the very end";
+}
+
+TEST_F(CompletionTest, AScannedFullCircleWithItsFormAppendsThePlotLine) {
+    report.onInvoke = [this](Measure& measuring) {
+        // What the report dialog and a scanned feature leave behind: the form included, a magnification.
+        Program().includeFeatureForm = true;
+        Program().plotMagnification = 2.5;
+        Program().fullArc = true;
+        measuring.Fmc().SetScanMode(true);
+    };
+    ManualCircle("CIRCLE");
+    const auto posted = CommandsFrom("SF");
+    ASSERT_EQ(posted.size(), 2u) << Joined(Commands());
+    EXPECT_EQ(posted[1], "AG Scorvel.PlotCircle 2.5, FullArc, SCANDATA  => 0");
+    ASSERT_EQ(Blocks().size(), 1u);
+    EXPECT_EQ(Blocks()[0][1], "ScanCIR1");
+    EXPECT_EQ(Blocks()[0].back(), "AG Scorvel.PlotCircle 2.5, FullArc, SCANDATA");
+}
+
+TEST_F(CompletionTest, ThePlotLineFollowsTheFeatureTypeAndTheData) {
+    struct Row {
+        const char* description;
+        const char* type;
+        bool scan, filterUnd, filterRwc, fullArc, compensated;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"a touched circle, part of an arc", "CIRCLE", false, false, false, false, false,
+         "AG Scorvel.PlotCircle .75, PartialArc, INTERNAL"},
+        {"a scanned circle, filtered", "CIRCLE", true, true, false, true, false,
+         "AG Scorvel.PlotCircle .75, FullArc, FLTRDATA"},
+        {"a plane scanned, the other filter", "PLANE", true, false, true, true, false, "AG Scorvel.PlotPlane .75,FLTRDATA"},
+        {"a cone", "CONE", true, false, false, true, false, "AG Scorvel.PlotCone .75,SCANDATA"},
+        {"a cylinder", "CYLINDER", false, false, false, true, false, "AG Scorvel.PlotCylinder .75,INTERNAL"},
+        {"an ellipse", "ELLIPSE", false, false, false, true, false, "AG Scorvel.PlotEllipse .75,INTERNAL"},
+        {"a sphere", "SPHERE", false, false, false, true, false, "AG Scorvel.PlotSphere .75,INTERNAL"},
+        {"a line uncompensated", "LINE", false, false, false, true, false, "AG Scorvel.PlotLine .75,off,INTERNAL"},
+        {"a line compensated", "LINE", true, false, false, true, true, "AG Scorvel.PlotLine .75,+Y,SCANDATA"},
+        {"a point has no plot", "POINT", false, false, false, true, false, ""},
+        {"a width has no plot", "WIDTH", false, false, false, true, false, ""},
+    };
+    ASSERT_TRUE(Start("CIRCLE /NOREPORT"));
+    WizardEngine engine(*agent, EngineParts{});
+    ReportCompletion completion(engine);
+    Program().plotMagnification = 0.75;
+    for (const Row& row : rows) {
+        agent->ResolveFeatureType(row.type);
+        FeatureCalculation& fmc = Fmc();
+        fmc.SetScanMode(row.scan);
+        fmc.SetFilterModeUnd(row.filterUnd);
+        fmc.SetFilterModeRwc(row.filterRwc);
+        fmc.SetProbeCompState(row.compensated);
+        fmc.SetProbeCompType("+Y");
+        Program().fullArc = row.fullArc;
+        EXPECT_EQ(completion.PlotLine(), row.expected) << row.description;
+    }
+}
+
+TEST_F(CompletionTest, TheSettingsAreKeptInTheInformationFile) {
+    informationFile = (Folder() / "part.ini").string();
+    ManualCircle("CIRCLE /NOREPORT");
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+    EXPECT_EQ(modUtilities::ReadIni(informationFile, "MeasureWizard", "Circle"), std::to_string(agent->PointsNeeded()));
+    EXPECT_EQ(modUtilities::ReadIni(informationFile, "MeasureWizard", "Mode"), "0");
+    EXPECT_EQ(modUtilities::ReadIni(informationFile, "MeasureWizard", "Process"), "0");
+    EXPECT_EQ(modUtilities::ReadIni(informationFile, "MeasureWizard", "ProbeComp"), "True");
+    EXPECT_EQ(modUtilities::ReadIni(informationFile, "LastSeqUsed", "MeasureCircle"), "1");
+    EXPECT_EQ(Blocks().at(0)[1], "Measure_CIRC1");
+}
+
+TEST_F(CompletionTest, TheNextFeatureCountsOnAndMorePointsAreKept) {
+    informationFile = (Folder() / "part.ini").string();
+    testing::WriteFile(informationFile, "[LastSeqUsed]\nMeasureCircle=11\n[MeasureWizard]\nCircle=4\n");
+    for (double angle : {0.0, 90.0, 180.0, 270.0}) Touch("BORE1", angle);
+    Run("CIRCLE /NOREPORT", {1, 2, 3});
+    EXPECT_EQ(agent->PointsNeeded(), 4);
+    ASSERT_EQ(Blocks().size(), 1u) << Joined(Commands());
+    EXPECT_EQ(Blocks()[0][1], "Measure_CIRC12");
+    EXPECT_EQ(modUtilities::ReadIni(informationFile, "LastSeqUsed", "MeasureCircle"), "12");
+    EXPECT_EQ(modUtilities::ReadIni(informationFile, "MeasureWizard", "Circle"), "4");
+}
+
+TEST_F(CompletionTest, WithoutAReportDialogTheFeatureEndsWithAnError) {
+    SetReportDialogFactory(nullptr);
+    ManualCircle("CIRCLE");
+    EXPECT_EQ(Completions(), std::vector<bool>{true});
+    EXPECT_TRUE(Blocks().empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("the inspection report dialog is not installed"), std::string::npos)
+        << messages[0].text;
+}
+
+TEST_F(CompletionTest, TheHostLettingGoDuringTheReportEndsEverythingQuietly) {
+    report.onInvoke = [](Measure& measuring) { measuring.Terminate(); };
+    ManualCircle("CIRCLE");
+    EXPECT_TRUE(Completions().empty());
+    EXPECT_TRUE(Blocks().empty());
+    EXPECT_TRUE(CommandsFrom("SF").empty());
+    EXPECT_FALSE(watchdogFired);
+}
+
+}  // namespace
+}  // namespace quillmet
