@@ -14,6 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Label.h"
+#include "report/ReportCompletion.h"
 #include "sim/SimHost.h"
 #include "wizard/MachineOperator.h"
 #include "wizard/OperatorScript.h"
@@ -106,7 +107,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
 
         MessageLoop loop;
         RegisterComponents();
-        InstallMeasureEngine();
+        InstallMeasureEngine(WithReportCompletion());
         modWizardWindows::InstallWizardWindows();
         auto host = sim::SimHost::Create(std::move(machine), std::move(part));
         auto agent = std::make_shared<Measure>();

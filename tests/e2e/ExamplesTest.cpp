@@ -76,9 +76,8 @@ protected:
     Hive::ScopedDefault m_default;
 };
 
-// Each example's commands, in order, as the host answered them ("expected/NAME.commands"), and
-// once the completion steps record it, its part program block ("expected/NAME.block") with the
-// run ending as completed.
+// Each example measures its feature to the end: exactly the commands of "expected/NAME.commands",
+// in order, as the host answered them, and the part program block of "expected/NAME.block".
 TEST_F(Examples, EachExampleMeasuresItsFeature) {
     struct Row {
         const char* script;
@@ -96,13 +95,13 @@ TEST_F(Examples, EachExampleMeasuresItsFeature) {
         const auto commands = CommandLines(result);
         const auto expected = ReadLines(SourceDir() / "tests" / "e2e" / "expected" / (name + ".commands"));
         ASSERT_FALSE(expected.empty()) << name << ": no expected commands";
-        ASSERT_GE(commands.size(), expected.size()) << row.script << ": " << result.error << "\n" << Joined(commands);
-        for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(result.exitCode, 0) << row.script << ": " << result.error;
+        EXPECT_EQ(commands.size(), expected.size()) << row.script << ": " << result.error << "\n" << Joined(commands);
+        for (size_t i = 0; i < std::min(expected.size(), commands.size()); ++i)
             EXPECT_EQ(commands[i], expected[i]) << row.script << ", command " << i + 1 << "\n" << Joined(commands);
 
         const auto block = ReadLines(SourceDir() / "tests" / "e2e" / "expected" / (name + ".block"));
-        if (block.empty()) continue;
-        EXPECT_EQ(result.exitCode, 0) << row.script << ": " << result.error;
+        ASSERT_FALSE(block.empty()) << name << ": no expected block";
         EXPECT_EQ(result.blocks.size(), block.size()) << row.script << ":\n" << Joined(result.blocks);
         for (size_t i = 0; i < std::min(block.size(), result.blocks.size()); ++i)
             EXPECT_EQ(result.blocks[i], block[i]) << row.script << ", line " << i + 1 << " of the block";
@@ -171,17 +170,13 @@ TEST_F(Examples, TheMeasureCommandPrintsTheCommandsAndTheProgram) {
     EXPECT_NE(output.find("CB INTERNAL | MN  => 0  (manual mode)\nQQ $CRI  => 0  (point taken on BORE1)\n"), std::string::npos)
         << output;
     EXPECT_NE(output.find("XY | BC INTERNAL  => 0"), std::string::npos) << output;
-    // The run's end as the exit code tells it, with the reason on the error stream when it failed.
-    const int code = WEXITSTATUS(status);
-    EXPECT_TRUE(code == 0 || code == 2) << output;
-    if (code == 2) {
-        EXPECT_NE(output.find("quillmet measure: "), std::string::npos) << output;
-    }
+    // The run completes and the part program follows the commands: the label, then its lines indented.
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     const auto block = ReadLines(SourceDir() / "tests" / "e2e" / "expected" / "circle.block");
-    if (!block.empty()) {
-        EXPECT_EQ(code, 0) << output;
-        EXPECT_NE(output.find(block[1]), std::string::npos) << "the block's label is printed:\n" << output;
-    }
+    ASSERT_GE(block.size(), 3u);
+    std::string program = "\n\n" + block[1] + "\n";
+    for (size_t i = 2; i < block.size(); ++i) program += "  " + block[i] + "\n";
+    EXPECT_NE(output.find(program), std::string::npos) << "the part program is printed:\n" << output;
 }
 
 // Every feature program on the simulated host, from the streamlined start of the demo machine: the
