@@ -231,6 +231,34 @@ TEST_F(CompletionTest, TheNextFeatureCountsOnAndMorePointsAreKept) {
     EXPECT_EQ(modUtilities::ReadIni(informationFile, "MeasureWizard", "Circle"), "4");
 }
 
+TEST_F(CompletionTest, ASaveLineThatCannotBeAddedIsReportedAndTheFeatureGoesOn) {
+    // A label of two lines makes no command line: the calculation object refuses it.
+    ManualCircle("CIRCLE /NOREPORT /FORMFIT=A1\nB2");
+    ASSERT_EQ(messages.size(), 1u) << Joined(Commands());
+    EXPECT_EQ(messages[0].text, modStringRes::GetText(121060));
+    EXPECT_EQ(messages[0].style, 0);
+    EXPECT_EQ(messages[0].title, modStringRes::GetText(121049));
+    EXPECT_TRUE(CommandsFrom("SF").empty());
+    ASSERT_EQ(Blocks().size(), 1u);
+    EXPECT_EQ(Blocks()[0].back(), "BC INTERNAL") << "the block without the save line";
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+}
+
+TEST_F(CompletionTest, AFeatureWithoutFormPlotAddsNoPlotLine) {
+    report.name = "PT1";
+    report.onInvoke = [](Measure&) {
+        Program().includeFeatureForm = true;
+        Program().plotMagnification = 1;
+    };
+    Touch("TOP", -80, -40);
+    Run("POINT", {1, 2});
+    EXPECT_EQ(CommandsFrom("SF"), std::vector<std::string>{"SF PT1  => 0"}) << Joined(Commands());
+    EXPECT_TRUE(messages.empty()) << messages.front().text;
+    ASSERT_EQ(Blocks().size(), 1u);
+    EXPECT_EQ(Blocks()[0].back(), "SF PT1");
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+}
+
 TEST_F(CompletionTest, WithoutAReportDialogTheFeatureEndsWithAnError) {
     SetReportDialogFactory(nullptr);
     ManualCircle("CIRCLE");
