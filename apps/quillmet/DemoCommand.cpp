@@ -17,6 +17,7 @@
 #include "platform/resources/ProgramFolder.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
+#include "report/ReportCompletion.h"
 #include "sim/SimHost.h"
 #include "wizard/modWizardWindows.h"
 
@@ -39,7 +40,7 @@ void RunDemo(const DemoOptions& options) {
 
     MessageLoop loop;
     RegisterComponents();
-    InstallMeasureEngine();
+    InstallMeasureEngine(WithReportCompletion());
     modWizardWindows::InstallWizardWindows();
     auto host = sim::SimHost::Create(std::move(machine), std::move(part));
 
