@@ -205,13 +205,14 @@ std::string FeatureRecognition::ChooseCandidate(const std::vector<Candidate>& ca
     }
     if (!winner) return {};
     // Six points. A cone has six parameters, so its fit passes through six points whatever surface
-    // they lie on, and a cylinder's five come close to it; their EN values then say little, and
-    // on the simulator's data a cylinder's EN on six countersink points is within a factor of two
-    // of the cone's. A sphere has four parameters and keeps real freedom on six points. So: a
-    // sphere that wins stays; any other winner gives way to the cone unless it fits more than
-    // twice as closely (its EN below half the cone's). A cone narrower than half a degree never
-    // gets here when the cylinder fitted: it was not counted.
-    if (cone && points == 6 && winner != cone && winner->type != featureType::kSphere && winner->en > cone->en / 2)
+    // they lie on, and a cylinder's five come close to doing so too: on six points touched in the
+    // simulator's countersink at three heights the cylinder's EN comes out anywhere from a little
+    // above the cone's to a hundredth of it, so a cylinder that wins is no evidence against the cone.
+    // A sphere has four parameters and keeps two degrees of freedom. So the counted cone takes the
+    // name unless the sphere wins by more than a factor of two (its EN at most half the cone's). A
+    // cone narrower than half a degree was not counted when the cylinder fitted, so a cylinder's
+    // points still give a cylinder.
+    if (cone && points == 6 && winner != cone && !(winner->type == featureType::kSphere && winner->en <= cone->en / 2))
         return cone->name;
     return winner->name;
 }

@@ -34,9 +34,9 @@ public:
     void ListLegalFeatures(int32_t points);
     // The type name among the fitted candidates of a point set that is neither planar nor a line
     // (sphere, cylinder, and from six points the cone); empty when none fitted. The smallest EN
-    // value wins when the sphere fitted, else the smallest form error; on exactly six points the
-    // cone takes over from a winner other than the sphere unless that fits more than twice as
-    // closely.
+    // value wins when the sphere fitted, else the smallest form error; on exactly six points a
+    // counted cone takes over from the winner unless that is a sphere with at most half the cone's
+    // EN value.
     static std::string ChooseCandidate(const std::vector<Candidate>& candidates, int32_t points);
 
 private:

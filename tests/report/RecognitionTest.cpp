@@ -28,14 +28,15 @@ std::vector<TouchAt> Around(const char* feature, int count, std::optional<double
     return touches;
 }
 
-// Points at several levels (heights, or a sphere's elevations), turning on from level to level so
-// that no two share an angle.
-std::vector<TouchAt> Spread(const char* feature, std::vector<double> levels, int perLevel, int count = 0) {
+// Points at several levels (heights, or a sphere's elevations), turning on by an angle from level to
+// level so that no two share an angle.
+std::vector<TouchAt> Spread(const char* feature, std::vector<double> levels, int perLevel, int count = 0,
+                            double turn = 47) {
     std::vector<TouchAt> touches;
     const int total = count > 0 ? count : perLevel * static_cast<int>(levels.size());
     for (int i = 0; i < total; ++i) {
         const size_t level = static_cast<size_t>(i / perLevel) % levels.size();
-        touches.push_back({feature, 360.0 * (i % perLevel) / perLevel + 47.0 * static_cast<double>(level), levels[level]});
+        touches.push_back({feature, 360.0 * (i % perLevel) / perLevel + turn * static_cast<double>(level), levels[level]});
     }
     return touches;
 }
@@ -86,6 +87,9 @@ TEST_F(RecognitionTest, ThePointsOfEachKindOfFeatureAreRecognised) {
         {"six points on the pin", Spread("PIN", {3, 12, 22}, 2), "CYLINDER", featureType::kCylinder, kAll},
         {"six points in the countersink", Spread("CSINK", {2, 6, 10}, 2), "CONE", featureType::kCone, kNoWidth},
         {"nine points in the countersink", Spread("CSINK", {2, 6, 10}, 3), "CONE", featureType::kCone, kNoWidth},
+        // Here a cylinder passes within a fifth of the cone's EN of the six points: the cone still wins.
+        {"six points in the countersink that a cylinder nearly fits", Spread("CSINK", {2, 6, 10}, 2, 0, 90), "CONE",
+         featureType::kCone, kNoWidth},
     };
     for (const Row& row : rows) {
         Restart();
@@ -131,7 +135,7 @@ TEST_F(RecognitionTest, ThePointsGoToTheHostWithTheirProbeVectorsAndTheFeatureIs
     EXPECT_TRUE(agent->SkipToReport());
 }
 
-TEST_F(RecognitionTest, OnSixPointsTheConeTakesOverFromAnyWinnerButTheSphere) {
+TEST_F(RecognitionTest, OnSixPointsTheConeTakesOverUnlessTheSphereFitsFarCloser) {
     struct Row {
         const char* description;
         std::vector<Candidate> candidates;
@@ -141,16 +145,23 @@ TEST_F(RecognitionTest, OnSixPointsTheConeTakesOverFromAnyWinnerButTheSphere) {
     const Candidate sphere{featureType::kSphere, 1.2, 0.5, "SPHERE", 0};
     const Candidate closeSphere{featureType::kSphere, 0.001, 0.0004, "SPHERE", 0};
     const Candidate cylinder{featureType::kCylinder, 0.0018, 0.0005, "CYLINDER", 0};
-    const Candidate closeCylinder{featureType::kCylinder, 0.0009, 0.0003, "CYLINDER", 0};
+    const Candidate closeCylinder{featureType::kCylinder, 0.0002, 0.00008, "CYLINDER", 0};
     const Candidate cone{featureType::kCone, 0.002, 0.0008, "CONE", 90};
     const Candidate closeCone{featureType::kCone, 0.0009, 0.0004, "CONE", 90};
     const Row rows[] = {
         {"the smallest EN wins", {sphere, cylinder, closeCone}, 9, "CONE"},
         {"the smallest EN wins on six points too", {sphere, cylinder, closeCone}, 6, "CONE"},
         {"beyond six points the cylinder keeps its lead", {sphere, cylinder, cone}, 7, "CYLINDER"},
-        {"on six points the cone takes over from a cylinder within twice its EN", {sphere, cylinder, cone}, 6, "CONE"},
-        {"unless the cylinder fits more than twice as closely", {sphere, closeCylinder, cone}, 6, "CYLINDER"},
-        {"a sphere that wins stays a sphere", {closeSphere, cylinder, cone}, 6, "SPHERE"},
+        {"beyond six points a far closer cylinder too", {sphere, closeCylinder, cone}, 7, "CYLINDER"},
+        {"on six points the cone takes over from a closer cylinder", {sphere, cylinder, cone}, 6, "CONE"},
+        {"and from a far closer one, which nearly passes through them as well", {sphere, closeCylinder, cone}, 6,
+         "CONE"},
+        {"a sphere with at most half the cone's EN stays", {closeSphere, cylinder, cone}, 6, "SPHERE"},
+        {"a sphere that fits less than twice as closely gives way",
+         {{featureType::kSphere, 0.001, 0.0005, "SPHERE", 0}, cylinder, cone}, 6, "CONE"},
+        {"beyond six points the sphere keeps its lead", {{featureType::kSphere, 0.001, 0.0005, "SPHERE", 0}, cone}, 7,
+         "SPHERE"},
+        {"without a cone the sphere and the cylinder compare alone", {sphere, closeCylinder}, 6, "CYLINDER"},
         {"without a sphere the form errors compare",
          {{featureType::kCylinder, 0.0009, 0.0009, "CYLINDER", 0}, {featureType::kCone, 0.002, 0.0001, "CONE", 90}},
          7, "CYLINDER"},
