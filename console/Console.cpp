@@ -102,6 +102,8 @@ Console::Console(MessageLoop& loop, std::shared_ptr<sim::SimHost> host, ConsoleO
         if (!m_turning) Schedule();
     });
     m_shownObserver = ui::Forms::AddShownObserver([this](ui::Form&) { Schedule(); });
+    // A window that goes may leave nothing else changed behind it.
+    m_unloadedObserver = ui::Forms::AddUnloadedObserver([this](ui::Form&) { Schedule(); });
     std::weak_ptr<bool> alive = m_alive;
     host->Subscribe([this, alive] {
         if (!alive.expired()) Schedule();
@@ -115,6 +117,7 @@ Console::Console(MessageLoop& loop, std::shared_ptr<sim::SimHost> host, ConsoleO
 Console::~Console() {
     HelpViewer::SetCurrent(nullptr);
     ui::Forms::RemoveShownObserver(m_shownObserver);
+    ui::Forms::RemoveUnloadedObserver(m_unloadedObserver);
     ui::DirtyTracker::Instance().RemoveListener(m_dirtyListener);
 }
 

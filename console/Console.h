@@ -65,6 +65,7 @@ private:
     ui::UiDriver m_driver;
     int m_dirtyListener = 0;
     int m_shownObserver = 0;
+    int m_unloadedObserver = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_scheduled = false;
     bool m_turning = false;

@@ -15,6 +15,7 @@ struct State {
     std::vector<Form*> modal;                   // outermost first
     Form* active = nullptr;
     std::map<int, Forms::FormObserver> shownObservers;
+    std::map<int, Forms::FormObserver> unloadedObservers;
     int nextObserver = 1;
 };
 
@@ -68,14 +69,26 @@ bool Forms::BlockedByModal(const Form& form) {
     return std::find(modal.begin(), modal.end(), &form) != modal.end() || position(&form) < position(modal.back());
 }
 
-int Forms::AddShownObserver(FormObserver observer) {
-    auto& state = TheState();
-    const int id = state.nextObserver++;
-    state.shownObservers.emplace(id, std::move(observer));
+namespace {
+
+int AddObserver(std::map<int, Forms::FormObserver>& observers, Forms::FormObserver observer) {
+    const int id = TheState().nextObserver++;
+    observers.emplace(id, std::move(observer));
     return id;
 }
 
+// A copy: an observer may add or remove observers.
+void Notify(const std::map<int, Forms::FormObserver>& observers, Form& form) {
+    const auto copy = observers;
+    for (const auto& [id, observer] : copy) observer(form);
+}
+
+}  // namespace
+
+int Forms::AddShownObserver(FormObserver observer) { return AddObserver(TheState().shownObservers, std::move(observer)); }
 void Forms::RemoveShownObserver(int id) { TheState().shownObservers.erase(id); }
+int Forms::AddUnloadedObserver(FormObserver observer) { return AddObserver(TheState().unloadedObservers, std::move(observer)); }
+void Forms::RemoveUnloadedObserver(int id) { TheState().unloadedObservers.erase(id); }
 
 void Forms::UnloadAll() {
     auto& state = TheState();
@@ -100,6 +113,7 @@ void Forms::Remove(Form& form) {
     std::erase(state.modal, &form);
     // The caller (Unload) holds a reference, so the window outlives this.
     std::erase_if(state.loaded, [&](const auto& p) { return p.get() == &form; });
+    Notify(state.unloadedObservers, form);
 }
 
 void Forms::BringToFront(Form& form) {
@@ -159,9 +173,6 @@ void Forms::PushModal(Form& form) { TheState().modal.push_back(&form); }
 
 void Forms::PopModal(Form& form) { std::erase(TheState().modal, &form); }
 
-void Forms::NotifyShown(Form& form) {
-    const auto observers = TheState().shownObservers;
-    for (const auto& [id, observer] : observers) observer(form);
-}
+void Forms::NotifyShown(Form& form) { Notify(TheState().shownObservers, form); }
 
 }  // namespace quillmet::ui

@@ -30,6 +30,9 @@ public:
     using FormObserver = std::function<void(Form& form)>;
     static int AddShownObserver(FormObserver observer);
     static void RemoveShownObserver(int id);
+    // Told after a window has left the loaded windows (the window still exists while they run).
+    static int AddUnloadedObserver(FormObserver observer);
+    static void RemoveUnloadedObserver(int id);
 
     // Unloads every window without asking (test teardown).
     static void UnloadAll();

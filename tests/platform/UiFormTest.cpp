@@ -102,6 +102,25 @@ TEST_F(UiFormTest, QueryUnloadTellsTheCloseBoxFromCodeAndMayRefuse) {
     EXPECT_EQ(modes, (std::vector<int16_t>{0, 1}));
 }
 
+TEST_F(UiFormTest, UnloadObserversHearAWindowGoOnceItIsNoLongerLoaded) {
+    auto form = Dialog("frmGone");
+    std::vector<std::string> heard;
+    const int observer = ui::Forms::AddUnloadedObserver([&](ui::Form& gone) {
+        heard.push_back(gone.Name() + (ui::Forms::Find(gone.Name()) ? " still loaded" : " gone"));
+    });
+    form->Show();
+    bool refused = false;
+    form->UnloadEvent.Connect([&](int16_t& cancel) {
+        if (!refused) cancel = 1;
+        refused = true;
+    });
+    EXPECT_FALSE(form->Unload());
+    EXPECT_TRUE(heard.empty()) << "a refused unload is no unload";
+    EXPECT_TRUE(form->Unload());
+    ui::Forms::RemoveUnloadedObserver(observer);
+    EXPECT_EQ(heard, (std::vector<std::string>{"frmGone gone"}));
+}
+
 TEST_F(UiFormTest, ARefusedUnloadKeepsAModalWindowWaiting) {
     auto dialog = Dialog("frmModal");
     int refusals = 0;

@@ -49,7 +49,7 @@ function percentile(values, fraction) {
 }
 
 describe('the console', () => {
-  test('a manual circle is measured through the page, and a point taken sends only what changed', () => withConsole([], async (page, { traffic }, demo) => {
+  test('a manual circle is measured through the page into the part program, and a point taken sends only what changed', () => withConsole([], async (page, { traffic }, demo) => {
     // A machine moved by hand, as in the circle example: the wizard asks for the mode and the process.
     await page.locator('#sw-dcc').uncheck();
     await startFeature(page, 'CIRCLE /NOREPORT');
@@ -95,16 +95,14 @@ describe('the console', () => {
     await takePoint(page, 240);
     await waitForTrace(page, 'XY | BC INTERNAL');
     await waitForTrace(page, 'CP');
-    // The feature block goes to the part program in the completion step; where that step is not
-    // there yet, the wizard stops at it and says so.
-    const box = control(page, 'frmMessageBox');
-    const outcome = await Promise.race([
-      page.waitForFunction(() => document.getElementById('program').textContent.includes('Measure'), null, { timeout: 15000 })
-        .then(() => 'block'),
-      box.waitFor({ state: 'visible', timeout: 15000 }).then(() => 'stopped'),
-    ]);
-    await screenshot(page, 'circle-3-computed');
-    if (outcome === 'stopped') assert.match(await box.innerText(), /completion steps are not installed" \(step 8\)/);
+    // The feature block reaches the part program, and the agent tells the host it is complete.
+    await page.waitForFunction(() => /Measure_CIRC\d+/.test(document.getElementById('program').textContent), null, { timeout: 15000 })
+      .catch(async () => assert.fail(`the part program shows no circle block:\n${await page.locator('#program').textContent()}`));
+    const program = await page.locator('#program').textContent();
+    for (const line of ['CB INTERNAL', 'QQ $CRI', 'XY', 'BC INTERNAL']) assert.ok(program.includes(line), `the block has ${line}:\n${program}`);
+    await page.waitForFunction(() => document.getElementById('agentstatus').textContent === 'AgentComplete(False)');
+    await control(page, 'FormMeasure').waitFor({ state: 'detached' });
+    await screenshot(page, 'circle-3-recorded');
     const stats = await page.evaluate(() => window.quillmet.stats);
     console.log(`page load ${pageLoad} bytes (${second.traffic.http} of files, ${second.traffic.socket} of windows and panels); ` +
       `one point ${onePoint} bytes; ` +
