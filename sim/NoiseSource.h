@@ -12,7 +12,7 @@ public:
     explicit NoiseSource(uint64_t start = 1) : m_engine(start) {}
 
     void Restart(uint64_t start) {
-        m_engine.seed(start);
+        m_engine = std::mt19937_64(start);
         m_spare = false;
     }
     // Uniform in [0, 1).
