@@ -690,6 +690,37 @@ WidthCore<D> FitWidthCore(std::span<const Eigen::Matrix<double, D, 1>> points, s
     return core;
 }
 
+// Points of a plane in its own coordinates, with their mean height above it.
+struct InPlane {
+    std::vector<Vec2> points;
+    double height = 0;
+};
+InPlane Project(std::span<const Vec3> points, const Frame& plane) {
+    InPlane projected;
+    projected.points.reserve(points.size());
+    for (const Vec3& p : points) {
+        Vec3 q = plane.ToLocal(p);
+        projected.points.emplace_back(q.x(), q.y());
+        projected.height += q.z();
+    }
+    if (!points.empty()) projected.height /= double(points.size());
+    return projected;
+}
+
+// A 2-D fit made about the points' centroid, for conditioning, and moved back.
+template <class Fit, class FitCentred>
+Fit FitAboutCentroid(std::span<const Vec2> points, const char* feature, FitCentred fitCentred) {
+    Vec2 c = Centroid(points);
+    double scale = Spread(points, c);
+    if (scale <= 0) Degenerate(std::string(feature) + ": the points coincide");
+    std::vector<Vec2> centred;
+    centred.reserve(points.size());
+    for (const Vec2& p : points) centred.push_back(p - c);
+    Fit fit = fitCentred(centred, scale);
+    fit.centre += c;
+    return fit;
+}
+
 }  // namespace
 
 Vec2 ClosestOnEllipse(const Vec2& q, double a, double b) {
@@ -792,30 +823,15 @@ PlaneFit FitPlane(std::span<const Vec3> points) {
 
 Circle2Fit FitCircle2(std::span<const Vec2> points) {
     Require(points.size(), 3, "circle");
-    Vec2 c = Centroid(points);
-    double scale = Spread(points, c);
-    if (scale <= 0) Degenerate("circle: the points coincide");
-    std::vector<Vec2> centred;
-    centred.reserve(points.size());
-    for (const Vec2& p : points) centred.push_back(p - c);
-    Circle2Fit fit = FitCircle2Centred(centred, scale);
-    fit.centre += c;
-    return fit;
+    return FitAboutCentroid<Circle2Fit>(points, "circle", FitCircle2Centred);
 }
 
 CircleFit FitCircleInPlane(std::span<const Vec3> points, const Frame& plane) {
     Require(points.size(), 3, "circle");
-    std::vector<Vec2> projected;
-    projected.reserve(points.size());
-    double height = 0;
-    for (const Vec3& p : points) {
-        Vec3 q = plane.ToLocal(p);
-        projected.emplace_back(q.x(), q.y());
-        height += q.z();
-    }
-    Circle2Fit c = FitCircle2(projected);
+    InPlane projected = Project(points, plane);
+    Circle2Fit c = FitCircle2(projected.points);
     CircleFit fit;
-    fit.centre = plane.ToWorld(Vec3(c.centre.x(), c.centre.y(), height / double(points.size())));
+    fit.centre = plane.ToWorld(Vec3(c.centre.x(), c.centre.y(), projected.height));
     fit.normal = plane.w;
     fit.radius = c.radius;
     static_cast<FitQuality&>(fit) = c;
@@ -959,30 +975,15 @@ ConeFit FitCone(std::span<const Vec3> points, std::span<const Vec3> normals) {
 
 Ellipse2Fit FitEllipse2(std::span<const Vec2> points) {
     Require(points.size(), 5, "ellipse");
-    Vec2 c = Centroid(points);
-    double scale = Spread(points, c);
-    if (scale <= 0) Degenerate("ellipse: the points coincide");
-    std::vector<Vec2> centred;
-    centred.reserve(points.size());
-    for (const Vec2& p : points) centred.push_back(p - c);
-    Ellipse2Fit fit = FitEllipse2Centred(centred, scale);
-    fit.centre += c;
-    return fit;
+    return FitAboutCentroid<Ellipse2Fit>(points, "ellipse", FitEllipse2Centred);
 }
 
 EllipseFit FitEllipseInPlane(std::span<const Vec3> points, const Frame& plane) {
     Require(points.size(), 5, "ellipse");
-    std::vector<Vec2> projected;
-    projected.reserve(points.size());
-    double height = 0;
-    for (const Vec3& p : points) {
-        Vec3 q = plane.ToLocal(p);
-        projected.emplace_back(q.x(), q.y());
-        height += q.z();
-    }
-    Ellipse2Fit e = FitEllipse2(projected);
+    InPlane projected = Project(points, plane);
+    Ellipse2Fit e = FitEllipse2(projected.points);
     EllipseFit fit;
-    fit.centre = plane.ToWorld(Vec3(e.centre.x(), e.centre.y(), height / double(points.size())));
+    fit.centre = plane.ToWorld(Vec3(e.centre.x(), e.centre.y(), projected.height));
     fit.normal = plane.w;
     fit.majorDirection = plane.DirectionToWorld(Vec3(std::cos(e.angle), std::sin(e.angle), 0));
     fit.major = e.major;
@@ -1013,24 +1014,19 @@ WidthFit FitWidth(std::span<const Vec3> points, std::span<const Vec3> normals) {
 
 WidthFit FitWidthInPlane(std::span<const Vec3> points, std::span<const Vec3> normals, const Frame& plane) {
     Require(points.size(), 3, "width");
-    std::vector<Vec2> projected, projectedNormals;
-    double height = 0;
-    for (const Vec3& p : points) {
-        Vec3 q = plane.ToLocal(p);
-        projected.emplace_back(q.x(), q.y());
-        height += q.z();
-    }
+    InPlane projected = Project(points, plane);
+    std::vector<Vec2> projectedNormals;
     for (const Vec3& n : normals) {
         Vec2 m(plane.u.dot(n), plane.v.dot(n));
         projectedNormals.push_back(m.squaredNorm() > 0.25 ? Vec2(m.normalized()) : Vec2(Vec2::Zero()));
     }
-    WidthCore<2> core = FitWidthCore<2>(projected, projectedNormals);
+    WidthCore<2> core = FitWidthCore<2>(projected.points, projectedNormals);
     WidthFit fit;
     fit.normal = plane.DirectionToWorld(Vec3(core.normal.x(), core.normal.y(), 0));
     fit.width = core.second - core.first;
-    Vec2 c = Centroid(std::span<const Vec2>(projected));
+    Vec2 c = Centroid(std::span<const Vec2>(projected.points));
     Vec2 mid = c + core.normal * ((core.first + core.second) / 2 - core.normal.dot(c));
-    fit.point = plane.ToWorld(Vec3(mid.x(), mid.y(), height / double(points.size())));
+    fit.point = plane.ToWorld(Vec3(mid.x(), mid.y(), projected.height));
     fit.form = core.form;
     fit.rms = core.rms;
     return fit;
