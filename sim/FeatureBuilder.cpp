@@ -79,6 +79,22 @@ std::optional<bool> InternalByVectors(Points points, Points vectors, Outward out
     return std::nullopt;
 }
 
+// Round features about an axis: outward is away from the axis, across it.
+std::optional<bool> InternalAboutAxis(Points points, Points vectors, const Vec3& axisPoint, const Vec3& axis) {
+    return InternalByVectors(points, vectors, [&](size_t i) {
+        Vec3 d = points[i] - axisPoint;
+        return Vec3((d - axis * axis.dot(d)).normalized());
+    });
+}
+
+// Widths: outward is away from the middle plane, on each point's own side.
+std::optional<bool> InternalAcrossFaces(Points points, Points vectors, const Vec3& middle, const Vec3& normal) {
+    return InternalByVectors(points, vectors, [&](size_t i) {
+        double side = normal.dot(points[i] - middle);
+        return Vec3(side < 0 ? Vec3(-normal) : normal);
+    });
+}
+
 // The feature's side: the "CM" mode when it names one, else what the vectors show.
 std::optional<bool> Internal(const Context& c, std::optional<bool> byVectors) {
     std::string mode = Upper(c.compensation);
@@ -243,10 +259,7 @@ MeasuredFeature Circle(Points points, Points vectors, const Context& c, bool aut
     CircleFit fit;
     if (auto criterion = Criterion(c)) fit = MinimumZone::FitCircleInPlane(points, plane, *criterion);
     else fit = LeastSquares::FitCircleInPlane(points, plane);
-    auto byVectors = InternalByVectors(points, vectors, [&](size_t i) {
-        Vec3 d = points[i] - fit.centre;
-        return Vec3((d - plane.w * plane.w.dot(d)).normalized());
-    });
+    auto byVectors = InternalAboutAxis(points, vectors, fit.centre, plane.w);
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Circle;
     f.code = Code(4, Internal(c, byVectors));
@@ -264,10 +277,7 @@ MeasuredFeature Ellipse(Points points, Points vectors, const Context& c, bool au
         plane = Frame::AroundAxis(p.point, PositiveDominant(p.normal));
     }
     EllipseFit fit = LeastSquares::FitEllipseInPlane(points, plane);
-    auto byVectors = InternalByVectors(points, vectors, [&](size_t i) {
-        Vec3 d = points[i] - fit.centre;
-        return Vec3((d - plane.w * plane.w.dot(d)).normalized());
-    });
+    auto byVectors = InternalAboutAxis(points, vectors, fit.centre, plane.w);
     // The probe centres of an ellipse lie on a curve parallel to it, which is no ellipse: each
     // centre is moved by the tip radius along the fitted ellipse's normal at its nearest point and
     // the ellipse fitted again, until the surface points settle.
@@ -320,10 +330,7 @@ MeasuredFeature Cylinder(Points points, Points vectors, const Context& c, bool a
     if (auto criterion = Criterion(c)) fit = MinimumZone::FitCylinder(points, vectors, *criterion);
     else fit = LeastSquares::FitCylinder(points, vectors);
     if (alongPlaneNormal && fit.axis.dot(c.plane.w) < 0) fit.axis = -fit.axis;
-    auto byVectors = InternalByVectors(points, vectors, [&](size_t i) {
-        Vec3 d = points[i] - fit.point;
-        return Vec3((d - fit.axis * fit.axis.dot(d)).normalized());
-    });
+    auto byVectors = InternalAboutAxis(points, vectors, fit.point, fit.axis);
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Cylinder;
     f.code = Code(10, Internal(c, byVectors));
@@ -336,10 +343,7 @@ MeasuredFeature Cylinder(Points points, Points vectors, const Context& c, bool a
 
 MeasuredFeature Cone(Points points, Points vectors, const Context& c) {
     ConeFit fit = LeastSquares::FitCone(points, vectors);
-    auto byVectors = InternalByVectors(points, vectors, [&](size_t i) {
-        Vec3 d = points[i] - fit.point;
-        return Vec3((d - fit.axis * fit.axis.dot(d)).normalized());
-    });
+    auto byVectors = InternalAboutAxis(points, vectors, fit.point, fit.axis);
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Cone;
     f.code = Code(13, Internal(c, byVectors));
@@ -355,11 +359,7 @@ MeasuredFeature Cone(Points points, Points vectors, const Context& c) {
 MeasuredFeature Width(Points points, Points vectors, const Context& c, bool autoPlane) {
     WidthFit fit = autoPlane ? LeastSquares::FitWidth(points, vectors) : LeastSquares::FitWidthInPlane(points, vectors, c.plane);
     Vec3 normal = PositiveDominant(fit.normal);
-    auto byVectors = InternalByVectors(points, vectors, [&](size_t i) {
-        // Away from the middle plane, on the point's own side.
-        double side = normal.dot(points[i] - fit.point);
-        return Vec3(side < 0 ? Vec3(-normal) : normal);
-    });
+    auto byVectors = InternalAcrossFaces(points, vectors, fit.point, normal);
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Width;
     f.code = Code(20, Internal(c, byVectors));
@@ -433,10 +433,7 @@ std::string CompensationDirection(const MeasuredFeature& f, const Frame& plane, 
         return AxisText(f.direction.dot(m) < 0 ? Vec3(-f.direction) : f.direction);
     }
     case MeasuredFeature::Shape::Width: {
-        auto internal = InternalByVectors(points, vectors, [&](size_t i) {
-            double side = f.widthNormal.dot(points[i] - f.position);
-            return Vec3(side < 0 ? Vec3(-f.widthNormal) : f.widthNormal);
-        });
+        auto internal = InternalAcrossFaces(points, vectors, f.position, f.widthNormal);
         return internal ? (*internal ? "INT" : "EXT") : "OFF";
     }
     case MeasuredFeature::Shape::Sphere: {
@@ -445,10 +442,7 @@ std::string CompensationDirection(const MeasuredFeature& f, const Frame& plane, 
     }
     default: {
         // Round features about an axis (a circle's axis is its plane's normal).
-        auto internal = InternalByVectors(points, vectors, [&](size_t i) {
-            Vec3 d = points[i] - f.position;
-            return Vec3((d - f.direction * f.direction.dot(d)).normalized());
-        });
+        auto internal = InternalAboutAxis(points, vectors, f.position, f.direction);
         return internal ? (*internal ? "INT" : "EXT") : "OFF";
     }
     }
