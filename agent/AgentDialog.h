@@ -46,4 +46,25 @@ using ReportDialogFactory = std::function<std::shared_ptr<ReportDialog>()>;
 void SetReportDialogFactory(ReportDialogFactory factory);
 const ReportDialogFactory& GetReportDialogFactory();
 
+// The DCC command dialog as the motion list's Insert uses it: Initialize, the insert key and the
+// feature's probe compensation form, then a modal show; the engine terminates it afterwards.
+class DccDialog : public AgentDialog {
+public:
+    // Keeps the agent and the host's touch-screen and large-format flags; false when the dialog
+    // cannot start.
+    virtual bool Initialize(Measure& agent, bool touch, bool large) = 0;
+    virtual std::string InsertKey() const = 0;
+    virtual void SetInsertKey(const std::string& key) = 0;
+    // One of "npr,0,0" … "0,0,pr", "rpr", "rnpr"; empty when the feature has none.
+    virtual void SetProbeComp(const std::string& form) = 0;
+    // Shows the dialog modally; returns when the operator closes it or the agent terminates.
+    virtual void ShowModal() = 0;
+};
+
+// Creates the DCC command dialog; the application installs the real one. Empty or a factory that
+// returns nothing: Insert tells the operator the dialog cannot start.
+using DccDialogFactory = std::function<std::shared_ptr<DccDialog>()>;
+void SetDccDialogFactory(DccDialogFactory factory);
+const DccDialogFactory& GetDccDialogFactory();
+
 }  // namespace quillmet

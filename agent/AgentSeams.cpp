@@ -1,4 +1,4 @@
-// The agent's seams: the process state, the window, engine and report dialog factories, interface
+// The agent's seams: the process state, the window, engine, report and DCC dialog factories, interface
 // destructors.
 #include "agent/AgentDialog.h"
 #include "agent/MeasureEngine.h"
@@ -10,6 +10,7 @@ namespace {
 WizardWindowFactory g_windowFactory;
 MeasureEngineFactory g_engineFactory;
 ReportDialogFactory g_reportDialogFactory;
+DccDialogFactory g_dccDialogFactory;
 }  // namespace
 
 ProgramState& Program() {
@@ -27,5 +28,7 @@ void SetMeasureEngineFactory(MeasureEngineFactory factory) { g_engineFactory = s
 const MeasureEngineFactory& GetMeasureEngineFactory() { return g_engineFactory; }
 void SetReportDialogFactory(ReportDialogFactory factory) { g_reportDialogFactory = std::move(factory); }
 const ReportDialogFactory& GetReportDialogFactory() { return g_reportDialogFactory; }
+void SetDccDialogFactory(DccDialogFactory factory) { g_dccDialogFactory = std::move(factory); }
+const DccDialogFactory& GetDccDialogFactory() { return g_dccDialogFactory; }
 
 }  // namespace quillmet
