@@ -1,6 +1,8 @@
-// Repainting the part graphic, its SVG, and the text measures that window layouts make.
+// Repainting the part graphic and the data-entry diagrams, the SVG, and the text measures that window
+// layouts make.
 #include <benchmark/benchmark.h>
 
+#include "graphics/DiagramScene.h"
 #include "graphics/PartGraphicScene.h"
 #include "platform/canvas/SvgWriter.h"
 #include "platform/canvas/TextMeasure.h"
@@ -18,6 +20,20 @@ void BM_RepaintCylinder25(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RepaintCylinder25);
+
+// A data-entry diagram painted on its picture: the partial bore of the round kinds, which draws most.
+void BM_DataEntryDiagram(benchmark::State& state) {
+    DiagramScene scene;
+    scene.graphicType = static_cast<int16_t>(state.range(0));
+    scene.arc = modDataEntryGraphic::Arc::kPartial;
+    auto surface = DrawDiagramScene(scene);
+    for (auto _ : state) {
+        surface->Drawing().Cls();
+        modDataEntryGraphic::DrawDiagram(*surface, scene.graphicType, scene.side, scene.arc);
+        benchmark::DoNotOptimize(surface->Drawing().List().Size());
+    }
+}
+BENCHMARK(BM_DataEntryDiagram)->DenseRange(0, 12);
 
 void BM_CylinderSvg(benchmark::State& state) {
     DrawnPartGraphic drawn = DrawPartGraphicScene(PartGraphicScene{5, 25, 10, true});
