@@ -17,6 +17,7 @@
 #include "platform/resources/ProgramFolder.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
+#include "report/FormInspectionRpt.h"
 #include "report/ReportCompletion.h"
 #include "sim/SimHost.h"
 #include "wizard/modWizardWindows.h"
@@ -42,6 +43,7 @@ void RunDemo(const DemoOptions& options) {
     RegisterComponents();
     InstallMeasureEngine(WithReportCompletion());
     modWizardWindows::InstallWizardWindows();
+    InstallReportDialog();
     auto host = sim::SimHost::Create(std::move(machine), std::move(part));
 
     std::shared_ptr<Measure> agent;

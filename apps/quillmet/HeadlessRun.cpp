@@ -14,6 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Label.h"
+#include "report/FormInspectionRpt.h"
 #include "report/ReportCompletion.h"
 #include "sim/SimHost.h"
 #include "wizard/MachineOperator.h"
@@ -109,6 +110,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         RegisterComponents();
         InstallMeasureEngine(WithReportCompletion());
         modWizardWindows::InstallWizardWindows();
+        InstallReportDialog();
         auto host = sim::SimHost::Create(std::move(machine), std::move(part));
         auto agent = std::make_shared<Measure>();
         host->SetCompletionSink(agent);

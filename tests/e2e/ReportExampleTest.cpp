@@ -1,0 +1,83 @@
+// Reported features from the examples, whole: the operator script plays the person at the wizard
+// and at the inspection report dialog on the simulated host, with the registry of a new
+// installation; the commands posted and the part program blocks are checked line by line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "apps/quillmet/HeadlessRun.h"
+#include "platform/hive/Hive.h"
+#include "platform/hive/RegFile.h"
+#include "tests/platform/TempFolder.h"
+
+namespace quillmet {
+namespace {
+
+std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("QUILLMET_SOURCE_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path(QUILLMET_TEST_SOURCE_DIR);
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "  " + line + "\n";
+    return text;
+}
+
+class ReportExample : public ::testing::Test {
+protected:
+    ReportExample() : m_hive(Hive::Open(m_folder / "hive.db")), m_default(m_hive) {
+        std::ifstream in(SourceDir() / "resources" / "defaults.reg");
+        std::stringstream text;
+        text << in.rdbuf();
+        ApplyRegFile(*m_hive, ParseRegFile(text.str(), "defaults.reg"), "defaults.reg");
+        // The report defaults under the simulated host's user key.
+        const auto plant = [this](const std::string& key, const std::string& name, const std::string& data) {
+            m_hive->SetValue(m_hive->CreateKey(Hive::kRoot, "SOFTWARE\\Orvanta\\Users\\Demo\\InspectionDefaults" + key), name, data);
+        };
+        for (const char* heading : {"FeatureName", "FeatureType", "DisplayValues", "ColumnTitles"}) plant("\\Headings", heading, "true");
+        for (const char* heading : {"SeqNum", "IDData", "FeatureGraph"}) plant("\\Headings", heading, "false");
+        plant("\\Columns", "Bilateral", "A,N,P,M,D,O");
+        plant("\\Columns", "Limit", "A,P,M,D,O,B");
+        plant("\\Circle", "Rows", "1,2,DI,PS,FM");
+    }
+
+    testing::TempFolder m_folder;
+    std::shared_ptr<Hive> m_hive;
+    Hive::ScopedDefault m_default;
+};
+
+// A circle whose report gets a nominal and a tolerance, then Repeat and a second circle accepted
+// as it comes: the value records stand before the save line, and each block has its report line.
+TEST_F(ReportExample, AReportedCircleAndARepeat) {
+    app::HeadlessOptions options;
+    options.command = "CIRCLE";
+    options.script = SourceDir() / "examples" / "circle-report.qop";
+    options.manualMachine = true;
+    options.timeout = std::chrono::milliseconds(3000);
+    const app::HeadlessResult result = app::RunHeadless(options);
+    EXPECT_EQ(result.exitCode, 0) << result.error;
+
+    std::vector<std::string> commands;
+    for (const app::PostedCommand& posted : result.commands) commands.push_back(posted.Line());
+    const auto expected = ReadLines(SourceDir() / "tests" / "e2e" / "expected" / "circle-report.commands");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(commands, expected) << Joined(commands);
+    const auto block = ReadLines(SourceDir() / "tests" / "e2e" / "expected" / "circle-report.block");
+    ASSERT_FALSE(block.empty());
+    EXPECT_EQ(result.blocks, block) << Joined(result.blocks);
+}
+
+}  // namespace
+}  // namespace quillmet
