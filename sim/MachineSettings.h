@@ -46,9 +46,9 @@ struct MachineSettings {
     Vec3 travelMax = Vec3(1000, 1000, 1000);
     double search = 5;                 // how far a touch searches beyond its target, mm
     int32_t language = 1033;
-    std::string userKey = "Users\\Demo";
-    std::string machineKey = "Machines\\Demo CMM";
-    std::string probesKey = "Machines\\Demo CMM\\Probes\\Set1";
+    std::string userKey = "Kelvory\\Users\\Demo";
+    std::string machineKey = "Kelvory\\Machines\\Demo";
+    std::string probesKey = "Probes\\DemoSet";
     bool touchScreen = false;
     bool largeFormat = false;
 

@@ -16,6 +16,7 @@
 
 #include "apps/quillmet/HeadlessRun.h"
 #include "platform/hive/Hive.h"
+#include "platform/hive/RegFile.h"
 #include "platform/resources/ProgramFolder.h"
 #include "tests/platform/TempFolder.h"
 
@@ -71,14 +72,25 @@ protected:
         return app::RunHeadless(options);
     }
 
+    // The registry of a new installation, as `./run` imports it before the examples' invocations.
+    void InstallDefaults() {
+        const auto file = SourceDir() / "resources" / "defaults.reg";
+        std::ifstream in(file);
+        std::stringstream content;
+        content << in.rdbuf();
+        ApplyRegFile(*m_hive, ParseRegFile(content.str(), file.string()), file.string());
+    }
+
     testing::TempFolder m_folder;
     std::shared_ptr<Hive> m_hive;
     Hive::ScopedDefault m_default;
 };
 
 // Each example measures its feature to the end: exactly the commands of "expected/NAME.commands",
-// in order, as the host answered them, and the part program block of "expected/NAME.block".
+// in order, as the host answered them, and the part program block of "expected/NAME.block". The
+// operator's settings are the shipped defaults, as a new installation has them.
 TEST_F(Examples, EachExampleMeasuresItsFeature) {
+    InstallDefaults();
     struct Row {
         const char* script;
         const char* command;
@@ -156,7 +168,8 @@ TEST_F(Examples, TheAutoFeatureWindowEndsOnCancel) {
 }
 
 TEST_F(Examples, TheMeasureCommandPrintsTheCommandsAndTheProgram) {
-    const auto hive = m_folder / "command-hive.db";
+    InstallDefaults();
+    const auto hive = m_folder / "hive.db";
     const std::string command = "QUILLMET_HIVE='" + hive.string() + "' '" + (ProgramFolder() / "quillmet").string() +
                                 "' measure 'CIRCLE /NOREPORT' --manual-machine --timeout 1500 --script '" +
                                 (SourceDir() / "examples" / "circle.qop").string() + "' 2>&1";

@@ -41,16 +41,8 @@ protected:
         std::ifstream in(SourceDir() / "resources" / "defaults.reg");
         std::stringstream text;
         text << in.rdbuf();
+        // The demo machine's operator finds the report defaults there.
         ApplyRegFile(*m_hive, ParseRegFile(text.str(), "defaults.reg"), "defaults.reg");
-        // The report defaults under the simulated host's user key.
-        const auto plant = [this](const std::string& key, const std::string& name, const std::string& data) {
-            m_hive->SetValue(m_hive->CreateKey(Hive::kRoot, "SOFTWARE\\Orvanta\\Users\\Demo\\InspectionDefaults" + key), name, data);
-        };
-        for (const char* heading : {"FeatureName", "FeatureType", "DisplayValues", "ColumnTitles"}) plant("\\Headings", heading, "true");
-        for (const char* heading : {"SeqNum", "IDData", "FeatureGraph"}) plant("\\Headings", heading, "false");
-        plant("\\Columns", "Bilateral", "A,N,P,M,D,O");
-        plant("\\Columns", "Limit", "A,P,M,D,O,B");
-        plant("\\Circle", "Rows", "1,2,DI,PS,FM");
     }
 
     testing::TempFolder m_folder;

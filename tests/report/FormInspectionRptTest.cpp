@@ -21,7 +21,7 @@ namespace {
 using testing::CompletionFixture;
 using Action = std::function<void(ui::UiDriver&, FormInspectionRpt&)>;
 
-constexpr const char* kBase = "Users\\Demo\\InspectionDefaults";
+constexpr const char* kBase = "Kelvory\\Users\\Demo\\InspectionDefaults";
 constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
 
 std::string Joined(const std::vector<std::string>& lines) {

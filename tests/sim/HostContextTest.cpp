@@ -81,7 +81,7 @@ TEST_F(HostContextTest, PropertiesOfTheSessionAndMachine) {
         {"rotary table", host->MachineProperty("RotaryTableAvailable"), Variant(false)},
         {"best fit", host->MachineProperty("SMP400Available"), Variant(true)},
         {"version, in hundredths", host->MachineProperty("Version"), Variant(210.0)},
-        {"probe set", host->MachineProperty("PROBESKEY"), Variant("Machines\\Demo CMM\\Probes\\Set1")},
+        {"probe set", host->MachineProperty("PROBESKEY"), Variant("Probes\\DemoSet")},
         {"unknown machine property", host->MachineProperty("Colour"), Variant::Null()},
         {"host version", host->HostMlbVersion(), Variant(int32_t(1))},
     };
@@ -90,8 +90,8 @@ TEST_F(HostContextTest, PropertiesOfTheSessionAndMachine) {
         EXPECT_TRUE(p.value == p.expected) << p.value.ToString();
     }
     EXPECT_EQ(host->Language(), 1033);
-    EXPECT_EQ(host->UserKey(), "Users\\Demo");
-    EXPECT_EQ(host->MachineKey(), "Machines\\Demo CMM");
+    EXPECT_EQ(host->UserKey(), "Kelvory\\Users\\Demo");
+    EXPECT_EQ(host->MachineKey(), "Kelvory\\Machines\\Demo");
     EXPECT_EQ(host->ProgramInformationFile(), "");
     host->SetProgramInformationFile("/tmp/part.ini");
     EXPECT_EQ(host->ProgramInformationFile(), "/tmp/part.ini");

@@ -92,7 +92,10 @@ describe('the console', () => {
     const firstPageMs = second.firstPageMs;
     const firstPaintMs = await second.page.evaluate(() => window.quillmet.stats.firstPaint);
     await second.page.close();
-    await takePoint(page, 240);
+    // The operator's least number of points for a circle, from the installation's registry, is four.
+    await takePoint(page, 200);
+    await page.waitForFunction(() => document.querySelector('[data-path="FormMeasure.lblTaken"]')?.textContent.includes('3'));
+    await takePoint(page, 280);
     await waitForTrace(page, 'XY | BC INTERNAL');
     await waitForTrace(page, 'CP');
     // The feature block reaches the part program, and the agent tells the host it is complete.
@@ -117,9 +120,10 @@ describe('the console', () => {
   test('a message box blocks the wizard under it and Enter answers it', () => withConsole([], async (page) => {
     await startFeature(page, 'CIRCLE /NOREPORT');
     await waitForTrace(page, 'MN');
-    // Three touches at one place: the host cannot fit a circle, and the agent says so.
+    // Four touches (the operator's least number) at one place: the host cannot fit a circle, and the
+    // agent says so.
     await page.locator('#param-step').fill('0');
-    for (let i = 0; i < 3; i++) {
+    for (let i = 0; i < 4; i++) {
       await takePoint(page, 0);
       await waitForTrace(page, `touch BORE1 at 0`);
     }
@@ -143,13 +147,13 @@ describe('the console', () => {
     await startFeature(page, 'CIRCLE /NOREPORT');
     // The slider's thumb dragged with the mouse: the points needed follow.
     const needed = control(page, 'FormMeasure.lblNeeded');
-    await page.locator('[data-path="FormMeasure.lblNeeded"]', { hasText: '3 Points' }).waitFor();
+    await page.locator('[data-path="FormMeasure.lblNeeded"]', { hasText: '4 Points' }).waitFor();
     const slider = await control(page, 'FormMeasure.sldNeeded').boundingBox();
     await page.mouse.move(slider.x + 15, slider.y + 12);
     await page.mouse.down();
     await page.mouse.move(slider.x + slider.width / 2, slider.y + 12, { steps: 5 });
     await page.mouse.up();
-    await page.waitForFunction(() => !document.querySelector('[data-path="FormMeasure.lblNeeded"]').textContent.startsWith('3 '));
+    await page.waitForFunction(() => !document.querySelector('[data-path="FormMeasure.lblNeeded"]').textContent.startsWith('4 '));
     assert.match(await needed.innerText(), /^\d+ Points$/);
     // Help: the topic is shown in the page's help panel.
     await control(page, 'FormMeasure.cmdHelp').click();
