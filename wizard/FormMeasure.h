@@ -206,8 +206,24 @@ public:
     ui::Label& lblTaken;
     ui::Label& lblPointTouchMode;
     ui::ControlArray<ui::OptionButton> optQualify;
-    // Page 4: feature data entry (its fields come with the data-entry layout).
+    // Page 4: feature data entry. Element 0 of each field array is a hidden template; the layout
+    // loads the others as a feature first needs them.
     ui::PictureBox& picDEG;
+    ui::ControlArray<ui::TextBox> txtPosition;
+    ui::ControlArray<ui::TextBox> txtPositionLbl;
+    ui::ControlArray<ui::TextBox> txtVector;
+    ui::ControlArray<ui::TextBox> txtVectorLbl;
+    ui::ControlArray<ui::TextBox> txtOther;
+    ui::ControlArray<ui::TextBox> txtOtherLbl;
+    ui::Label& lblDENeeded;
+    ui::TextBox& txtNeeded;
+    ui::Label& lblAltitude;
+    ui::TextBox& txtAltitude;
+    ui::Frame& fraArcType;
+    ui::ControlArray<ui::OptionButton> optArcType;
+    ui::Frame& fraClearDir;
+    ui::ControlArray<ui::OptionButton> optClearDir;
+    ui::Label& lblScanOpt;
     ui::ComboBox& cboScanOpt;
     ui::CheckBox& chkScanOpt;
     // Page 5: working plane.

@@ -85,6 +85,12 @@ void Render(const WizardOptions& options) {
         agent->SetOkToBack(options.page != 0);
         agent->SetPointsTaken(0);
         if (options.page == 3) wizard.SetSliderRange(static_cast<int16_t>(agent->DefaultPoints()), 25);
+        if (options.page == 4) {
+            // The data-entry page shows the nominal the measuring step leaves in the calculation object.
+            agent->Fmc().NewFeature(agent->ChosenFeatureType());
+            agent->Fmc().ComputeFeatureData();
+            wizard.SetFeatureData();
+        }
         int16_t step = StepOfPage(options.page);
         wizard.PageLoad(step);
         if (options.page == 3) {

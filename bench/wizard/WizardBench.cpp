@@ -1,6 +1,7 @@
 // The measure wizard's costs on the simulated host: building and loading the window with the agent's
 // start, a page load as the engine asks for it, one point reported on the measuring page (labels,
-// marks and the part graphic redrawn), and the whole window as SVG.
+// marks and the part graphic redrawn), the data-entry page of each kind, and the whole window as
+// SVG.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -121,7 +122,29 @@ void BM_MeasuringPageSvg(benchmark::State& state) {
     agent->Terminate();
 }
 
+// Page 4 shown again for a feature kind, as the engine's step 6 shows it: the page left, its fields
+// laid out for the kind and filled from the calculation object, the diagram painted.
+void BM_DataEntryPageLoad(benchmark::State& state) {
+    static const char* const kCommands[] = {"POINT",    "LINE",  "PLANE",       "CIRCLE",       "ELLIPSE",
+                                            "CYLINDER", "SPHERE", "CONE",       "WIDTH",        "OFFSETPLANE",
+                                            "STEPCYLINDER", "CIRCULARPLANE", "RADIALPOINT"};
+    const char* command = kCommands[state.range(0)];
+    state.SetLabel(command);
+    Setup setup;
+    auto host = setup.Host();
+    auto agent = setup.Start(*host, host, command);
+    FormMeasure& wizard = Setup::Wizard();
+    wizard.SetFeatureData();
+    for (auto _ : state) {
+        int16_t step = 6;
+        wizard.PageLoad(step);
+        ui::DirtyTracker::Instance().Flush();
+    }
+    agent->Terminate();
+}
+
 BENCHMARK(BM_WizardStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataEntryPageLoad)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageLoad)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PointOnTheMeasuringPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasuringPageSvg)->Unit(benchmark::kMillisecond);

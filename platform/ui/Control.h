@@ -37,6 +37,7 @@ constexpr int16_t kAlt = 4;
 namespace MousePointer {
 constexpr int16_t kDefault = 0;
 constexpr int16_t kArrow = 1;
+constexpr int16_t kIBeam = 3;
 constexpr int16_t kUpArrow = 10;
 constexpr int16_t kHourglass = 11;
 }  // namespace MousePointer
