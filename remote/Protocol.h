@@ -1,4 +1,4 @@
-// Protocol: the names and numbers both ends of the agent's socket agree on (docs/remote-protocol.md).
+// Protocol: the names and numbers both ends of the agent's socket agree on (docs/protocol.md).
 #pragma once
 
 #include <cstdint>

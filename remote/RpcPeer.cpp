@@ -6,6 +6,7 @@
 #include <boost/asio/write.hpp>
 
 #include "platform/loop/MessageLoop.h"
+#include "support/AutoReset.h"
 
 namespace quillmet::remote {
 
@@ -136,6 +137,11 @@ void RpcPeer::HandleAnswer(const json& message) {
     } else {
         pending.result = message["result"];
     }
+    if (pending.onAnswer) {
+        Pending answered = std::move(pending);
+        m_pending.erase(found);
+        answered.onAnswer(answered.result, answered.error ? &*answered.error : nullptr);
+    }
 }
 
 json RpcPeer::Call(const std::string& method, json params, std::optional<std::chrono::milliseconds> timeout) {
@@ -144,13 +150,30 @@ json RpcPeer::Call(const std::string& method, json params, std::optional<std::ch
     m_pending[id];
     Send(json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}});
     auto self = shared_from_this();
-    m_loop.WaitUntil([this, id] { return m_pending[id].done || !m_open; }, timeout);
+    {
+        AutoReset<int> calling(m_callsWaiting, m_callsWaiting + 1);
+        m_loop.WaitUntil([this, id] { return m_pending[id].done || !m_open; }, timeout);
+    }
+    if (m_callsWaiting == 0 && m_onCallsDone) m_onCallsDone();
     Pending pending = std::move(m_pending[id]);
     m_pending.erase(id);
     if (!pending.done)
         throw RpcError(rpcError::kNoAnswer, m_open ? "no answer to " + method + " in time" : "the connection ended before " + method + " was answered");
     if (pending.error) throw *pending.error;
     return std::move(pending.result);
+}
+
+void RpcPeer::CallAsync(const std::string& method, json params, AnswerHandler onAnswer) {
+    const int64_t id = m_nextId++;
+    if (!m_open) {
+        m_loop.Post([onAnswer = std::move(onAnswer)] {
+            const RpcError ended(rpcError::kNoAnswer, "the connection has ended");
+            onAnswer(json(), &ended);
+        });
+        return;
+    }
+    m_pending[id].onAnswer = std::move(onAnswer);
+    Send(json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}});
 }
 
 void RpcPeer::Notify(const std::string& method, json params) {
@@ -207,6 +230,20 @@ void RpcPeer::Close() {
     Ended();
 }
 
+void RpcPeer::AbandonAsyncCalls() {
+    const RpcError ended(rpcError::kNoAnswer, "the connection ended before the call was answered");
+    std::vector<AnswerHandler> handlers;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (!it->second.onAnswer) {
+            ++it;
+            continue;
+        }
+        handlers.push_back(std::move(it->second.onAnswer));
+        it = m_pending.erase(it);
+    }
+    for (const AnswerHandler& handler : handlers) handler(json(), &ended);
+}
+
 void RpcPeer::Ended() {
     if (m_endPosted) return;
     m_endPosted = true;
@@ -215,6 +252,7 @@ void RpcPeer::Ended() {
         self->m_open = false;
         boost::system::error_code ignored;
         self->m_socket.close(ignored);
+        self->AbandonAsyncCalls();
         if (self->m_onClosed) self->m_onClosed();
     });
 }

@@ -34,6 +34,9 @@ public:
     // Answers a request with its result, or raises RpcError (any other exception is an internal error).
     using RequestHandler = std::function<json(const std::string& method, const json& params)>;
     using ClosedHandler = std::function<void()>;
+    // The answer to a call that does not wait: its result, or the peer's error (kNoAnswer when the
+    // connection ended first).
+    using AnswerHandler = std::function<void(const json& result, const RpcError* error)>;
 
     static constexpr size_t kDefaultMaxMessageBytes = 1024 * 1024;
 
@@ -52,6 +55,12 @@ public:
     // given. Raises the peer's error as RpcError, and RpcError kNoAnswer when the time passes or the
     // connection ends first (a late answer is then dropped).
     json Call(const std::string& method, json params, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    // Whether a call of this side waits for its answer now (the messages handled meanwhile run inside it).
+    bool Calling() const { return m_callsWaiting > 0; }
+    // Called when the last waiting call has its answer (or has given up), before it returns.
+    void OnCallsDone(std::function<void()> handler) { m_onCallsDone = std::move(handler); }
+    // Sends a request without waiting; the handler hears its answer on the loop.
+    void CallAsync(const std::string& method, json params, AnswerHandler onAnswer);
     void Notify(const std::string& method, json params);
     // An error answer that belongs to no request (id null), as a refusal is sent.
     void SendError(const RpcError& error);
@@ -77,11 +86,13 @@ private:
     void Send(const json& message);
     void Write();
     void Ended();
+    void AbandonAsyncCalls();
 
     struct Pending {
         bool done = false;
         json result;
         std::optional<RpcError> error;
+        AnswerHandler onAnswer;  // set for a call that does not wait
     };
 
     MessageLoop& m_loop;
@@ -89,6 +100,7 @@ private:
     size_t m_maxMessageBytes;
     RequestHandler m_onRequest;
     ClosedHandler m_onClosed;
+    std::function<void()> m_onCallsDone;
     bool m_open = true;
     bool m_endPosted = false;
     std::array<char, 64 * 1024> m_buffer{};
@@ -99,6 +111,7 @@ private:
     bool m_closeWhenWritten = false;
     int64_t m_nextId = 1;
     uint64_t m_received = 0;
+    int m_callsWaiting = 0;
     std::map<int64_t, Pending> m_pending;
 };
 

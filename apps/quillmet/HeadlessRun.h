@@ -7,8 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace quillmet::sim {
+class SimHost;
+}
 
 namespace quillmet::app {
 
@@ -45,5 +50,11 @@ struct HeadlessResult {
 // Runs the whole feature on a loop of its own. Errors in the options (a missing file, a script that
 // cannot be read) are in the result too.
 HeadlessResult RunHeadless(const HeadlessOptions& options);
+
+// The simulated host with the options' machine and part (the demo ones beside the program by default).
+std::shared_ptr<sim::SimHost> CreateSimHost(const HeadlessOptions& options);
+// What the host saw of a run, into the result: the commands completed, the part program, its
+// feature blocks, an error the agent reported, and the exit code (kept error or not).
+void ReadHostRecords(const sim::SimHost& host, HeadlessResult& result);
 
 }  // namespace quillmet::app

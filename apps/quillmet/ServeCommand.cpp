@@ -1,8 +1,9 @@
 // quillmet serve [--socket PATH]: the agent for a host in another process. The agent's public
-// classes are served over a local socket (JSON-RPC 2.0, one JSON text per line; docs/remote-protocol.md),
+// classes are served over a local socket (JSON-RPC 2.0, one JSON text per line; docs/protocol.md),
 // one host at a time; the agent's own calls on the host's context and core data object go back over
-// the same connection. Prints "quillmet serve: listening on PATH" once a host can connect; runs until
-// Ctrl+C.
+// the same connection. A host may also play an operator script at the agent's windows (the
+// reference client, quillmet sim-host). Prints "quillmet serve: listening on PATH" once a host can
+// connect; runs until Ctrl+C.
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <boost/asio/signal_set.hpp>
 
 #include "agent/AgentClasses.h"
+#include "apps/quillmet/OperatorScriptService.h"
 #include "apps/quillmet/Subcommand.h"
 #include "components/ComponentRegistration.h"
 #include "engine/EngineParts.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "remote/AgentServer.h"
+#include "report/FormInspectionRpt.h"
 #include "report/ReportCompletion.h"
 #include "wizard/modWizardWindows.h"
 
@@ -36,8 +39,12 @@ void RunServe(const ServeOptions& options) {
     RegisterPartGraphicClass();
     InstallMeasureEngine(WithReportCompletion());
     modWizardWindows::InstallWizardWindows();
+    InstallReportDialog();
 
+    OperatorScriptService operatorScripts;
     remote::AgentServer server(loop, {options.socket, options.maxMessageBytes});
+    server.OnSession([&](remote::AgentSession& session) { operatorScripts.Attach(session); });
+    server.OnSessionEnded([&] { operatorScripts.Detach(); });
     boost::asio::signal_set signals(loop.Context(), SIGINT, SIGTERM);
     signals.async_wait([&](const boost::system::error_code& error, int) {
         if (error) return;
