@@ -139,17 +139,7 @@ void DataEntryPage::DesignFixedFields() {
     modWizardFields::ConnectNumberField(f, f.txtNeeded, KeyRule{false, false}, [this] { return m_form.lblNeeded.Caption(); });
     modWizardFields::ConnectNumberField(f, f.txtAltitude, KeyRule{true, true}, [this] { return m_form.lblAltitude.Caption(); });
 
-    f.lblScanOpt.Move(4545, 5055, 1680, kBoxHeight);
-    f.lblScanOpt.SetAlignment(1);
-    f.lblScanOpt.SetCaption("[Scan Option]");
-    f.lblScanOpt.SetVisible(false);
-    f.cboScanOpt.Move(6345, 5010, 1290, 315);
-    f.cboScanOpt.SetStyle(ui::ComboStyle::kDropDownList);
-    for (const char* item : {"[None]", "[Touch]", "[Analog]"}) f.cboScanOpt.AddItem(item);
-    f.cboScanOpt.SetVisible(false);
-    // Under the scan list, where nobody sees it; the engine clears it when the wizard starts.
-    f.chkScanOpt.Move(6345, 5010, 1290, 315);
-    f.chkScanOpt.SetVisible(false);
+    m_scanOption.Design();
 }
 
 void DataEntryPage::DesignFrames() {
@@ -187,6 +177,7 @@ void DataEntryPage::Localise() {
     f.lblDENeeded.SetCaption(modStringRes::GetText(113065));
     f.lblAltitude.SetCaption(modStringRes::GetText(113096));
     f.lblScanOpt.SetCaption(modStringRes::GetText(124001));
+    m_scanOption.Fill();
 }
 
 // ---------------------------------------------------------------- page frame
@@ -245,6 +236,10 @@ void DataEntryPage::LayoutEntryFields(std::optional<bool> fullArcChoice) {
     f.lblScanOpt.SetEnabled(true);
     f.cboScanOpt.SetVisible(true);
     f.cboScanOpt.SetEnabled(true);
+    // A slice distance belongs to features with depth.
+    const bool slices = !agent.Feature2D();
+    for (ui::Control* control : std::initializer_list<ui::Control*>{&f.lblDistSlice, &f.lblTargetUnits(1), &f.txtDistSlice})
+        control->SetEnabled(slices);
 
     FeatureData& copy = f.FeatureCopy();
     modWizardRules::ReadFeatureData(copy, f.Fmc(), agent.PointsNeeded(), true);

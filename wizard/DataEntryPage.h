@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "wizard/ScanOptionList.h"
 #include "wizard/WizardPage.h"
 #include "wizard/modDataEntryLayout.h"
 
@@ -21,7 +22,7 @@ class TextBox;
 
 class DataEntryPage : public WizardPage {
 public:
-    explicit DataEntryPage(FormMeasure& form) : WizardPage(form) {}
+    explicit DataEntryPage(FormMeasure& form) : WizardPage(form), m_scanOption(form) {}
 
     void Design() override;
     void Localise() override;
@@ -35,6 +36,10 @@ public:
     int16_t OthersInUse() const { return m_others; }
     int16_t CaptionsInUse() const { return m_captions; }
 
+    // A field's text into the calculation object by its tag, with Next following; text that is
+    // not a number changes nothing. The scan page's fields are applied here too.
+    void ApplyFieldValue(ui::TextBox& box);
+
 private:
     void DesignTemplates();
     void DesignFixedFields();
@@ -47,15 +52,13 @@ private:
     void HideFields();
     void ShowFieldValues();
     void ShowFieldValue(ui::TextBox& box);
-    // A field's text into the calculation object by its tag; text that is not a number changes
-    // nothing.
-    void ApplyFieldValue(ui::TextBox& box);
     void ApplyValue(const std::string& tag, double value);
     bool DataComplete();
     void ArcTypeClick(int16_t index);
     void ClearDirClick(int16_t index);
     void PaintDiagram();
 
+    ScanOptionList m_scanOption;
     // picDEG's width when the page loaded; the cylinder and the cone widen it while they show.
     float m_diagramWidth = 0;
     int16_t m_positions = 0;

@@ -108,7 +108,30 @@ FormMeasure::FormMeasure()
       optPlane(MakeArray<ui::OptionButton>(*this, "optPlane", 0, 3, &Page(wizardPage::kPlane))),
       lvwCommands(Add<ui::ListView>("lvwCommands", -1, &Page(wizardPage::kMotionList))),
       tlbMotionEdit(Add<ui::Toolbar>("tlbMotionEdit", -1, &Page(wizardPage::kMotionList))),
-      cboFilters(MakeArray<ui::ComboBox>(*this, "cboFilters", 0, 2, &Page(wizardPage::kScan))),
+      fraScanDistances(Add<ui::Frame>("fraScanDistances", -1, &Page(wizardPage::kScan))),
+      lblDistTouch(Add<ui::Label>("lblDistTouch", -1, &fraScanDistances)),
+      txtDistTouch(Add<ui::TextBox>("txtDistTouch", -1, &fraScanDistances)),
+      lblDistSlice(Add<ui::Label>("lblDistSlice", -1, &fraScanDistances)),
+      txtDistSlice(Add<ui::TextBox>("txtDistSlice", -1, &fraScanDistances)),
+      lblTargetUnits(MakeArray<ui::Label>(*this, "lblTargetUnits", 0, 1, &fraScanDistances)),
+      fraScanTargetMethod(Add<ui::Frame>("fraScanTargetMethod", -1, &Page(wizardPage::kScan))),
+      optPartAxisX(Add<ui::OptionButton>("optPartAxisX", -1, &fraScanTargetMethod)),
+      optPartAxisY(Add<ui::OptionButton>("optPartAxisY", -1, &fraScanTargetMethod)),
+      optPartAxisZ(Add<ui::OptionButton>("optPartAxisZ", -1, &fraScanTargetMethod)),
+      optPartAxisA(Add<ui::OptionButton>("optPartAxisA", -1, &fraScanTargetMethod)),
+      optPartSurface(Add<ui::OptionButton>("optPartSurface", -1, &fraScanTargetMethod)),
+      fraScanSpeed(Add<ui::Frame>("fraScanSpeed", -1, &Page(wizardPage::kScan))),
+      lblScanSpeed(Add<ui::Label>("lblScanSpeed", -1, &fraScanSpeed)),
+      txtScanSpeed(Add<ui::TextBox>("txtScanSpeed", -1, &fraScanSpeed)),
+      lblSecScanSpeed(Add<ui::Label>("lblSecScanSpeed", -1, &fraScanSpeed)),
+      txtSecScanSpeed(Add<ui::TextBox>("txtSecScanSpeed", -1, &fraScanSpeed)),
+      lblScanUnits(MakeArray<ui::Label>(*this, "lblScanUnits", 0, 1, &fraScanSpeed)),
+      fraFilters(Add<ui::Frame>("fraFilters", -1, &Page(wizardPage::kScan))),
+      optFilters(MakeArray<ui::OptionButton>(*this, "optFilters", 0, 3, &fraFilters)),
+      cboFilters(MakeArray<ui::ComboBox>(*this, "cboFilters", 0, 2, &fraFilters)),
+      chkAdvSettings(Add<ui::CheckBox>("chkAdvSettings", -1, &Page(wizardPage::kScan))),
+      fraSoftProbe(Add<ui::Frame>("fraSoftProbe", -1, &Page(wizardPage::kScan))),
+      lblSoftProbe(MakeArray<ui::Label>(*this, "lblSoftProbe", 0, 3, &fraSoftProbe)),
       linEtch(MakeArray<ui::Label>(*this, "linEtch", 0, 1, this)),
       cmdDrive(Add<ui::CommandButton>("cmdDrive")),
       cmdAdvanced(Add<ui::CommandButton>("cmdAdvanced")),
@@ -401,6 +424,8 @@ void FormMeasure::RefreshPageState() {
     cmdBack.SetEnabled(Agent().OkToBack());
     if (next) cmdNext.SetDefault(true);
 }
+
+void FormMeasure::ApplyFieldValue(ui::TextBox& box) { m_dataEntryPage->ApplyFieldValue(box); }
 
 void FormMeasure::CopyNumberFormats() {
     m_linearFormat = Agent().LinearFormat();

@@ -147,6 +147,8 @@ public:
     const std::string& AngularFormat() const { return m_angularFormat; }
     // The window's copy of the nominal feature (SetFeatureData and the page refreshes fill it).
     FeatureData& FeatureCopy() { return m_featureData; }
+    // A field's text into the calculation object by its tag, as the data-entry page applies it.
+    void ApplyFieldValue(ui::TextBox& box);
     // Sets cmdNext from the current page's state and the Back button from the agent.
     void RefreshPageState();
     // The status line of the measuring page from the agent's settings.
@@ -231,8 +233,32 @@ public:
     // Page 6: motion command list.
     ui::ListView& lvwCommands;
     ui::Toolbar& tlbMotionEdit;
-    // Page 7: scan parameters (the filter lists; the rest comes with the scan page's layout).
+    // Page 7: scan parameters.
+    ui::Frame& fraScanDistances;
+    ui::Label& lblDistTouch;
+    ui::TextBox& txtDistTouch;
+    ui::Label& lblDistSlice;
+    ui::TextBox& txtDistSlice;
+    ui::ControlArray<ui::Label> lblTargetUnits;
+    ui::Frame& fraScanTargetMethod;
+    ui::OptionButton& optPartAxisX;
+    ui::OptionButton& optPartAxisY;
+    ui::OptionButton& optPartAxisZ;
+    ui::OptionButton& optPartAxisA;
+    ui::OptionButton& optPartSurface;
+    ui::Frame& fraScanSpeed;
+    ui::Label& lblScanSpeed;
+    ui::TextBox& txtScanSpeed;
+    ui::Label& lblSecScanSpeed;
+    ui::TextBox& txtSecScanSpeed;
+    ui::ControlArray<ui::Label> lblScanUnits;
+    ui::Frame& fraFilters;
+    ui::ControlArray<ui::OptionButton> optFilters;
     ui::ControlArray<ui::ComboBox> cboFilters;
+    // Laid out but never shown: the soft probe's parameters behind the advanced settings.
+    ui::CheckBox& chkAdvSettings;
+    ui::Frame& fraSoftProbe;
+    ui::ControlArray<ui::Label> lblSoftProbe;
     // The etched separator above the buttons: a dark and a light line.
     ui::ControlArray<ui::Label> linEtch;
     ui::CommandButton& cmdDrive;

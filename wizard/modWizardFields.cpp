@@ -9,13 +9,17 @@
 
 namespace quillmet::modWizardFields {
 
-void ConnectNumberField(FormMeasure& form, ui::TextBox& box, KeyRule rule, std::function<std::string()> keypadPrompt) {
+void ConnectNumberKeys(FormMeasure& form, ui::TextBox& box, KeyRule rule) {
     box.KeyPress.Connect([&box, rule](int16_t& key) { modUtilities::NumericKeyFilter(key, box, rule.negative, rule.decimal); });
     box.GotFocus.Connect([&box] { modUtilities::SelectText(box, true); });
     box.LostFocus.Connect([&form, &box] {
         modUtilities::SelectText(box, false);
         if (form.HasAgent()) form.RefreshPageState();
     });
+}
+
+void ConnectNumberField(FormMeasure& form, ui::TextBox& box, KeyRule rule, std::function<std::string()> keypadPrompt) {
+    ConnectNumberKeys(form, box, rule);
     box.MouseDown.Connect([&form, &box, prompt = std::move(keypadPrompt)](int16_t, int16_t, float, float) {
         if (form.HasAgent()) form.Agent().TouchKeyPad(prompt ? prompt() : std::string(), box);
     });

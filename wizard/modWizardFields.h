@@ -22,6 +22,10 @@ struct KeyRule {
     bool decimal = false;   // one decimal separator of the locale
 };
 
+// Connects the key filter and the focus handling of a number field that offers no touch keypad:
+// the whole text selected on getting the focus, the selection cleared and the page refreshed on
+// losing it.
+void ConnectNumberKeys(FormMeasure& form, ui::TextBox& box, KeyRule rule);
 // Connects the key filter, the focus handling and the touch keypad (with the prompt the function
 // gives when the field is pressed) of a number field.
 void ConnectNumberField(FormMeasure& form, ui::TextBox& box, KeyRule rule, std::function<std::string()> keypadPrompt);

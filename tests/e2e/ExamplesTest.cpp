@@ -130,6 +130,38 @@ TEST_F(Examples, TheCloseBoxCancelsTheFeature) {
     EXPECT_TRUE(result.blocks.empty()) << "nothing recorded";
 }
 
+// A touch scan chosen on the data-entry page leads to the scan page: the distance between targets
+// along the line, no speeds or filters for a touch probe, and Next only for a distance that is not 0.
+TEST_F(Examples, AScanChosenOnTheDataPageIsSetUpOnTheScanPage) {
+    const app::HeadlessResult result = RunText("LINE /NOREPORT",
+                                               "expect page 3\n"
+                                               "click cmdAdvanced\n"
+                                               "click optMode(1)\n"
+                                               "click cmdNext\n"
+                                               "click cmdNext\n"
+                                               "click optPlane(1)\n"
+                                               "click cmdNext\n"
+                                               "touch EDGE at 20\n"
+                                               "touch EDGE at 160\n"
+                                               "expect page 4\n"
+                                               "choose cboScanOpt 1\n"
+                                               "click cmdNext\n"
+                                               "expect page 7\n"
+                                               "expect text txtDistTouch \"140.0000\"\n"
+                                               "expect caption lblTargetUnits(0) \"mm\"\n"
+                                               "expect disabled txtScanSpeed\n"
+                                               "expect disabled optFilters(1)\n"
+                                               "set txtDistTouch 0\n"
+                                               "expect disabled cmdNext\n"
+                                               "set txtDistTouch 10\n"
+                                               "click cmdNext\n"
+                                               "expect page 6\n"
+                                               "close\n");
+    EXPECT_EQ(result.exitCode, 1) << result.error;
+    EXPECT_TRUE(result.error.empty()) << result.error;
+    for (const app::PostedCommand& posted : result.commands) EXPECT_NE(posted.text, "KS") << "a touch scan asks for no speeds";
+}
+
 TEST_F(Examples, AFailingScriptSaysWhereAndEndsTheRun) {
     const app::HeadlessResult result = RunText("CIRCLE /NOREPORT",
                                                "expect page 0\n"
