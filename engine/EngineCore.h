@@ -21,6 +21,7 @@ class Measure;
 namespace pointer {
 constexpr int16_t kDefault = 0;
 constexpr int16_t kHourglass = 11;
+constexpr int16_t kArrowHourglass = 13;  // the window still answers while the machine works
 }  // namespace pointer
 
 class EngineCore {

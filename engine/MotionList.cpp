@@ -96,16 +96,26 @@ void MotionList::InsertCommand(const std::string& sKey, const std::string& sCmd,
     if (agent.Terminated() || sCmd.empty()) return;
     FeatureCalculation& fmc = m_core.Fmc();
     const int32_t newKey = fmc.InsertRecordByKey(iType, sCmd, Variant(sKey).ToLong());
+    if (newKey == 0) return;  // the calculation object refused the line: nothing to show
     auto window = m_core.Window();
     window->MEAddItem(std::to_string(newKey), sCmd);
     if (sCmd.size() > agent.LongestCommand().size()) {
         agent.SetLongestCommand(sCmd);
         window->FitCommandColumn(sCmd);
     }
-    // A command inserted before the current one runs next: it becomes the current record.
-    CommandRecord previous;
-    if (window->MEInsertKey() == window->MECurrentKey() && fmc.GetPreviousRecord(previous))
+    // A command inserted before the current one runs next: it becomes the current record, and the
+    // record cursor goes to it (at the end of the list the cursor may stand past the solve lines).
+    if (window->MEInsertKey() == window->MECurrentKey() && SeekRecord(newKey))
         window->MESetCurrent(std::to_string(newKey));
+}
+
+bool MotionList::SeekRecord(int32_t key) {
+    FeatureCalculation& fmc = m_core.Fmc();
+    fmc.ResetCommandList();
+    CommandRecord record;
+    while (fmc.GetNextRecord(record))
+        if (record.key == key) return true;
+    return false;
 }
 
 std::string MotionList::TargetMoveLine(int32_t key) {

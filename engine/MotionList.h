@@ -44,6 +44,9 @@ public:
     static int32_t EditCode(const std::string& sKey);
     // Inserts a record before the one with sKey and shows it in the list (InternalInsertCommand).
     void InsertCommand(const std::string& sKey, const std::string& sCmd, int16_t iType);
+    // Puts the record cursor on the record with the key; false, with the cursor past the end, when
+    // there is none (key 0 is never a record).
+    bool SeekRecord(int32_t key);
     // "AM X..,Y..,Z.." to the target position of the record.
     std::string TargetMoveLine(int32_t key);
     // Posts the hidden commands before the first listed record and makes that record current.

@@ -54,6 +54,8 @@ void MotionListPage::Design() {
     for (const char* key : kButtonKeys) f.tlbMotionEdit.AddButton(key);
     f.tlbMotionEdit.SetVisible(false);
     f.tlbMotionEdit.ButtonClick.Connect([this](const ui::ToolbarButton& button) { MEButtonClick(button.key); });
+    f.lvwCommands.ItemClick.Connect([this](ui::ListItem& item) { ItemClicked(item); });
+    f.lvwCommands.Click.Connect([this] { ListClicked(); });
 }
 
 void MotionListPage::Localise() {
@@ -72,14 +74,39 @@ ui::Control* MotionListPage::Prepare() {
         f.tlbMotionEdit.SetImageList("imlToolbar");
         for (const char* key : kButtonKeys) f.tlbMotionEdit.SetButtonImage(key, key);
         m_imagesGiven = true;
+        // Shown once they have their images, so that the first look is the finished one.
+        f.lvwCommands.SetVisible(true);
+        f.tlbMotionEdit.SetVisible(true);
     }
+    m_refuse = false;
     m_lastButton.clear();
     m_insertKey.clear();
     m_solveKey.clear();
     m_currentKey.clear();
     m_rcuActive = false;
     f.Agent().MELoadCommandList();
-    return nullptr;
+    return &f.lvwCommands;
+}
+
+void MotionListPage::ItemClicked(const ui::ListItem& item) {
+    ui::Toolbar& bar = m_form.tlbMotionEdit;
+    // What already ran cannot be changed.
+    if (item.Index() < m_currentIndex) {
+        m_refuse = true;
+        bar.SetButtonEnabled("Delete", false);
+    }
+    if (m_refuse) return;
+    const std::string& tag = item.Tag();
+    bar.SetButtonEnabled("Delete", tag.empty());
+    bar.SetButtonEnabled("Undelete", tag == kDeletedTag);
+    bar.SetButtonEnabled("Record", m_form.Agent().Mlb().MpOnLine());
+}
+
+void MotionListPage::ListClicked() {
+    if (!m_refuse) return;
+    ui::Screen::Beep();
+    m_form.lvwCommands.SetSelectedItem(nullptr);
+    m_refuse = false;
 }
 
 void MotionListPage::MEClearList() {

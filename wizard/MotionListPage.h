@@ -1,8 +1,7 @@
 // MotionListPage: page 6 of the measure wizard, the motion command list. This holds the list's
 // bookkeeping as the engine drives it: items keyed by the command records, the current mark, the
 // insert and solve keys, the toolbar's states after each move of the mark and each action, and the
-// hand-control flag. The page's layout, its images and the item clicks come with the motion list
-// page itself.
+// hand-control flag, and the operator's clicks on the lines.
 #pragma once
 
 #include <array>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "platform/automation/Variant.h"
+#include "platform/ui/ListView.h"
 #include "wizard/WizardPage.h"
 
 namespace quillmet {
@@ -47,6 +47,9 @@ public:
 
 private:
     void SetToolbarForCurrent(int32_t count);
+    // The operator clicks a command: lines above the current one cannot be chosen.
+    void ItemClicked(const ui::ListItem& item);
+    void ListClicked();
 
     std::string m_currentKey;
     std::string m_insertKey;
@@ -54,6 +57,8 @@ private:
     std::string m_lastButton;
     int32_t m_currentIndex = 0;
     bool m_rcuActive = false;
+    // Set when the operator clicked a line above the current one; the list's click then refuses it.
+    bool m_refuse = false;
     bool m_imagesGiven = false;
 };
 

@@ -13,6 +13,7 @@
 #include "components/ComponentRegistration.h"
 #include "console/Console.h"
 #include "engine/EngineParts.h"
+#include "engine/MotionListEditor.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/resources/ProgramFolder.h"
 #include "platform/ui/Form.h"
@@ -41,7 +42,7 @@ void RunDemo(const DemoOptions& options) {
 
     MessageLoop loop;
     RegisterComponents();
-    InstallMeasureEngine(WithReportCompletion());
+    InstallMeasureEngine(WithMotionListActions(WithReportCompletion()));
     modWizardWindows::InstallWizardWindows();
     InstallReportDialog();
     auto host = sim::SimHost::Create(std::move(machine), std::move(part));

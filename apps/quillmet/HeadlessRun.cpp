@@ -10,6 +10,7 @@
 #include "apps/quillmet/SimOperator.h"
 #include "components/ComponentRegistration.h"
 #include "engine/EngineParts.h"
+#include "engine/MotionListEditor.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/resources/ProgramFolder.h"
 #include "platform/ui/Form.h"
@@ -50,7 +51,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         OperatorScript script = OperatorScript::Load(options.script);
         MessageLoop loop;
         RegisterComponents();
-        InstallMeasureEngine(WithReportCompletion());
+        InstallMeasureEngine(WithMotionListActions(WithReportCompletion()));
         modWizardWindows::InstallWizardWindows();
         InstallReportDialog();
         auto host = CreateSimHost(options);

@@ -15,6 +15,7 @@
 #include "apps/quillmet/Subcommand.h"
 #include "components/ComponentRegistration.h"
 #include "engine/EngineParts.h"
+#include "engine/MotionListEditor.h"
 #include "graphics/PartGraphicClass.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/Form.h"
@@ -37,7 +38,7 @@ void RunServe(const ServeOptions& options) {
     RegisterComponents();
     RegisterAgentClasses();
     RegisterPartGraphicClass();
-    InstallMeasureEngine(WithReportCompletion());
+    InstallMeasureEngine(WithMotionListActions(WithReportCompletion()));
     modWizardWindows::InstallWizardWindows();
     InstallReportDialog();
 

@@ -96,11 +96,13 @@ void RecordingWindow::MEAddItem(const std::string& sKey, const std::string& sVal
 
 void RecordingWindow::MEDeleteItem(const std::string& sKey, bool bDelete) {
     calls.push_back("MEDeleteItem(" + sKey + "," + Bool(bDelete) + ")");
+    selectedKey.clear();
 }
 
 void RecordingWindow::MESetCurrent(const std::string& sKey) {
     calls.push_back("MESetCurrent(" + sKey + ")");
     m_currentKey = sKey.empty() ? "END" : sKey;
+    selectedKey.clear();  // the current line is the selected one
 }
 
 void RecordingWindow::MEButtonClick(const std::string& sKey) {

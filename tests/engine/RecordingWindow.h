@@ -68,7 +68,9 @@ public:
     void MEDeleteItem(const std::string& sKey, bool bDelete) override;
     void MESetCurrent(const std::string& sKey) override;
     void MEButtonClick(const std::string& sKey) override;
-    std::string MESelectedKey() const override { return m_currentKey; }
+    // The operator's selection in the list; the current line when nothing is selected.
+    std::string selectedKey;
+    std::string MESelectedKey() const override { return selectedKey.empty() ? m_currentKey : selectedKey; }
     std::string MECurrentKey() const override { return m_currentKey; }
     void SetMECurrentKey(const std::string& sKey) override { m_currentKey = sKey.empty() ? "END" : sKey; }
     std::string MEInsertKey() const override { return m_insertKey; }

@@ -198,6 +198,52 @@ TEST_F(MotionListBook, ActionsSetTheToolbarAndReachTheAgent) {
     EXPECT_EQ(m_engine.calls, (std::vector<std::string>{"MESetCommand Step"}));
 }
 
+TEST_F(MotionListBook, ClickingALineOffersWhatCanBeDoneToIt) {
+    struct Row {
+        const char* description;
+        bool onLine;
+        const char* clicked;
+        const char* enabled;  // from a toolbar with only Insert enabled
+        int beeps;
+        const char* selected;  // after the click; empty for none
+    };
+    const Row rows[] = {
+        {"a command below the current one", true, "_3", "Record Insert Delete", 0, "_3"},
+        {"the current one", true, "_2", "Record Insert Delete", 0, "_2"},
+        {"a deleted one", true, "_4", "Record Insert Undelete", 0, "_4"},
+        {"the closing item", true, "_END", "Record Insert", 0, "_END"},
+        {"off line", false, "_3", "Insert Delete", 0, "_3"},
+        {"one that already ran", true, "_1", "Insert", 1, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.description);
+        FormMeasure& w = ListPage({"1", "2", "3"}, row.onLine);
+        w.MEAddItem("4", "deleted", Variant("DELETED"), Variant("END"));
+        w.MESetCurrent("2");
+        for (int32_t i = 1; i <= w.tlbMotionEdit.ButtonCount(); ++i) {
+            const std::string key = w.tlbMotionEdit.Button(i).key;
+            w.tlbMotionEdit.SetButtonEnabled(key, key == "Insert");
+        }
+        ui::Screen::ClearBeeps();
+        m_driver.ClickListItem("FormMeasure.lvwCommands", row.clicked);
+        EXPECT_EQ(Enabled(w), row.enabled);
+        EXPECT_EQ(ui::Screen::BeepCount(), row.beeps);
+        const ui::ListItem* selected = w.lvwCommands.SelectedItem();
+        EXPECT_EQ(selected ? selected->Key() : "", row.selected);
+        if (row.beeps != 0) {
+            // The refusal is used up: a line below is chosen again.
+            m_driver.ClickListItem("FormMeasure.lvwCommands", "_3");
+            EXPECT_EQ(w.MESelectedKey(), "3");
+        }
+        Restart();
+    }
+}
+
+TEST_F(MotionListBook, TheListHasTheFocusWhenThePageShows) {
+    FormMeasure& w = ListPage({"1"});
+    EXPECT_EQ(w.ActiveControl(), &w.lvwCommands);
+}
+
 TEST_F(MotionListBook, HeadingAndToolTipsFollowTheTeachMode) {
     FormMeasure& w = ListPage({"1"});
     EXPECT_EQ(w.lblHeading(6).Caption(),
