@@ -40,6 +40,9 @@ int16_t WriteIni(const std::string& file, std::string_view section, std::string_
 
 // --- Help ---------------------------------------------------------------------------------------
 
+// The name of the agent's help pages, after the language code ("ENUTessel.html").
+inline constexpr const char* kHelpBaseName = "Tessel";
+
 // Looks for the help pages of the language (then English) as ".html" and then ".htm", in the
 // program's folder and then in the host's install "Bin" folder; the first found becomes the help
 // file. False (help file unchanged) when none exists.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/modUtilities.h"
+
 namespace quillmet {
 
 class Measure;
@@ -18,7 +20,7 @@ class Timer;
 namespace modWizardWindows {
 
 // The help file's base name of both windows.
-inline constexpr const char* kHelpBaseName = "Tessel";
+inline constexpr const char* kHelpBaseName = modUtilities::kHelpBaseName;
 
 // From now on the agent opens FormMeasure, or FormAFRGetPoints for an auto-feature start.
 void InstallWizardWindows();

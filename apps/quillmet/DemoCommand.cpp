@@ -12,6 +12,7 @@
 #include "apps/quillmet/Subcommand.h"
 #include "components/ComponentRegistration.h"
 #include "console/Console.h"
+#include "dialogs/FormDCC.h"
 #include "engine/EngineParts.h"
 #include "engine/MotionListEditor.h"
 #include "platform/loop/MessageLoop.h"
@@ -45,6 +46,7 @@ void RunDemo(const DemoOptions& options) {
     InstallMeasureEngine(WithMotionListActions(WithReportCompletion()));
     modWizardWindows::InstallWizardWindows();
     InstallReportDialog();
+    InstallDccDialog();
     auto host = sim::SimHost::Create(std::move(machine), std::move(part));
 
     std::shared_ptr<Measure> agent;

@@ -9,6 +9,7 @@
 #include "apps/quillmet/ScriptedRun.h"
 #include "apps/quillmet/SimOperator.h"
 #include "components/ComponentRegistration.h"
+#include "dialogs/FormDCC.h"
 #include "engine/EngineParts.h"
 #include "engine/MotionListEditor.h"
 #include "platform/loop/MessageLoop.h"
@@ -54,6 +55,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         InstallMeasureEngine(WithMotionListActions(WithReportCompletion()));
         modWizardWindows::InstallWizardWindows();
         InstallReportDialog();
+        InstallDccDialog();
         auto host = CreateSimHost(options);
         auto agent = std::make_shared<Measure>();
         host->SetCompletionSink(agent);

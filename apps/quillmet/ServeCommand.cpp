@@ -14,6 +14,7 @@
 #include "apps/quillmet/OperatorScriptService.h"
 #include "apps/quillmet/Subcommand.h"
 #include "components/ComponentRegistration.h"
+#include "dialogs/FormDCC.h"
 #include "engine/EngineParts.h"
 #include "engine/MotionListEditor.h"
 #include "graphics/PartGraphicClass.h"
@@ -41,6 +42,7 @@ void RunServe(const ServeOptions& options) {
     InstallMeasureEngine(WithMotionListActions(WithReportCompletion()));
     modWizardWindows::InstallWizardWindows();
     InstallReportDialog();
+    InstallDccDialog();
 
     OperatorScriptService operatorScripts;
     remote::AgentServer server(loop, {options.socket, options.maxMessageBytes});

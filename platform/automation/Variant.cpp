@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "platform/automation/AgentError.h"
 #include "platform/automation/VariantArray.h"
@@ -89,6 +90,66 @@ std::string DateText(Date date) {
     else
         std::snprintf(buffer, sizeof buffer, " %02d:%02d:%02d", hh, mm, ss);
     return text + buffer;
+}
+
+// Days from 30 December 1899 to a civil date (the inverse of the algorithm in DateText).
+long long DaySerial(long long y, long long m, long long d) {
+    y -= m <= 2 ? 1 : 0;
+    long long era = (y >= 0 ? y : y - 399) / 400;
+    long long yoe = y - era * 400;
+    long long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + 25569;
+}
+
+bool LeapYear(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// A date text as CDate reads it: the ISO form "2026-11-30[ 07:42[:15]]" (a "T" may stand for the
+// blank) or the locale's short form ("11/30/2026 7:42:15 AM", "30.11.2026 07:42:15"). nullopt for
+// anything else, and for a day that does not exist.
+std::optional<Date> ParseDateText(std::string_view text) {
+    text = Trim(text);
+    const Locale& locale = Locale::Current();
+    int a = 0, b = 0, c = 0, hh = 0, mm = 0, ss = 0, used = 0;
+    long long y = 0, m = 0, d = 0;
+    std::string owned(text);
+    const char* start = owned.c_str();
+    const auto dateFields = [&](char sep) {
+        const std::string pattern = std::string("%d") + sep + "%d" + sep + "%d%n";
+        return std::sscanf(start, pattern.c_str(), &a, &b, &c, &used) == 3;
+    };
+    if (dateFields('-')) {
+        y = a, m = b, d = c;
+    } else if (dateFields(locale.dateSeparator)) {
+        y = c;
+        m = locale.monthFirst ? a : b;
+        d = locale.monthFirst ? b : a;
+    } else {
+        return std::nullopt;
+    }
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && LeapYear(y) ? 1 : 0))
+        return std::nullopt;
+    std::string_view rest = text.substr(static_cast<size_t>(used));
+    if (!rest.empty() && (rest.front() == 'T' || rest.front() == 't')) rest.remove_prefix(1);
+    rest = Trim(rest);
+    if (!rest.empty()) {
+        std::string time(rest);
+        int timeUsed = 0;
+        if (std::sscanf(time.c_str(), "%d:%d:%d%n", &hh, &mm, &ss, &timeUsed) != 3) {
+            ss = 0;
+            if (std::sscanf(time.c_str(), "%d:%d%n", &hh, &mm, &timeUsed) != 2) return std::nullopt;
+        }
+        std::string_view marker = Trim(std::string_view(time).substr(static_cast<size_t>(timeUsed)));
+        if (EqualsNoCase(marker, "AM") || EqualsNoCase(marker, "PM")) {
+            if (hh < 1 || hh > 12) return std::nullopt;
+            hh = hh % 12 + (EqualsNoCase(marker, "PM") ? 12 : 0);
+        } else if (!marker.empty()) {
+            return std::nullopt;
+        }
+        if (hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59) return std::nullopt;
+    }
+    return Date{static_cast<double>(DaySerial(y, m, d)) + (hh * 3600 + mm * 60 + ss) / 86400.0};
 }
 
 }  // namespace
@@ -248,6 +309,10 @@ Date Variant::ToDate() const {
         case VariantType::Long:
         case VariantType::Single:
         case VariantType::Double: return Date{ToDouble()};
+        case VariantType::String:
+            if (auto date = ParseDateText(std::get<std::string>(m_value))) return *date;
+            throw AgentError(vbError::kTypeMismatch, kSource,
+                             "type mismatch: '" + std::get<std::string>(m_value) + "' is not a date");
         case VariantType::Null: NullUse();
         default: TypeMismatch(Type(), "Date");
     }

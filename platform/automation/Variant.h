@@ -63,6 +63,7 @@ public:
     float ToSingle() const;
     double ToDouble() const;
     std::string ToString() const;
+    // Numbers are day serials; a text is read as CDate reads it (ISO or the locale's short form), else 13.
     Date ToDate() const;
     // The object held, or an empty reference for Empty/Nothing; other values raise 13.
     ObjectRef ToObject() const;

@@ -112,6 +112,40 @@ TEST(Variant, ShowsDatesInTheLocalesForm) {
     EXPECT_EQ(Variant(Date{45000.75}).ToString(), "15.03.2023 18:00:00");
 }
 
+TEST(Variant, ReadsDateTextsAsTheToolkitDoes) {
+    struct Case {
+        const char* locale;
+        const char* text;
+        double serial;  // below 0: not a date
+    };
+    const Case cases[] = {
+        {"en-US", "2023-03-15", 45000},
+        {"en-US", " 2023-03-15 18:00 ", 45000.75},
+        {"en-US", "2023-03-15T18:00:00", 45000.75},
+        {"en-US", "3/15/2023 6:00:00 PM", 45000.75},
+        {"en-US", "3/15/2023 12:00:00 AM", 45000},
+        {"de-DE", "15.03.2023 18:00:00", 45000.75},
+        {"en-US", "2024-02-29", 45351},
+        {"en-US", "2023-02-29", -1},
+        {"en-US", "15.03.2023", -1},
+        {"en-US", "3/15/2023 25:00", -1},
+        {"en-US", "3/15/2023 6:00 XM", -1},
+        {"en-US", "last week", -1},
+        {"en-US", "", -1},
+    };
+    for (const Case& c : cases) {
+        ScopedLocale locale(c.locale);
+        if (c.serial < 0) {
+            EXPECT_THROW(Variant(c.text).ToDate(), AgentError) << c.text;
+            continue;
+        }
+        EXPECT_NEAR(Variant(c.text).ToDate().serial, c.serial, 1e-9) << c.text;
+    }
+    // Through a date and back: the locale's own form.
+    ScopedLocale locale("en-US");
+    EXPECT_EQ(Variant(Variant("2026-11-30 07:42:15").ToDate()).ToString(), "11/30/2026 7:42:15 AM");
+}
+
 TEST(Variant, CopiesArraysByValue) {
     VariantArray lines = VariantArray::Of({"CB INTERNAL", "MN"});
     Variant unit(lines);

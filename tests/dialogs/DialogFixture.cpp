@@ -1,0 +1,125 @@
+// DialogFixture: the simulated host, the agent, the motion list and the dialog's opening.
+#include "tests/dialogs/DialogFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "agent/ProgramState.h"
+#include "components/ComponentRegistration.h"
+#include "engine/EngineParts.h"
+#include "platform/loop/Timer.h"
+#include "platform/ui/Forms.h"
+#include "sim/part/PartModel.h"
+#include "support/modStringRes.h"
+
+namespace quillmet::testing {
+namespace {
+
+constexpr int32_t kWatchdogMs = 10000;
+
+std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("QUILLMET_SOURCE_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::path(QUILLMET_TEST_SOURCE_DIR);
+}
+
+}  // namespace
+
+DialogFixture::DialogFixture() {
+    RegisterComponents();
+    Program() = ProgramState{};
+    SetWizardWindowFactory([this](bool autoFeature) {
+        auto window = std::make_shared<RecordingWindow>(autoFeature);
+        windows.push_back(window);
+        return window;
+    });
+    InstallMeasureEngine();
+    machine = sim::MachineSettings::Load(SourceDir() / "resources" / "machines" / "demo-cmm.json");
+}
+
+DialogFixture::~DialogFixture() {
+    agent->Terminate();
+    ui::Forms::UnloadAll();
+    SetWizardWindowFactory(nullptr);
+    SetMeasureEngineFactory(nullptr);
+    Program() = ProgramState{};
+}
+
+void DialogFixture::SetUp() {
+    ASSERT_NE(modStringRes::GetText(113091), modStringRes::kResourceFileNotFound)
+        << "the string tables are not next to the test program";
+}
+
+void DialogFixture::Start() {
+    host = sim::SimHost::Create(machine, sim::PartModel::Load(SourceDir() / "resources" / "parts" / "demo-block.json"));
+    host->SetCompletionSink(agent);
+    ASSERT_TRUE(agent->Initialize(host, "CIRCLE"));
+    FeatureCalculation& fmc = agent->Fmc();
+    fmc.AppendRecord(recordFlag::kExecutable | recordFlag::kListed, "AM X100,Y60,Z150");
+    insertKey = std::to_string(fmc.AppendRecord(recordFlag::kExecutable | recordFlag::kListed, "AM X40,Y40,Z60"));
+    agent->MELoadCommandList();
+    windows.front()->SetMEInsertKey(insertKey);
+}
+
+void DialogFixture::OpenDcc(const std::function<void(FormDCC&)>& action, const DccOptions& options) {
+    auto dialog = std::make_shared<FormDCC>();
+    ASSERT_TRUE(dialog->Initialize(*agent, options.touch, false));
+    dialog->SetInsertKey(insertKey);
+    if (!options.probeComp.empty()) dialog->SetProbeComp(options.probeComp);
+    agent->SetDCCDialog(dialog);
+    bool shown = false;
+    driver.WhenShown("FormDCC", [&](ui::UiDriver& d, ui::Form&) {
+        shown = true;
+        action(*dialog);
+        if (dialog->Loaded() && dialog->Visible()) d.Click(Dcc("cmdClose"));
+    });
+    Timer watchdog;
+    watchdog.SetInterval(kWatchdogMs);
+    watchdog.OnTimer([this, &watchdog] {
+        watchdog.SetEnabled(false);
+        watchdogFired = true;
+        ADD_FAILURE() << "watchdog: the dialog was left open";
+        ui::Forms::UnloadAll();
+        agent->Terminate();
+    });
+    watchdog.SetEnabled(true);
+    dialog->ShowModal();
+    watchdog.SetEnabled(false);
+    EXPECT_TRUE(shown || agent->Terminated()) << "the dialog was not shown";
+    if (!agent->Terminated()) dialog->Terminate();
+    agent->SetDCCDialog(nullptr);
+}
+
+void DialogFixture::PlantTip(const std::string& probeSet, const std::string& tip, const std::string& description,
+                             const std::string& dateTime) {
+    const std::string key = "Probes\\" + probeSet + "\\" + tip;
+    Plant(key, "Description", description);
+    if (!dateTime.empty()) Plant(key, "DateTime", dateTime);
+}
+
+std::vector<CommandRecord> DialogFixture::Inserted() {
+    std::vector<CommandRecord> records;
+    FeatureCalculation& fmc = agent->Fmc();
+    fmc.ResetCommandList();
+    CommandRecord record;
+    while (fmc.GetNextRecord(record))
+        if (record.flags & recordFlag::kInserted) records.push_back(record);
+    return records;
+}
+
+std::vector<std::string> DialogFixture::Commands() const {
+    std::vector<std::string> lines;
+    if (!host) return lines;
+    for (const sim::TraceEntry& entry : host->Trace())
+        if (entry.kind == sim::TraceEntry::Kind::Completed) lines.push_back(entry.text + "  => " + std::to_string(entry.status));
+    return lines;
+}
+
+std::vector<std::string> DialogFixture::PriorityLines() const {
+    std::vector<std::string> lines;
+    if (!host) return lines;
+    for (const sim::TraceEntry& entry : host->Trace())
+        if (entry.kind == sim::TraceEntry::Kind::Priority) lines.push_back(entry.text);
+    return lines;
+}
+
+}  // namespace quillmet::testing
