@@ -3,8 +3,6 @@
 // the middle of a feature, and one that never answers.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "agent/ProgramState.h"
 #include "platform/automation/AgentError.h"
 #include "platform/automation/ClassRegistry.h"
@@ -167,17 +165,8 @@ TEST_F(AgentServer, AHostThatGoesAwayMidFeatureTerminatesTheAgent) {
 
 // A host that answers what the agent asks, from a table, except the posting of a command.
 std::optional<json> AnswerAllButCommandPost(const json& request) {
-    if (request["method"] == "create") return json{{"$host", 2}};
-    const json& params = request["params"];
-    const std::string member = params.value("member", "");
-    static const std::map<std::string, json> values{
-        {"SessionProperty", false}, {"Language", 1033}, {"UserKey", ""},      {"ProgramInformationFile", ""},
-        {"MachineProperty", true},  {"MachineKey", ""}, {"Initialize", true}, {"s1", 2},
-        {"MpOnLine", true},         {"S6A", 3},         {"S0", 0},
-    };
-    if (member == "CommandPost") return std::nullopt;
-    const auto found = values.find(member);
-    return json{{"value", found == values.end() ? json() : found->second}, {"args", params["args"]}};
+    if (request["params"].value("member", "") == "CommandPost") return std::nullopt;
+    return testing::RawHost::TableAnswer(request);
 }
 
 TEST_F(AgentServer, AHostThatNeverAnswersIsTreatedAsABusyHost) {

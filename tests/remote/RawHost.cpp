@@ -1,6 +1,8 @@
 // RawHost: a blocking connect, then reads on the loop like the agent's own.
 #include "tests/remote/RawHost.h"
 
+#include <map>
+
 #include <boost/asio/write.hpp>
 
 namespace quillmet::testing {
@@ -57,6 +59,18 @@ void RawHost::Read() {
         }
         Read();
     });
+}
+
+json RawHost::TableAnswer(const json& request) {
+    if (request["method"] == "create") return json{{"$host", 2}};
+    const json& params = request["params"];
+    static const std::map<std::string, json> values{
+        {"SessionProperty", false}, {"Language", 1033}, {"UserKey", ""},      {"ProgramInformationFile", ""},
+        {"MachineProperty", true},  {"MachineKey", ""}, {"Initialize", true}, {"s1", 2},
+        {"MpOnLine", true},         {"S6A", 3},         {"S0", 0},            {"CommandPost", 1},
+    };
+    const auto found = values.find(params.value("member", ""));
+    return json{{"value", found == values.end() ? json() : found->second}, {"args", params["args"]}};
 }
 
 void RawHost::Take(const json& message) {

@@ -24,6 +24,9 @@ public:
     using Responder = std::function<std::optional<json>(const json& request)>;
 
     RawHost(MessageLoop& loop, const std::filesystem::path& socket);
+    // The answer of a quiet demo machine to a request of the agent, from a small table (a post is
+    // command 1, members not in the table answer Null): enough for the agent to start and post.
+    static json TableAnswer(const json& request);
     ~RawHost();
 
     void SendText(const std::string& text);
