@@ -92,7 +92,7 @@ void RpcPeer::HandleLine(const std::string& line) {
     }
     if (!message.contains("method")) {
         if (message.contains("result") || message.contains("error")) {
-            HandleAnswer(message);
+            HandleAnswer(std::move(message));
             return;
         }
         Answer(id, RpcError(rpcError::kInvalidRequest, "invalid request: no method").ToJson(), true);
@@ -100,7 +100,7 @@ void RpcPeer::HandleLine(const std::string& line) {
     }
     const bool isRequest = message.contains("id");
     const json& method = message["method"];
-    const json params = message.contains("params") ? message["params"] : json::object();
+    const json params = message.contains("params") ? std::move(message["params"]) : json::object();
     if (!method.is_string() || !(params.is_object() || params.is_array())) {
         if (isRequest)
             Answer(id, RpcError(rpcError::kInvalidRequest, "invalid request: the method is a string, the params an object").ToJson(), true);
@@ -119,7 +119,7 @@ void RpcPeer::HandleLine(const std::string& line) {
     }
 }
 
-void RpcPeer::HandleAnswer(const json& message) {
+void RpcPeer::HandleAnswer(json message) {
     const json& id = message["id"];
     if (!id.is_number_integer()) return;  // not one of ours
     const auto found = m_pending.find(id.get<int64_t>());
@@ -135,7 +135,7 @@ void RpcPeer::HandleAnswer(const json& message) {
                                      : std::string("error without a message");
         pending.error.emplace(code, text, error.is_object() && error.contains("data") ? error["data"] : json());
     } else {
-        pending.result = message["result"];
+        pending.result = std::move(message["result"]);
     }
     if (pending.onAnswer) {
         Pending answered = std::move(pending);

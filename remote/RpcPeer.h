@@ -81,7 +81,7 @@ private:
     void Received(const char* data, size_t size);
     void QueueLine(std::string line);
     void HandleLine(const std::string& line);
-    void HandleAnswer(const json& message);
+    void HandleAnswer(json message);
     void Answer(const json& id, json member, bool isError);
     void Send(const json& message);
     void Write();
