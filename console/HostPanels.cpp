@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/automation/VariantArray.h"
+#include "sim/FeatureResults.h"
 #include "sim/SimHost.h"
 
 namespace quillmet::console {
@@ -68,8 +69,23 @@ std::vector<std::string> HostPanels::ProgramLines() const {
     return lines;
 }
 
+// The same rows as the headless run prints: each row as [label, actual, nominal, deviation, out of
+// tolerance].
+nlohmann::json HostPanels::Results() const {
+    nlohmann::json results = nlohmann::json::array();
+    for (const sim::FeatureResult& feature : sim::FeatureResults(m_host->State())) {
+        nlohmann::json rows = nlohmann::json::array();
+        for (const sim::ResultRow& row : feature.rows)
+            rows.push_back(nlohmann::json::array({row.label, row.actual, row.nominal, row.deviation, row.outOfTolerance}));
+        results.push_back({{"name", feature.name}, {"kind", feature.kind}, {"reported", feature.reported}, {"rows", std::move(rows)}});
+    }
+    return results;
+}
+
 nlohmann::json HostPanels::Full() {
     m_machine = Machine();
+    m_results = Results();
+    m_resultsSeen = {m_host->State().saved.size(), m_host->State().printed.size()};
     m_points = Points();
     m_program = ProgramLines();
     const sim::PartModel& part = m_host->State().part;
@@ -85,7 +101,7 @@ nlohmann::json HostPanels::Full() {
     return {{"machine", m_machine},       {"part", {{"name", part.Name()}, {"features", std::move(features)}}},
             {"points", m_points},         {"trace", std::move(trace)},
             {"program", m_program},       {"completions", m_host->AgentCompletions()},
-            {"events", Events()}};
+            {"events", Events()},         {"results", m_results}};
 }
 
 nlohmann::json HostPanels::Events() const {
@@ -131,6 +147,11 @@ nlohmann::json HostPanels::Changes() {
     if (m_host->MonitorEvents().size() != m_events) {
         m_events = m_host->MonitorEvents().size();
         changes["events"] = Events();
+    }
+    const std::pair<size_t, size_t> seen{m_host->State().saved.size(), m_host->State().printed.size()};
+    if (seen != m_resultsSeen) {
+        m_resultsSeen = seen;
+        changes["results"] = m_results = Results();
     }
     return changes;
 }

@@ -901,6 +901,8 @@ void CommandInterpreter::Format(std::string_view params, bool print) {
     FormattedReport report = ReportTable::Compose(m_state.registers.s, *layout, identity, m_state.ReportSettings());
     if (print) {
         m_state.printed.push_back(report.Text());
+        // The report belongs to the feature just saved under the current feature's name.
+        if (f && !m_state.saved.empty() && m_state.saved.back().name == f->name) m_state.saved.back().report = *layout;
         return Succeed("report printed");
     }
     auto& store = FormattedReportStore::Instance();

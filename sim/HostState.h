@@ -38,6 +38,7 @@ struct SavedFeature {
     std::string identification;
     MeasuredFeature feature;
     ReportTable::Table table{};
+    std::optional<ReportTable::Layout> report;  // the layout it was printed with ("RP")
 };
 
 struct HostState {

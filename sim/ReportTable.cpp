@@ -37,13 +37,14 @@ bool ThreeDimensional(const MeasuredFeature& f) {
     return f.shape == MeasuredFeature::Shape::Point || f.shape == MeasuredFeature::Shape::Sphere;
 }
 
-std::string Format(double value, int decimals) {
+}  // namespace
+
+std::string FormatValue(double value, int d, const Settings& s) {
+    const int decimals = row::Angular(d) ? s.angleDecimals : s.lengthDecimals;
     std::string pattern = decimals > 0 ? "0." + std::string(size_t(decimals), '0') : "0";
     static const Locale invariant = *Locale::FromName("en-US");
     return FormatNumber(value, pattern, invariant);
 }
-
-}  // namespace
 
 int RowOf(std::string_view mnemonic) {
     for (const RowName& r : kRowNames)
@@ -180,19 +181,18 @@ FormattedReport Compose(const Table& t, const Layout& layout, const Identity& id
     for (size_t k = 0; k < layout.rows.size(); ++k) {
         int d = layout.rows[k];
         const auto& r = t[size_t(d)];
-        int decimals = row::Angular(d) ? s.angleDecimals : s.lengthDecimals;
         FormattedReport::Row out;
         out.label = layout.rowLabels[k] == "PS" ? "TP" : layout.rowLabels[k];
         bool only = row::ToleranceOnly(d);
         for (char c : layout.columns) {
             std::string cell;
             switch (c) {
-            case 'A': cell = only ? "" : Format(r[kActual], decimals); break;
-            case 'N': cell = only ? "" : Format(r[kNominal], decimals); break;
-            case 'P': cell = Format(r[kPlus], decimals); break;
-            case 'M': cell = only ? "" : Format(r[kMinus], decimals); break;
-            case 'D': cell = Format(r[kDeviation], decimals); break;
-            case 'O': cell = Format(r[kOutOfTolerance], decimals); break;
+            case 'A': cell = only ? "" : FormatValue(r[kActual], d, s); break;
+            case 'N': cell = only ? "" : FormatValue(r[kNominal], d, s); break;
+            case 'P': cell = FormatValue(r[kPlus], d, s); break;
+            case 'M': cell = only ? "" : FormatValue(r[kMinus], d, s); break;
+            case 'D': cell = FormatValue(r[kDeviation], d, s); break;
+            case 'O': cell = FormatValue(r[kOutOfTolerance], d, s); break;
             default: break;
             }
             out.cells.push_back(cell);

@@ -58,6 +58,10 @@ struct Identity {
 };
 FormattedReport Compose(const Table& table, const Layout& layout, const Identity& identity, const Settings& settings);
 
+// A value of row d as the report writes it: the angle decimals for angles, the length decimals
+// for all others, "." as the separator.
+std::string FormatValue(double value, int d, const Settings& settings);
+
 // The data index of a row mnemonic ("X", "DI", "TP"); -1 for none.
 int RowOf(std::string_view mnemonic);
 

@@ -26,6 +26,14 @@ void ReportHeadlessRun(const HeadlessResult& result, const char* program) {
     for (const PostedCommand& posted : result.commands) std::printf("%s\n", posted.Line(true).c_str());
     std::printf("\n");
     for (const std::string& line : result.program) std::printf("%s\n", line.c_str());
+    if (!result.results.empty()) std::printf("\nResults\n");
+    for (const sim::FeatureResult& feature : result.results) {
+        std::printf("%s (%s%s)\n", feature.name.c_str(), feature.kind.c_str(), feature.reported ? ", reported" : "");
+        std::printf("  %-5s %12s %12s %12s\n", "Row", "Actual", "Nominal", "Deviation");
+        for (const sim::ResultRow& row : feature.rows)
+            std::printf("  %-5s %12s %12s %12s%s\n", row.label.c_str(), row.actual.c_str(), row.nominal.c_str(),
+                        row.deviation.c_str(), row.outOfTolerance ? "  out of tolerance" : "");
+    }
     std::fflush(stdout);
     if (!result.error.empty()) std::fprintf(stderr, "%s: %s\n", program, result.error.c_str());
     SetExitCode(result.exitCode);

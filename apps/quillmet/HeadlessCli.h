@@ -1,6 +1,7 @@
 // HeadlessCli: what the subcommands that measure headless share on the command line: their options
 // (the command string, the operator script, the machine and part, the time-out) and their output
-// (each command with the host's answer, a blank line, the part program; the exit code).
+// (each command with the host's answer, a blank line, the part program, the results of each feature
+// saved: actual, nominal and deviation of its report's rows; the exit code).
 #pragma once
 
 #include <memory>
@@ -22,7 +23,7 @@ private:
     int m_timeoutMs = 5000;
 };
 
-// Prints the run's commands and part program to stdout and its error to stderr, as the program
+// Prints the run's commands, part program and results to stdout and its error to stderr, as the program
 // named; sets the exit code.
 void ReportHeadlessRun(const HeadlessResult& result, const char* program);
 

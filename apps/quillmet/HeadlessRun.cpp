@@ -96,6 +96,7 @@ void ReadHostRecords(const sim::SimHost& host, HeadlessResult& result) {
         result.blocks.push_back(block.kind);
         result.blocks.insert(result.blocks.end(), block.lines.begin(), block.lines.end());
     }
+    result.results = sim::FeatureResults(host.State());
     for (const auto& [event, data] : host.MonitorEvents()) {
         if (event != kErrorEvent || !result.error.empty()) continue;
         const VariantArray& report = data.ToArray();

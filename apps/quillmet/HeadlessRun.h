@@ -1,7 +1,7 @@
 // HeadlessRun: one feature measured without a screen: the simulated host with a machine and a part,
 // the agent with its engine and its real windows, and an operator script playing the person at the
 // windows and at the machine. The result holds the command lines the agent posted with the host's
-// answers, the part program, and how the run ended.
+// answers, the part program, what was measured, and how the run ended.
 #pragma once
 
 #include <chrono>
@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "sim/FeatureResults.h"
 
 namespace quillmet::sim {
 class SimHost;
@@ -45,6 +47,7 @@ struct HeadlessResult {
     std::vector<PostedCommand> commands;  // each command the agent posted, with the host's answer
     std::vector<std::string> program;   // the part program as text, line by line
     std::vector<std::string> blocks;    // the lines of the feature blocks recorded ("3", label, lines…)
+    std::vector<sim::FeatureResult> results;  // each feature saved, with its report rows
 };
 
 // Runs the whole feature on a loop of its own. Errors in the options (a missing file, a script that
@@ -54,7 +57,8 @@ HeadlessResult RunHeadless(const HeadlessOptions& options);
 // The simulated host with the options' machine and part (the demo ones beside the program by default).
 std::shared_ptr<sim::SimHost> CreateSimHost(const HeadlessOptions& options);
 // What the host saw of a run, into the result: the commands completed, the part program, its
-// feature blocks, an error the agent reported, and the exit code (kept error or not).
+// feature blocks, the saved features' results, an error the agent reported, and the exit code
+// (kept error or not).
 void ReadHostRecords(const sim::SimHost& host, HeadlessResult& result);
 
 }  // namespace quillmet::app

@@ -1,5 +1,6 @@
 // panels.js: the simulated host around the agent: the host toolbar that starts a feature, the
-// machine pendant, the part view, the part program, the command trace, the agent's events and help.
+// machine pendant, the part view, the part program, the results of the features measured, the
+// command trace, the agent's events and help.
 import { escapeHtml } from './forms.js';
 
 const FEATURES = [
@@ -129,7 +130,7 @@ export class Panels {
     if (!host) return;
     if (status) this.status = status;
     if (changes) {
-      for (const key of ['machine', 'points', 'program', 'completions', 'events'])
+      for (const key of ['machine', 'points', 'program', 'completions', 'events', 'results'])
         if (changes[key] !== undefined) host[key] = changes[key];
       if (changes.trace) {
         host.trace.push(...changes.trace);
@@ -159,7 +160,23 @@ export class Panels {
     for (const button of document.querySelectorAll('#features button, #start')) button.disabled = !!this.status.running;
     $('hostcancel').disabled = !this.status.running;
     $('events').innerHTML = events.map((e) => `<li>event ${e.event}${e.text ? ': ' + escapeHtml(e.text) : ''}</li>`).join('');
+    this.renderResults();
     this.drawPart();
+  }
+
+  // Each feature saved in the session, the newest first: its report's rows with the actual, the
+  // nominal and the deviation, a row out of tolerance in red.
+  renderResults() {
+    const results = this.host.results || [];
+    if (this.resultsShown === results) return;
+    this.resultsShown = results;
+    $('results-count').textContent = String(results.length);
+    $('results').innerHTML = [...results].reverse().map((f) =>
+      `<table class="feature"><caption>${escapeHtml(f.name)} <span class="sub">${escapeHtml(f.kind)}${f.reported ? ' · reported' : ''}</span></caption>` +
+      '<thead><tr><th></th><th>Actual</th><th>Nominal</th><th>Deviation</th></tr></thead><tbody>' +
+      f.rows.map(([label, actual, nominal, deviation, out]) =>
+        `<tr${out ? ' class="out"' : ''}><th>${escapeHtml(label)}</th><td>${escapeHtml(actual)}</td><td>${escapeHtml(nominal)}</td><td>${escapeHtml(deviation)}</td></tr>`).join('') +
+      '</tbody></table>').join('');
   }
 
   addTrace(entries) {

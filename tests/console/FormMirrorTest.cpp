@@ -181,5 +181,39 @@ TEST_F(HostPanelsTest, TheSwitchesAndThePendantActOnTheMachine) {
     EXPECT_THROW(m_panels->Operate("fly away"), std::invalid_argument);
 }
 
+sim::SavedFeature SavedCircle(const std::string& name, double diameter) {
+    sim::SavedFeature saved;
+    saved.name = name;
+    saved.feature.shape = sim::MeasuredFeature::Shape::Circle;
+    saved.table[sim::row::kDiameter] = {diameter, 20, 0.05, -0.05, diameter - 20, diameter > 20.05 ? diameter - 20.05 : 0};
+    return saved;
+}
+
+// Each feature saved in the session with its rows, in the first message and, once a feature is
+// saved or printed, in the next changes only.
+TEST_F(HostPanelsTest, TheResultsGoOnceForEachFeatureSavedOrPrinted) {
+    EXPECT_EQ(m_panels->Full().at("results"), nlohmann::json::array());
+
+    m_host->State().saved.push_back(SavedCircle("CIR1", 20.08));
+    nlohmann::json changes = m_panels->Changes();
+    ASSERT_TRUE(changes.contains("results")) << changes.dump();
+    ASSERT_EQ(changes["results"].size(), 1u);
+    const nlohmann::json& first = changes["results"][0];
+    EXPECT_EQ(first.at("name"), "CIR1");
+    EXPECT_EQ(first.at("kind"), "Circle");
+    EXPECT_EQ(first.at("reported"), false);
+    EXPECT_EQ(first.at("rows")[3], nlohmann::json::parse(R"(["DI", "20.0800", "20.0000", "0.0800", true])"));
+    EXPECT_FALSE(m_panels->Changes().contains("results")) << "nothing new";
+
+    // The report printed for it: its rows become the report's.
+    m_host->State().saved.back().report = sim::ReportTable::Layout{.columns = "A", .rowLabels = {"DI"}, .rows = {sim::row::kDiameter}};
+    m_host->State().printed.push_back("report");
+    changes = m_panels->Changes();
+    ASSERT_TRUE(changes.contains("results"));
+    EXPECT_EQ(changes["results"][0].at("reported"), true);
+    EXPECT_EQ(changes["results"][0].at("rows").size(), 1u);
+    EXPECT_EQ(m_panels->Full().at("results"), changes["results"]) << "a new page gets the same";
+}
+
 }  // namespace
 }  // namespace quillmet::console

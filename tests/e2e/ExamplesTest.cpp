@@ -199,7 +199,7 @@ TEST_F(Examples, TheAutoFeatureWindowEndsOnCancel) {
     EXPECT_EQ(wizard.exitCode, 2);
 }
 
-TEST_F(Examples, TheMeasureCommandPrintsTheCommandsAndTheProgram) {
+TEST_F(Examples, TheMeasureCommandPrintsTheCommandsTheProgramAndTheResults) {
     InstallDefaults();
     const auto hive = m_folder / "hive.db";
     const std::string command = "QUILLMET_HIVE='" + hive.string() + "' '" + (ProgramFolder() / "quillmet").string() +
@@ -222,6 +222,12 @@ TEST_F(Examples, TheMeasureCommandPrintsTheCommandsAndTheProgram) {
     std::string program = "\n\n" + block[1] + "\n";
     for (size_t i = 2; i < block.size(); ++i) program += "  " + block[i] + "\n";
     EXPECT_NE(output.find(program), std::string::npos) << "the part program is printed:\n" << output;
+    // Then what was measured: the circle's rows with actual, nominal and deviation.
+    const size_t results = output.find("\nResults\n_CIRC1 (Circle)\n  Row         Actual      Nominal    Deviation\n  X  ");
+    ASSERT_NE(results, std::string::npos) << output;
+    EXPECT_GT(results, output.find(program)) << "after the part program";
+    for (const char* row : {"\n  Y  ", "\n  Z  ", "\n  DI  ", "\n  FM  "})
+        EXPECT_NE(output.find(row, results), std::string::npos) << row << " in\n" << output;
 }
 
 // Every feature program on the simulated host, from the streamlined start of the demo machine: the

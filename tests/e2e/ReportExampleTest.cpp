@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "apps/quillmet/HeadlessRun.h"
 #include "platform/hive/Hive.h"
@@ -69,6 +70,21 @@ TEST_F(ReportExample, AReportedCircleAndARepeat) {
     const auto block = ReadLines(SourceDir() / "tests" / "e2e" / "expected" / "circle-report.block");
     ASSERT_FALSE(block.empty());
     EXPECT_EQ(result.blocks, block) << Joined(result.blocks);
+
+    // The results: both circles with the report's rows, the first with the drawing's nominal.
+    ASSERT_EQ(result.results.size(), 2u);
+    for (const sim::FeatureResult& feature : result.results) {
+        EXPECT_EQ(feature.name, "_CIRC1");
+        EXPECT_TRUE(feature.reported);
+        std::vector<std::string> labels;
+        for (const sim::ResultRow& row : feature.rows) labels.push_back(row.label);
+        EXPECT_EQ(labels, (std::vector<std::string>{"X", "Y", "DI", "TP", "FM"}));
+    }
+    const sim::ResultRow& bore = result.results[0].rows[2];
+    EXPECT_EQ(bore.nominal, "20.0000");
+    EXPECT_NEAR(std::stod(bore.deviation), std::stod(bore.actual) - 20, 1.5e-4) << bore.actual;
+    const sim::ResultRow& boss = result.results[1].rows[2];
+    EXPECT_EQ(boss.nominal, boss.actual) << "accepted as it came";
 }
 
 }  // namespace

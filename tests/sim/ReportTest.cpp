@@ -1,11 +1,13 @@
 // The report value table: loading a measured feature, the deviation arithmetic of "DT" in
-// bilateral and limit tolerancing, the true position with and without MMC, and the report the
-// host formats ("FM"), prints ("RP") and saves ("DV", "SF", "ID").
+// bilateral and limit tolerancing, the true position with and without MMC, the report the host
+// formats ("FM"), prints ("RP") and saves ("DV", "SF", "ID"), and the session's results read from
+// the saved features.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "agent/host/FormattedReport.h"
+#include "sim/FeatureResults.h"
 #include "tests/sim/SimHostFixture.h"
 
 namespace quillmet::sim {
@@ -152,6 +154,38 @@ TEST_F(ReportTest, RecordsSetValuesSaveAndPrint) {
     ASSERT_EQ(Run("RP %A:DI"), 0);
     ASSERT_EQ(host->State().printed.size(), 1u);
     EXPECT_EQ(host->State().printed.front(), "Feature: CIR1\n     Actual\nDI  20.0000  *\n");
+}
+
+// A reported feature shows its report's rows from the table as it was saved; a feature saved
+// without a report shows the rows of its kind, and a feature never saved shows nothing.
+TEST_F(ReportTest, TheResultsFollowEachSavedFeaturesReport) {
+    MeasureBore();
+    ASSERT_EQ(Run("DV 5,1,19.9"), 0);
+    ASSERT_EQ(Run("SF CIR1,2"), 0);
+    ASSERT_EQ(Run("RP %ADN:X,DI,PS"), 0);
+    // Values changed after the save belong to no saved feature.
+    ASSERT_EQ(Run("DV 2,1,41"), 0);
+    MeasureBore();
+    ASSERT_EQ(Run("SF CIR2"), 0);
+    MeasureBore();
+
+    const std::vector<FeatureResult> results = FeatureResults(host->State());
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].name, "CIR1");
+    EXPECT_EQ(results[0].kind, "Circle");
+    EXPECT_TRUE(results[0].reported);
+    EXPECT_EQ(results[0].rows, (std::vector<ResultRow>{
+                                   {"X", "40.0000", "40.0000", "0.0000", false},
+                                   {"DI", "20.0000", "19.9000", "0.1000", true},
+                                   {"TP", "", "", "0.0000", false},
+                               }));
+    EXPECT_EQ(results[1].name, "CIR2");
+    EXPECT_FALSE(results[1].reported);
+    std::vector<std::string> labels;
+    for (const ResultRow& row : results[1].rows) labels.push_back(row.label);
+    EXPECT_EQ(labels, StandardRows(MeasuredFeature::Shape::Circle));
+    EXPECT_EQ(results[1].rows[3], (ResultRow{"DI", "20.0000", "20.0000", "0.0000", false}));
+    EXPECT_EQ(results[1].rows[4], (ResultRow{"FM", "", "", "0.0000", false})) << "the form is the deviation of its zone";
 }
 
 TEST_F(ReportTest, LimitModeLoadsLimits) {
