@@ -72,6 +72,11 @@ std::string TypeName(int32_t code) {
 
 CommandInterpreter::CommandInterpreter(HostState& state) : m_state(state) {}
 
+void CommandInterpreter::SetRefusal(const std::string& mnemonic, int32_t status) {
+    if (status == status::kOk) m_refusals.erase(Upper(mnemonic));
+    else m_refusals[Upper(mnemonic)] = status;
+}
+
 void CommandInterpreter::Fail(int32_t status, std::string message) {
     m_state.registers.S0 = status;
     m_message = std::move(message);
@@ -133,6 +138,10 @@ CommandInterpreter::Outcome CommandInterpreter::Execute(std::string_view rawLine
     size_t blank = line.find(' ');
     std::string mnemonic = Upper(line.substr(0, blank));
     std::string_view params = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+    if (auto refused = m_refusals.find(mnemonic); refused != m_refusals.end()) {
+        Fail(refused->second, mnemonic + ": refused");
+        return Outcome::Done;
+    }
     std::vector<std::string> p = Split(params);
     Registers& r = m_state.registers;
     double unit = m_state.Unit();

@@ -58,6 +58,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,9 @@ public:
     Outcome Execute(std::string_view line);
     // A priority line; it never waits.
     void ExecutePriority(std::string_view line);
+    // From now on every line with the mnemonic fails with the status, as a host that will not take
+    // it; status 0 takes it again.
+    void SetRefusal(const std::string& mnemonic, int32_t status);
 
     bool Waiting() const { return m_wait != Wait::None; }
     // What the waiting line waits for ("a touch", "an answer D, P or R"); empty when none.
@@ -135,6 +139,7 @@ private:
     std::string m_message;
     std::string m_prompt;
     std::string m_promptFirstLine;
+    std::map<std::string, int32_t> m_refusals;  // mnemonic (upper case) -> status
 };
 
 }  // namespace quillmet::sim

@@ -73,6 +73,8 @@ public:
     // Completion comes this long after the command ran; per mnemonic ("QP") or for every command.
     void SetCommandDelay(std::chrono::milliseconds delay) { m_delay = delay; }
     void SetCommandDelay(const std::string& mnemonic, std::chrono::milliseconds delay);
+    // Lines with the mnemonic fail with the status from now on (0: they run again).
+    void SetRefusal(const std::string& mnemonic, int32_t status) { m_interpreter.SetRefusal(mnemonic, status); }
     // A stuck host takes commands and never completes them; clearing it runs what is waiting.
     void SetStuck(bool stuck);
     bool Stuck() const { return m_stuck; }

@@ -188,6 +188,19 @@ TEST_F(ReportTest, TheResultsFollowEachSavedFeaturesReport) {
     EXPECT_EQ(results[1].rows[4], (ResultRow{"FM", "", "", "0.0000", false})) << "the form is the deviation of its zone";
 }
 
+// A host set to refuse a command fails it with that status and changes nothing, until it is set
+// to take it again.
+TEST_F(ReportTest, ARefusedCommandFailsAndChangesNothing) {
+    MeasureBore();
+    host->SetRefusal("dv", status::kNotNow);
+    EXPECT_EQ(Run("DV 5,1,19.9"), status::kNotNow);
+    EXPECT_EQ(mlb->s(5, 1), 20);
+    EXPECT_EQ(Run("DT 5"), 0) << "other commands run";
+    host->SetRefusal("DV", status::kOk);
+    EXPECT_EQ(Run("DV 5,1,19.9"), 0);
+    EXPECT_EQ(mlb->s(5, 1), 19.9);
+}
+
 TEST_F(ReportTest, LimitModeLoadsLimits) {
     host->State().settings.limitTolerancing = true;
     MeasureBore();
