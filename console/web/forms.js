@@ -407,8 +407,29 @@ export class Desktop {
     entry.look.innerHTML = `<span class="track"></span>${ticks}<span class="thumb" style="left:${at(p.Value ?? 0) - 5}px"></span>`;
   }
 
+  // The scroll bar's geometry in pixels: its arrows, the track between them and the thumb in it.
+  scrollGeometry(entry) {
+    const p = entry.node.p;
+    const height = this.px(p.Height), arrow = Math.min(16, height / 2);
+    const low = Math.min(p.Min ?? 0, p.Max ?? 0), high = Math.max(p.Min ?? 0, p.Max ?? 0);
+    const track = Math.max(0, height - 2 * arrow);
+    // As on the desktop: a thumb as long as a page is of the whole, never shorter than 8 pixels;
+    // none when there is nowhere to scroll.
+    const page = Math.max(1, p.LargeChange || 1);
+    const thumb = high > low ? Math.min(track, Math.max(8, (track * page) / (high - low + page))) : 0;
+    const fraction = high > low ? ((p.Value ?? low) - low) / (high - low) : 0;
+    const top = arrow + fraction * (track - thumb);
+    return { arrow, track, thumb, top, low, high, valueAt: (y) => Math.round(low + Math.min(1, Math.max(0, (y - arrow - thumb / 2) / Math.max(1, track - thumb))) * (high - low)) };
+  }
+
   renderVScrollBar(entry) {
-    entry.look.innerHTML = '<span class="arrow up" data-step="-1"></span><span class="arrow down" data-step="1"></span>';
+    // The agent has answered: its value holds from now on.
+    delete entry.asked;
+    const g = this.scrollGeometry(entry);
+    entry.el.classList.toggle('idle', g.thumb === 0);
+    entry.look.innerHTML = `<span class="arrow up" data-step="-1" style="height:${g.arrow}px"></span>` +
+      (g.thumb ? `<span class="thumb" style="top:${g.top}px;height:${g.thumb}px"></span>` : '') +
+      `<span class="arrow down" data-step="1" style="height:${g.arrow}px"></span>`;
   }
 
   renderListView(entry) {
@@ -515,6 +536,16 @@ export class Desktop {
           this.ui('mousedown', path, undefined, this.mouseAt(entry, e));
         });
         el.addEventListener('pointerup', (e) => { if (own(e)) this.ui('mouseup', path, undefined, this.mouseAt(entry, e)); });
+        // A double click selects the word under the pointer, as the desktop's edit box does: a
+        // number in a cell is one word, so that what is typed next replaces it.
+        el.addEventListener('dblclick', (e) => {
+          if (!own(e)) return;
+          const text = Array.from(entry.node.layout.displayText ?? entry.node.p.Text ?? '');
+          let start = Math.min(this.caretAt(entry, e), text.length), end = start;
+          while (start > 0 && !/\s/.test(text[start - 1])) start--;
+          while (end < text.length && !/\s/.test(text[end])) end++;
+          this.ui('caret', path, undefined, { start, length: end - start });
+        });
         break;
       case 'ComboBox':
         el.addEventListener('pointerdown', (e) => {
@@ -580,15 +611,46 @@ export class Desktop {
         });
         break;
       }
-      case 'VScrollBar':
-        el.addEventListener('click', (e) => {
-          const p = entry.node.p;
-          const step = Number(e.target.dataset.step || 0);
-          if (!step) return;
-          const value = Math.min(p.Max, Math.max(p.Min, (p.Value || 0) + step * (p.SmallChange || 1)));
+      case 'VScrollBar': {
+        // An arrow moves by a small change, the track above or below the thumb by a page; the thumb
+        // follows the pointer while it is held and its value goes to the agent on release.
+        // Clicks quicker than the agent's answer count from the value last asked for.
+        const current = () => entry.asked ?? entry.node.p.Value ?? this.scrollGeometry(entry).low;
+        const moveTo = (value) => {
+          const g = this.scrollGeometry(entry);
+          value = Math.min(g.high, Math.max(g.low, value));
+          if (value === current()) return;
+          entry.asked = value;
           this.ui('drag', path, value);
+        };
+        el.addEventListener('pointerdown', (e) => {
+          if (!own(e)) return;
+          e.preventDefault();
+          const p = entry.node.p, g = this.scrollGeometry(entry);
+          const y = e.clientY - el.getBoundingClientRect().top;
+          const step = Number(e.target.dataset.step || 0);
+          if (step) return moveTo(current() + step * (p.SmallChange || 1));
+          if (e.target.classList.contains('thumb')) {
+            el.setPointerCapture(e.pointerId);
+            entry.grab = y - g.top - g.thumb / 2;
+            return;
+          }
+          if (g.thumb) moveTo(current() + (y < g.top ? -1 : 1) * (p.LargeChange || 1));
+        });
+        el.addEventListener('pointermove', (e) => {
+          if (!el.hasPointerCapture(e.pointerId)) return;
+          const g = this.scrollGeometry(entry), thumb = entry.look.querySelector('.thumb');
+          const y = e.clientY - el.getBoundingClientRect().top - entry.grab;
+          if (thumb) thumb.style.top = `${Math.min(g.arrow + g.track - g.thumb, Math.max(g.arrow, y - g.thumb / 2))}px`;
+        });
+        el.addEventListener('pointerup', (e) => {
+          if (!el.hasPointerCapture(e.pointerId)) return;
+          el.releasePointerCapture(e.pointerId);
+          moveTo(this.scrollGeometry(entry).valueAt(e.clientY - el.getBoundingClientRect().top - entry.grab));
+          this.render(entry);
         });
         break;
+      }
       default:
         break;
     }
