@@ -5,90 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "agent/ProgramState.h"
+#include "platform/hive/Hive.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UiDriver.h"
 #include "report/FormInspectionRpt.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
-#include "tests/report/CompletionFixture.h"
+#include "tests/report/ReportDialogFixture.h"
 
 namespace quillmet {
 namespace {
 
-using testing::CompletionFixture;
-using Action = std::function<void(ui::UiDriver&, FormInspectionRpt&)>;
+using testing::Cell;
+using testing::Joined;
+using testing::kRed;
+using testing::kReportBase;
 
-constexpr const char* kBase = "Kelvory\\Users\\Demo\\InspectionDefaults";
-constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "  " + line + "\n";
-    return text;
-}
-
-// The report's cells of the circle's default layout: rows X, Y, DI, PS (then FM), columns A, N, P,
-// M, D, O.
-std::string Cell(int row, int column) { return "FormInspectionRpt.txtData(" + std::to_string(row * 6 + column) + ")"; }
-
-class FormInspectionRptTest : public CompletionFixture {
-protected:
-    void SetUp() override {
-        CompletionFixture::SetUp();
-        InstallReportDialog();
-        informationFile = (Folder() / "part.ini").string();
-        Plant(std::string(kBase) + "\\Headings", "FeatureName", "true");
-        Plant(std::string(kBase) + "\\Headings", "FeatureType", "true");
-        Plant(std::string(kBase) + "\\Headings", "SeqNum", "false");
-        Plant(std::string(kBase) + "\\Headings", "IDData", "false");
-        Plant(std::string(kBase) + "\\Headings", "DisplayValues", "true");
-        Plant(std::string(kBase) + "\\Headings", "ColumnTitles", "true");
-        Plant(std::string(kBase) + "\\Headings", "FeatureGraph", "false");
-        Plant(std::string(kBase) + "\\Columns", "Bilateral", "A,N,P,M,D,O");
-        Plant(std::string(kBase) + "\\Columns", "Limit", "A,P,M,D,O,B");
-        Plant(std::string(kBase) + "\\Circle", "Rows", "1,2,DI,PS,FM");
-    }
-
-    // Measures the circle and answers the report with the action; the dialog's answer.
-    int16_t Report(const Action& action) {
-        int16_t answer = -1;
-        m_driver.WhenShown("FormInspectionRpt", [&](ui::UiDriver& driver, ui::Form& form) {
-            auto& dialog = static_cast<FormInspectionRpt&>(form);
-            action(driver, dialog);
-            // Whatever the action left open ends with Cancel, so that the run ends.
-            if (dialog.Loaded() && dialog.Visible()) {
-                answer = -2;
-                driver.Click("FormInspectionRpt.cmdCancel");
-            }
-        });
-        for (double angle : {0.0, 120.0, 240.0}) Touch("BORE1", angle);
-        Run("CIRCLE", {1, 2, 3});
-        EXPECT_EQ(m_driver.PendingAnswers(), 0u) << "the report was not shown";
-        return answer;
-    }
-    // Answers the next message box with its button (1 the first).
-    void AnswerMessage(ui::UiDriver& driver, int button, std::string* text = nullptr) {
-        driver.WhenShown("frmMessageBox", [button, text](ui::UiDriver& d, ui::Form& form) {
-            if (text) *text = static_cast<const ui::Label*>(form.Find("lblMsg"))->Caption();
-            d.Click("frmMessageBox.cmdButton(" + std::to_string(button) + ")");
-        });
-    }
-    // The report lines of the recorded feature block: from the first DV or SF line on.
-    std::vector<std::string> ReportLines() const {
-        std::vector<std::string> lines;
-        const auto blocks = Blocks();
-        if (blocks.empty()) return lines;
-        for (const std::string& line : blocks.back())
-            if (line.starts_with("DV ") || line.starts_with("SF ") || line.starts_with("ID ") || line.starts_with("RP "))
-                lines.push_back(line);
-        return lines;
-    }
-
-    ui::UiDriver m_driver;
-};
+class FormInspectionRptTest : public testing::ReportDialogFixture {};
 
 TEST_F(FormInspectionRptTest, OkWithTheDefaultNameRecordsTheSaveAndReportLinesAndTheSequenceNumber) {
     std::string name, type, seq;
@@ -251,18 +188,78 @@ TEST_F(FormInspectionRptTest, TheFormatTextFollowsTheHeadingBoxes) {
     EXPECT_EQ(ReportLines().back(), "RP ?#&!^ANPMDO:X,Y,DI,TP,FM");
 }
 
-TEST_F(FormInspectionRptTest, AnUnreadableRowsValueCancelsTheFeature) {
-    Plant(std::string(kBase) + "\\Circle", "Rows", "1,2,QQ");
-    bool shown = false;
-    m_driver.WhenShown("FormInspectionRpt", [&](ui::UiDriver& driver, ui::Form&) {
-        shown = true;
-        driver.Click("FormInspectionRpt.cmdOK");
-    });
-    for (double angle : {0.0, 120.0, 240.0}) Touch("BORE1", angle);
-    Run("CIRCLE", {1, 2, 3});
-    EXPECT_FALSE(shown);
-    EXPECT_EQ(Completions(), std::vector<bool>{true});
-    EXPECT_TRUE(Blocks().empty());
+// A registry layout that names what is not there closes the dialog before it shows, as Cancel,
+// and the feature goes on cancelled.
+TEST_F(FormInspectionRptTest, AnUnreadableLayoutCancelsTheFeature) {
+    struct Row {
+        const char* description;
+        const char* key;
+        const char* value;
+        const char* data;
+    };
+    const Row rows[] = {
+        {"a row that is none", "\\Circle", "Rows", "1,2,QQ"},
+        {"an axis beyond the third", "\\Circle", "Rows", "1,4"},
+        {"a column that is none", "\\Columns", "Bilateral", "A,N,Q"},
+        {"seven columns", "\\Columns", "Bilateral", "A,N,P,M,D,O,B"},
+    };
+    for (const Row& row : rows) {
+        Plant(std::string(kReportBase) + row.key, row.value, row.data);
+        for (double angle : {0.0, 120.0, 240.0}) Touch("BORE1", angle);
+        Run("CIRCLE", {1, 2, 3});
+        EXPECT_EQ(Completions(), std::vector<bool>{true}) << row.description;
+        EXPECT_TRUE(Blocks().empty()) << row.description;
+        EXPECT_TRUE(CommandsFrom("FM ").empty()) << row.description << ": the report was never shown\n" << Joined(Commands());
+        EXPECT_TRUE(CommandsFrom("SF ").empty()) << row.description;
+        SetUp();
+        Restart();
+    }
+}
+
+// The identification texts: a new one goes to the top of the recent list, the oldest dropping out
+// beyond 21; one already listed is not listed twice.
+TEST_F(FormInspectionRptTest, TheRecentIdentificationTextsKeepTwentyOne) {
+    const auto plantList = [this] {
+        for (int i = 0; i <= 20; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "MRU%02d", i);
+            Plant("Common\\ISData", name, "Lot " + std::to_string(i));
+        }
+    };
+    const auto list = [this] {
+        std::vector<std::string> texts;
+        const auto key = HiveFile().OpenKey(Hive::kRoot, "SOFTWARE\\Orvanta\\Common\\ISData");
+        if (!key) return texts;
+        for (int i = 0; i < 30; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "MRU%02d", i);
+            if (auto text = HiveFile().GetValue(*key, name)) texts.push_back(*text);
+        }
+        return texts;
+    };
+    struct Row {
+        const char* text;
+        std::string first, last;  // the list's first and last entries afterwards
+    };
+    const Row rows[] = {{"Lot new", "Lot new", "Lot 19"}, {"Lot 5", "Lot 0", "Lot 20"}};
+    for (const Row& row : rows) {
+        plantList();
+        std::vector<std::string> offered;
+        Report([&](ui::UiDriver& driver, FormInspectionRpt& dialog) {
+            for (int16_t i = 0; i < dialog.cboIDData.ListCount(); ++i) offered.push_back(dialog.cboIDData.List(i));
+            driver.Click("FormInspectionRpt.chkIDData");
+            driver.SetText("FormInspectionRpt.txtID", row.text);
+            driver.Click("FormInspectionRpt.cmdOK");
+        });
+        ASSERT_EQ(offered.size(), 21u) << row.text;
+        EXPECT_EQ(offered.front(), "Lot 0");
+        const auto texts = list();
+        ASSERT_EQ(texts.size(), 21u) << row.text;
+        EXPECT_EQ(texts.front(), row.first) << row.text;
+        EXPECT_EQ(texts.back(), row.last) << row.text;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), row.text), 1) << row.text;
+        Restart();
+    }
 }
 
 }  // namespace
