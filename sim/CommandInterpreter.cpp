@@ -12,6 +12,8 @@
 #include "platform/locale/NumberFormat.h"
 #include "sim/FeatureBuilder.h"
 #include "sim/HostStatus.h"
+#include "sim/ScanPath.h"
+#include "sim/Scanner.h"
 #include "sim/fit/FitError.h"
 
 namespace quillmet::sim {
@@ -764,6 +766,7 @@ void CommandInterpreter::Agent(std::string_view params) {
 
 void CommandInterpreter::Scan(std::string_view params) {
     auto p = Split(params);
+    if (IsAgentScanLine(p)) return ScanPathLine(p);
     if (p.empty()) return Fail(status::kMalformed, "SCAN.SCAN: expected LINE or ARC");
     std::string kind = Upper(p[0]);
     std::vector<double> v;
@@ -814,6 +817,22 @@ void CommandInterpreter::Scan(std::string_view params) {
     m_state.registers.S7 = taken;
     if (taken == 0) return Fail(status::kMissed, "SCAN.SCAN: no target touched the part");
     Succeed(std::to_string(taken) + " points scanned");
+}
+
+void CommandInterpreter::ScanPathLine(const std::vector<std::string>& params) {
+    ScanPath path;
+    try {
+        path = ReadScanLine(params, m_state.Unit(), {m_state.settings.scanSampleRate, m_state.settings.scanSpeed});
+    } catch (const std::invalid_argument& e) {
+        return Fail(status::kMalformed, e.what());
+    }
+    if (!RequireMachine(true)) return;
+    const std::vector<Contact> contacts = ScanSurface(m_state, path);
+    for (const Contact& contact : contacts) TakePoint(contact);
+    if (!contacts.empty()) m_state.probe = contacts.back().centre;
+    m_state.registers.S7 = static_cast<double>(contacts.size());
+    if (contacts.empty()) return Fail(status::kMissed, "Scan.Scan: the path met no surface");
+    Succeed(std::to_string(contacts.size()) + (path.analog ? " points tracked" : " points scanned"));
 }
 
 void CommandInterpreter::ScanSegment(std::string_view params) {

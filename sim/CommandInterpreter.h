@@ -40,6 +40,8 @@
 //                         i, j, k, every pitch mm
 //   AG SCAN.SCAN ARC,cx,cy,cz,ai,aj,ak,diameter,start,span,pitch,INT|EXT   touches around a circle
 //                         about the axis, from start over span degrees, every pitch degrees
+//   AG Scan.Scan LINE|ARC|ELLIPSE,TOUCH|ANALOG,…,inc,dist,speed,speed2,filter   the agent's scan
+//                         lines (see ScanPath): touches or tracks the real surface, filters, takes
 //   AG Mirevan.ScanSegment inc,AM X..,Y..,Z..  scans the surface along the move, every inc mm
 //   AG Scorvel.Plot<kind> ...  records a form plot request
 // Machine queries
@@ -61,6 +63,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sim/HostState.h"
 #include "sim/OperatorAction.h"
@@ -125,6 +128,8 @@ private:
     void SearchTouch(std::string_view params);
     void Agent(std::string_view params);
     void Scan(std::string_view params);
+    // The agent's own scan lines ("Scan.Scan LINE,TOUCH,…"): the path scanned, filtered and taken.
+    void ScanPathLine(const std::vector<std::string>& params);
     void ScanSegment(std::string_view params);
     void Prompt(std::string_view params, bool firstLine);
     void Deviation(std::string_view params);

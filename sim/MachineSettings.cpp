@@ -65,6 +65,7 @@ MachineSettings MachineSettings::FromJson(const nlohmann::json& d, std::string_v
             m.secondaryScanSpeed = s[1].get<double>();
         }
         m.averagingFilter = WholeNumber(d, "averagingFilter", m.averagingFilter, 0, 7);
+        if (d.contains("scanSampleRate")) m.scanSampleRate = Positive(d, "scanSampleRate");
         m.version = Number(d, "version", m.version);
         m.hostMlbVersion = WholeNumber(d, "hostMlbVersion", m.hostMlbVersion, 0, 1000000);
         m.bestFit = Boolean(d, "bestFit", m.bestFit);

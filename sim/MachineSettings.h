@@ -33,6 +33,7 @@ struct MachineSettings {
     double scanSpeed = 5;              // primary, mm/s
     double secondaryScanSpeed = 2;     // mm/s
     int32_t averagingFilter = 3;
+    double scanSampleRate = 50;        // positions an analog probe reports per second while it tracks
     double version = 2.1;              // controller version ("RV -1")
     int32_t hostMlbVersion = 1;
     bool bestFit = true;               // minimum-zone fits ("SMP400Available")
