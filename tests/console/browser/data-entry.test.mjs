@@ -49,6 +49,8 @@ test('the operator corrects the diameter on the data-entry page and goes on to t
 
     // The field edited as a person does: click, clear, type.
     await control(page, diameter).click();
+    // Keys go to the field the page shows focused, so wait until the click's focus has come back.
+    await page.locator(`[data-path="${diameter}"].focused`).waitFor({ timeout: 10000 });
     await page.keyboard.press('End');
     for (let i = 0; i < 12; i++) await page.keyboard.press('Backspace');
     await page.keyboard.type('16.2');
