@@ -125,6 +125,7 @@ void CommandInterpreter::PushFeature(MeasuredFeature feature) {
 CommandInterpreter::Outcome CommandInterpreter::Execute(std::string_view rawLine) {
     std::string_view line = Trim(rawLine);
     m_message.clear();
+    m_distance = 0;
     if (line.empty()) {
         Fail(status::kMalformed, "empty command line");
         return Outcome::Done;
@@ -651,11 +652,13 @@ bool CommandInterpreter::MoveTo(const Vec3& target) {
         auto contact = TouchAlong(m_state.probe, path / length, length);
         if (contact) {
             // The machine stops at the unexpected touch and backs off a little.
+            m_distance += (contact->centre - m_state.probe).norm();
             m_state.probe = contact->centre + contact->vector * 0.5;
             Fail(status::kCollision, "collision with " + contact->feature->Name());
             return false;
         }
     }
+    m_distance += length;
     m_state.probe = target;
     return true;
 }
@@ -725,7 +728,11 @@ void CommandInterpreter::VectorTouch(std::string_view params) {
     Vec3 approach = point + normal * (tip + search);
     if (!MoveTo(approach)) return;
     auto contact = TouchAlong(approach, -normal, 2 * search);
-    if (!contact) return Fail(status::kMissed, "VT: the probe met no surface");
+    if (!contact) {
+        m_distance += 4 * search;  // the whole search, there and back
+        return Fail(status::kMissed, "VT: the probe met no surface");
+    }
+    m_distance += 2 * (contact->centre - approach).norm();
     // CV keeps the commanded vector as the point's compensation vector, NV the measured one.
     if (mode == "CV") contact->vector = normal;
     TakePoint(*contact);
@@ -745,6 +752,7 @@ void CommandInterpreter::SearchTouch(std::string_view params) {
     if (path.norm() == 0) return Fail(status::kMissed, "SU: the target is the probe's position");
     auto contact = TouchAlong(m_state.probe, path.normalized(), path.norm() + m_state.settings.search);
     if (!contact) return Fail(status::kMissed, "SU: the probe met no surface");
+    m_distance += 2 * (contact->centre - m_state.probe).norm();
     TakePoint(*contact);
     Succeed("point taken on " + contact->feature->Name());
 }

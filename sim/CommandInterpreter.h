@@ -93,6 +93,9 @@ public:
     // Ends the wait with a status (a stop or an abort).
     void EndWait(int32_t status);
 
+    // How far the probe went on the machine's own for the last line, mm: moves, and touches there
+    // and back (the host makes the line take that long at the machine's speed).
+    double Distance() const { return m_distance; }
     // What the last line or action did, or why it failed: for the trace.
     const std::string& Message() const { return m_message; }
     // The prompt the machine shows while it waits for an answer.
@@ -142,6 +145,7 @@ private:
     bool m_probeMakesFeature = false;
     bool m_qualify = true;
     std::string m_message;
+    double m_distance = 0;
     std::string m_prompt;
     std::string m_promptFirstLine;
     std::map<std::string, int32_t> m_refusals;  // mnemonic (upper case) -> status

@@ -46,6 +46,7 @@ struct MachineSettings {
     Vec3 travelMin = Vec3(-1000, -1000, -1000);
     Vec3 travelMax = Vec3(1000, 1000, 1000);
     double search = 5;                 // how far a touch searches beyond its target, mm
+    double speed = 0;                  // of the DCC moves, mm/s; 0: the machine is there at once
     int32_t language = 1033;
     std::string userKey = "Kelvory\\Users\\Demo";
     std::string machineKey = "Kelvory\\Machines\\Demo";

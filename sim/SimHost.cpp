@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include <boost/asio/steady_timer.hpp>
 
@@ -62,6 +63,7 @@ SimHost::SimHost(MachineSettings machine, PartModel part) : m_interpreter(m_stat
 }
 
 SimHost::~SimHost() {
+    EndTravel();
     Hosts().erase(m_handle);
     if (m_state.registers.dataAddress) FormattedReportStore::Instance().Release(m_state.registers.dataAddress);
 }
@@ -119,6 +121,11 @@ void SimHost::CommandPostPriority(const Variant& command) {
         lines.push_back(command.ToString());
     }
     for (const std::string& line : lines) {
+        if (Travelling() && line == "%&17=1") {
+            AddTrace({TraceEntry::Kind::Priority, Now(), 0, line, 0, "stop"});
+            StopTravel(status::kStopped, "stopped on the way");
+            continue;
+        }
         bool wasWaiting = m_interpreter.Waiting();
         m_interpreter.ExecutePriority(line);
         AddTrace({TraceEntry::Kind::Priority, Now(), 0, line, 0, m_interpreter.Message()});
@@ -134,7 +141,9 @@ void SimHost::CommandAbort(int32_t id) {
     for (auto it = m_commands.begin(); it != m_commands.end(); ++it) {
         if (it->id != id) continue;
         AddTrace({TraceEntry::Kind::Aborted, Now(), id, it->text, status::kStopped, "aborted"});
-        if (it == m_commands.begin()) {
+        if (it == m_commands.begin() && Travelling()) {
+            StopTravel(status::kStopped, "aborted on the way");
+        } else if (it == m_commands.begin()) {
             if (m_interpreter.Waiting()) m_interpreter.EndWait(status::kStopped);
             else m_state.registers.S0 = status::kStopped;
             FinishHead();
@@ -194,6 +203,12 @@ void SimHost::SetStuck(bool stuck) {
 
 void SimHost::Operate(OperatorAction action) {
     AddTrace({TraceEntry::Kind::Operator, Now(), 0, Describe(action), 0, {}});
+    // Deleting at the machine while it goes for a point: the point is not taken.
+    if (Travelling() && std::holds_alternative<operatorAction::DeletePoint>(action) &&
+        m_state.buffer.size() > m_commands.front().pointsBefore) {
+        StopTravel(CoreData::kPointDeleted, "the point was deleted at the machine");
+        return;
+    }
     m_actions.push_back(std::move(action));
     ApplyMovesAtFront();
     Pump();
@@ -223,8 +238,12 @@ bool SimHost::OfferQueuedActions() {
 void SimHost::Pump() {
     if (m_pumping || m_stuck) return;
     m_pumping = true;
-    while (!m_commands.empty() && !m_stuck) {
+    while (!m_commands.empty() && !m_stuck && !Travelling()) {
         Command& c = m_commands.front();
+        if (c.next == 0) {
+            c.from = m_state.probe;
+            c.pointsBefore = m_state.buffer.size();
+        }
         if (m_interpreter.Waiting()) {
             if (!OfferQueuedActions()) break;
             if (m_state.registers.S0 != status::kOk) {
@@ -235,6 +254,7 @@ void SimHost::Pump() {
         bool waiting = false;
         while (c.next < c.lines.size()) {
             auto outcome = m_interpreter.Execute(c.lines[c.next++]);
+            c.distance += m_interpreter.Distance();
             if (outcome == CommandInterpreter::Outcome::Waiting) {
                 waiting = true;
                 AddTrace({TraceEntry::Kind::Note, Now(), c.id, "waiting for " + m_interpreter.WaitingFor(), 0, m_interpreter.Prompt()});
@@ -243,6 +263,7 @@ void SimHost::Pump() {
             if (m_state.registers.S0 != status::kOk) break;
         }
         if (waiting) continue;
+        if (StartTravel(c)) break;
         FinishHead();
     }
     ApplyMovesAtFront();
@@ -264,6 +285,48 @@ void SimHost::FinishHead() {
     if (s0 != status::kOk && c.reportErrors) message += " (reported to the operator)";
     AddTrace({TraceEntry::Kind::Completed, Now(), c.id, c.text, s0, message});
     Notify(c.id, DelayOf(c));
+}
+
+bool SimHost::StartTravel(Command& command) {
+    const double speed = m_state.settings.speed;
+    if (!(speed > 0) || !(command.distance > 0) || !MessageLoop::HasCurrent()) return false;
+    MessageLoop& loop = MessageLoop::Current();
+    Travel travel;
+    travel.id = command.id;
+    travel.from = command.from;
+    travel.to = m_state.probe;
+    travel.start = Now();
+    travel.duration = std::max<int64_t>(1, int64_t(std::ceil(command.distance / speed * 1000)));
+    travel.timer = std::make_shared<boost::asio::steady_timer>(loop.Context(), std::chrono::milliseconds(travel.duration));
+    const int32_t id = command.id;
+    travel.timer->async_wait([this, id](const boost::system::error_code& ec) {
+        if (ec || !m_travel || m_travel->id != id) return;
+        EndTravel();
+        FinishHead();
+        Pump();
+    });
+    m_travel = std::move(travel);
+    AddTrace({TraceEntry::Kind::Note, Now(), id, "travelling " + std::to_string(m_travel->duration) + " ms", 0, {}});
+    return true;
+}
+
+void SimHost::EndTravel() {
+    if (!m_travel) return;
+    if (m_travel->timer) m_travel->timer->cancel();
+    m_travel.reset();
+}
+
+void SimHost::StopTravel(int32_t code, const std::string& why) {
+    if (!m_travel || m_commands.empty()) return;
+    const double done = m_travel->duration > 0 ? std::clamp(double(Now() - m_travel->start) / double(m_travel->duration), 0.0, 1.0) : 1.0;
+    m_state.probe = m_travel->from + (m_travel->to - m_travel->from) * done;
+    // Whatever the command was to touch, it never got there.
+    m_state.buffer.resize(std::min(m_state.buffer.size(), m_commands.front().pointsBefore));
+    m_state.registers.S0 = code;
+    EndTravel();
+    AddTrace({TraceEntry::Kind::Note, Now(), m_commands.front().id, why, code, {}});
+    FinishHead();
+    Pump();
 }
 
 void SimHost::Notify(int32_t id, std::chrono::milliseconds delay) {

@@ -10,8 +10,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <boost/asio/steady_timer.hpp>
 
 #include "agent/host/CommandCompletionSink.h"
 #include "agent/host/HostContext.h"
@@ -123,6 +126,21 @@ private:
         size_t next = 0;
         bool reportErrors = true;
         std::string text;
+        // Where the probe was and how many buffer points there were before the command ran, and
+        // how far it has taken the probe on the machine's own.
+        Vec3 from = Vec3::Zero();
+        size_t pointsBefore = 0;
+        double distance = 0;
+    };
+    // The head command while the machine carries it out at its speed: it is done when the time
+    // is up, unless a stop or the operator ends it on the way.
+    struct Travel {
+        int32_t id = 0;
+        Vec3 from = Vec3::Zero();
+        Vec3 to = Vec3::Zero();
+        int64_t start = 0;     // tick, ms
+        int64_t duration = 0;  // ms
+        std::shared_ptr<boost::asio::steady_timer> timer;
     };
 
     SimHost(MachineSettings machine, PartModel part);
@@ -131,6 +149,13 @@ private:
     bool OfferQueuedActions();
     void ApplyMovesAtFront();
     void FinishHead();
+    // Starts the machine on the head command when it moved the probe and the machine has a speed.
+    bool StartTravel(Command& command);
+    bool Travelling() const { return m_travel.has_value(); }
+    // Ends the travel before its time with a status: the probe stops where it has got to, and a
+    // point the command was to take is not taken.
+    void StopTravel(int32_t status, const std::string& why);
+    void EndTravel();
     void Notify(int32_t id, std::chrono::milliseconds delay);
     std::chrono::milliseconds DelayOf(const Command& command) const;
 
@@ -140,6 +165,7 @@ private:
     int32_t m_nextId = 0;
     std::deque<Command> m_commands;
     std::deque<OperatorAction> m_actions;
+    std::optional<Travel> m_travel;
     bool m_pumping = false;
     bool m_stuck = false;
     Completion m_completion = Completion::ThroughLoop;

@@ -129,9 +129,10 @@ ScriptLine ReadLine(const LineReader& reader) {
         return words[i].text;
     };
     if (verb == "click" || verb == "select") {
-        RequireWords(reader, 2, verb + " PATH");
+        if (words.size() != 2 && words.size() != 3) reader.Fail("expected: " + verb + " PATH [KEY]");
         line.verb = Verb::Click;
         line.path = plainPath(1);
+        if (words.size() == 3) line.value = words[2].text;
     } else if (verb == "type" || verb == "set") {
         RequireWords(reader, 3, verb + " PATH TEXT");
         line.verb = verb == "type" ? Verb::Type : Verb::Set;
@@ -194,7 +195,10 @@ ScriptLine ReadLine(const LineReader& reader) {
             line.path = plainPath(2);
             line.value = words[3].text;
         } else if (what == "enabled" || what == "disabled" || what == "visible" || what == "hidden") {
-            RequireWords(reader, 3, "expect " + what + " PATH");
+            const bool button = what == "enabled" || what == "disabled";
+            if (words.size() != 3 && !(button && words.size() == 4))
+                reader.Fail("expected: expect " + what + (button ? " PATH [KEY]" : " PATH"));
+            if (words.size() == 4) line.value = words[3].text;
             line.verb = what == "enabled"    ? Verb::ExpectEnabled
                         : what == "disabled" ? Verb::ExpectDisabled
                         : what == "visible"  ? Verb::ExpectVisible

@@ -6,7 +6,8 @@
 //
 // The language, line by line ('#' starts a comment, blank lines are skipped; a text with blanks is
 // written in double quotes, with \" and \\ inside):
-//   click PATH                    press a button, select an option, tick a check box
+//   click PATH [KEY]              press a button, select an option, tick a check box; with a key,
+//                                 press that button of a toolbar or click that item of a list
 //   type PATH TEXT                type key by key (the field's key filter applies)
 //   set PATH TEXT                 replace the whole text, as a paste does
 //   choose PATH INDEX|"TEXT"      choose a list item (a combo box drops down first)
@@ -21,6 +22,7 @@
 //   expect caption [PATH] TEXT    a control's caption, or the wizard's title
 //   expect text PATH TEXT         a text box's or combo box's text
 //   expect enabled|disabled|visible|hidden PATH
+//   expect enabled|disabled PATH KEY   a toolbar's button
 //   expect posted "LINE"          the agent has posted this command line
 // A PATH is a control as the toolkit names it, "FormMeasure.optMode(1)"; without a window name it
 // is a control of the wizard window in use (FormMeasure or FormAFRGetPoints).
@@ -69,7 +71,7 @@ struct ScriptLine {
     int32_t line = 0;             // 1-based line of the file
     std::string text;             // the line as written, without its comment
     std::string path;             // the control, window or feature
-    std::string value;            // the text, item or answer
+    std::string value;            // the text, item, answer, or the key of a toolbar button or list item
     bool valueIsNumber = false;   // choose: an index rather than an item's text
     std::vector<double> numbers;  // touch parameters, a position, a page, a slider value
 

@@ -12,7 +12,9 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/PropertyTable.h"
+#include "platform/ui/Toolbar.h"
 #include "wizard/FormAFRGetPoints.h"
 #include "wizard/FormMeasure.h"
 
@@ -106,6 +108,12 @@ void ScriptRunner::Check() {
         const ScriptLine& line = m_script.Lines()[m_index];
         if (line.AtMachine()) {
             if (!m_machineActionQueued) {
+                // A person at the machine waits for it to finish what it does by itself (an answer
+                // taken leads to the agent's next command before the probe is driven on).
+                if (m_machine.Busy()) {
+                    m_waitingFor = "the machine is busy with a command";
+                    return;
+                }
                 try {
                     DoMachineAction(line);
                 } catch (const std::invalid_argument& error) {
@@ -187,13 +195,30 @@ std::optional<std::string> ScriptRunner::NotReady(const ScriptLine& line) {
     if (auto refused = WindowRefuses(control->Parent())) return refused;
     if (!control->EffectivelyVisible()) return path + " is hidden";
     if (!control->EffectivelyEnabled()) return path + " is disabled";
+    if (line.verb == Verb::Click && !line.value.empty()) {
+        if (auto* bar = dynamic_cast<ui::Toolbar*>(control)) {
+            if (bar->ButtonIndex(line.value) == 0) return path + " has no button " + Quoted(line.value);
+            if (!bar->Button(line.value).enabled) return "button " + Quoted(line.value) + " of " + path + " is disabled";
+        } else if (auto* list = dynamic_cast<ui::ListView*>(control)) {
+            if (!list->FindItem(line.value)) return path + " has no item " + Quoted(line.value);
+        } else {
+            return path + " has no buttons or items to click";
+        }
+    }
     return std::nullopt;
 }
 
 void ScriptRunner::DoWindowAction(const ScriptLine& line) {
     const std::string path = line.verb == Verb::Close ? std::string() : ResolvePath(line.path);
     switch (line.verb) {
-        case Verb::Click: m_driver.Click(path); break;
+        case Verb::Click:
+            if (line.value.empty())
+                m_driver.Click(path);
+            else if (dynamic_cast<ui::Toolbar*>(&m_driver.Resolve(path)))
+                m_driver.ClickToolbarButton(path, line.value);
+            else
+                m_driver.ClickListItem(path, line.value);
+            break;
         case Verb::Type: m_driver.TypeText(path, line.value); break;
         case Verb::Set: m_driver.SetText(path, line.value); break;
         case Verb::Choose: {
@@ -268,11 +293,18 @@ std::optional<std::string> ScriptRunner::CheckFails(const ScriptLine& line) {
             return path + " reads " + Quoted(shown);
         }
         case Verb::ExpectEnabled:
-            if (control->Enabled()) return std::nullopt;
-            return path + " is disabled";
-        case Verb::ExpectDisabled:
-            if (!control->Enabled()) return std::nullopt;
-            return path + " is enabled";
+        case Verb::ExpectDisabled: {
+            bool enabled = control->Enabled();
+            std::string what = path;
+            if (!line.value.empty()) {
+                auto* bar = dynamic_cast<ui::Toolbar*>(control);
+                if (!bar || bar->ButtonIndex(line.value) == 0) return path + " has no button " + Quoted(line.value);
+                enabled = bar->Button(line.value).enabled;
+                what = "button " + Quoted(line.value) + " of " + path;
+            }
+            if (enabled == (line.verb == Verb::ExpectEnabled)) return std::nullopt;
+            return what + (enabled ? " is enabled" : " is disabled");
+        }
         case Verb::ExpectVisible:
             if (seen) return std::nullopt;
             return path + " is hidden";

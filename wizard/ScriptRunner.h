@@ -1,9 +1,10 @@
 // ScriptRunner: plays an operator script against the real windows and a machine, on the message
 // loop, one line after the other. A window action waits until its control can be used by a person
-// and the machine is not busy with a command of its own; a machine action is done when the machine
-// has taken it; a check waits until it holds. A line that cannot go on within the time-out fails
-// the run, saying which line and why. Every wait is event driven: the runner looks again when a
-// window changes, an event is raised or the machine moves on, and uses no CPU in between.
+// and the machine is not busy with a command of its own; a machine action waits for the same and is
+// done when the machine has taken it; a check waits until it holds. A line that cannot go on within
+// the time-out fails the run, saying which line and why. Every wait is event driven: the runner
+// looks again when a window changes, an event is raised or the machine moves on, and uses no CPU in
+// between.
 #pragma once
 
 #include <chrono>

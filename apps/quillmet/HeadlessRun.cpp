@@ -1,6 +1,9 @@
 // HeadlessRun: the simulated host, the agent, its windows and the operator script on one loop.
 #include "apps/quillmet/HeadlessRun.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -40,6 +43,19 @@ std::filesystem::path Beside(const std::filesystem::path& given, const char* fol
 
 }  // namespace
 
+ProgramInformationCopy::ProgramInformationCopy(const std::filesystem::path& original) {
+    if (original.empty()) return;
+    static int runs = 0;
+    m_copy = std::filesystem::temp_directory_path() /
+             ("quillmet-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".ini");
+    std::filesystem::copy_file(original, m_copy, std::filesystem::copy_options::overwrite_existing);
+}
+
+ProgramInformationCopy::~ProgramInformationCopy() {
+    std::error_code ignored;
+    if (!m_copy.empty()) std::filesystem::remove(m_copy, ignored);
+}
+
 std::string PostedCommand::Line(bool withMessage) const {
     std::string line = text + "  => " + std::to_string(status);
     if (withMessage && !message.empty()) line += "  (" + message + ")";
@@ -57,6 +73,8 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         InstallReportDialog();
         InstallDccDialog();
         auto host = CreateSimHost(options);
+        const ProgramInformationCopy information(options.programInformation);
+        host->SetProgramInformationFile(information.Path().string());
         auto agent = std::make_shared<Measure>();
         host->SetCompletionSink(agent);
         SimOperator machineOperator(*host, [&agent] { return agent->Busy(); });

@@ -26,9 +26,26 @@ struct HeadlessOptions {
     std::filesystem::path part;                // empty: the demo part beside the program
     bool offline = false;                      // the machine is off line
     bool manualMachine = false;                // the machine has no DCC controller
+    // The part program information file (ini) the host starts from, as a part program carries the
+    // operator's last choices; the run reads and writes a copy of it. Empty: the host has none.
+    std::filesystem::path programInformation;
     // How long one line of the script may wait, and how long the agent may take to complete after
     // the script's last line.
     std::chrono::milliseconds timeout{5000};
+};
+
+// The copy of the part program information file a run works on, removed when the run ends; no
+// file when the run was given none.
+class ProgramInformationCopy {
+public:
+    explicit ProgramInformationCopy(const std::filesystem::path& original);
+    ~ProgramInformationCopy();
+    ProgramInformationCopy(const ProgramInformationCopy&) = delete;
+    ProgramInformationCopy& operator=(const ProgramInformationCopy&) = delete;
+    const std::filesystem::path& Path() const { return m_copy; }
+
+private:
+    std::filesystem::path m_copy;
 };
 
 // A command the agent posted and the host's answer.

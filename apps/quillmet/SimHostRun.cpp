@@ -110,6 +110,8 @@ HeadlessResult RunSimHost(const HeadlessOptions& options, const std::filesystem:
         const OperatorScript script = OperatorScript::Load(options.script);
         MessageLoop loop;
         auto host = CreateSimHost(options);
+        const ProgramInformationCopy information(options.programInformation);
+        host->SetProgramInformationFile(information.Path().string());
 
         boost::asio::local::stream_protocol::socket connection(loop.Context());
         boost::system::error_code error;

@@ -51,11 +51,13 @@ class Examples : public ::testing::Test {
 protected:
     Examples() : m_hive(Hive::Open(m_folder / "hive.db")), m_default(m_hive) {}
 
-    app::HeadlessResult Run(const std::string& command, const std::string& script, bool manualMachine = false) {
+    app::HeadlessResult Run(const std::string& command, const std::string& script, bool manualMachine = false,
+                            const char* settings = nullptr) {
         app::HeadlessOptions options;
         options.command = command;
         options.script = SourceDir() / "examples" / script;
         options.manualMachine = manualMachine;
+        if (settings) options.programInformation = SourceDir() / "examples" / settings;
         // A run that cannot complete yet is not waited for long.
         options.timeout = std::chrono::milliseconds(1500);
         return app::RunHeadless(options);
@@ -95,14 +97,18 @@ TEST_F(Examples, EachExampleMeasuresItsFeature) {
         const char* script;
         const char* command;
         bool manualMachine;
+        const char* settings = nullptr;  // the part program's information file
     };
     const Row rows[] = {
         {"circle.qop", "CIRCLE /NOREPORT", true},  {"plane.qop", "PLANE /NOREPORT", false},
         {"point.qop", "POINT /NOREPORT", false},   {"line.qop", "LINE /NOREPORT", false},
         {"autofeature.qop", "AUTOFEATURE /NOREPORT", false},
+        {"circle-automatic.qop", "CIRCLE /NOREPORT", false, "automatic.ini"},
+        {"bore-corrected.qop", "CIRCLE /NOREPORT", false, "automatic.ini"},
+        {"point-teach.qop", "POINT /NOREPORT", false, "automatic.ini"},
     };
     for (const Row& row : rows) {
-        const app::HeadlessResult result = Run(row.command, row.script, row.manualMachine);
+        const app::HeadlessResult result = Run(row.command, row.script, row.manualMachine, row.settings);
         const std::string name = std::filesystem::path(row.script).stem().string();
         const auto commands = CommandLines(result);
         const auto expected = ReadLines(SourceDir() / "tests" / "e2e" / "expected" / (name + ".commands"));

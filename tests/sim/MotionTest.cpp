@@ -71,6 +71,61 @@ TEST_F(MotionTest, AMotionProgramMeasuresABore) {
     EXPECT_EQ(mlb->S4(), 6);
 }
 
+// A machine with a speed takes its time over a move, so that it can be stopped on the way.
+class TravelTest : public MotionTest {
+protected:
+    // Posts the line at the speed: the machine is on its way, the command not done.
+    int32_t StartOnTheWay(const std::string& line, double speed) {
+        host->State().settings.speed = speed;
+        const int32_t id = host->CommandPost(Variant(line), true, false);
+        EXPECT_EQ(host->Outstanding(), 1u) << "the machine is on its way";
+        return id;
+    }
+    int32_t Completion(int32_t id) {
+        EXPECT_TRUE(loop.WaitUntil([&] { return sink->Has(id); }, std::chrono::milliseconds(2000)));
+        return mlb->S0();
+    }
+};
+
+TEST_F(TravelTest, AMoveStoppedOnItsWayLeavesTheProbeBetween) {
+    Exact();
+    for (bool priorityStop : {true, false}) {
+        SCOPED_TRACE(priorityStop ? "the priority stop" : "the abort");
+        host->State().settings.speed = 0;
+        ASSERT_EQ(Run("AM X100,Y60,Z150"), 0);
+        const int32_t id = StartOnTheWay("AM X100,Y60,Z250", 10);  // ten seconds at 10 mm/s
+        if (priorityStop)
+            host->CommandPostPriority(Variant("%&17=1"));
+        else
+            host->CommandAbort(id);
+        EXPECT_EQ(Completion(id), status::kStopped);
+        const double z = host->State().probe.z();
+        EXPECT_GE(z, 150);
+        EXPECT_LT(z, 200) << "stopped short of the target";
+    }
+}
+
+TEST_F(TravelTest, ADeleteAtTheMachineDuringATouchTakesNoPoint) {
+    Exact();
+    host->State().settings.speed = 0;
+    ASSERT_EQ(Run("AM X60,Y70,Z60"), 0);
+    const int32_t id = StartOnTheWay("VT 60,70,40,0,0,1,CV", 5);
+    host->Operate(operatorAction::DeletePoint{});
+    EXPECT_EQ(Completion(id), CoreData::kPointDeleted);
+    EXPECT_TRUE(host->State().buffer.empty());
+    EXPECT_EQ(host->PendingActions(), 0u) << "the delete was the machine's answer, not one for later";
+}
+
+TEST_F(TravelTest, AMoveLeftToItsTimeArrivesAndTheNextCommandWaitsForIt) {
+    Exact();
+    host->State().settings.speed = 2000;
+    const int32_t move = host->CommandPost(Variant("AM X100,Y60,Z200"), true, false);
+    const int32_t query = host->CommandPost(Variant("QP"), true, false);
+    EXPECT_EQ(Completion(query), 0);
+    EXPECT_TRUE(sink->Has(move));
+    EXPECT_EQ(Vec3(mlb->s8(), mlb->s10(), mlb->s11()), Vec3(100, 60, 200)) << "the position after the move";
+}
+
 TEST_F(MotionTest, AManualMachineMovesNothingByItself) {
     host->State().settings.dcc = false;
     EXPECT_EQ(Run("AM X1"), status::kNoDcc);

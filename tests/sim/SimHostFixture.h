@@ -39,6 +39,8 @@ class SimHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host = SimHost::Create(MachineSettings::Load(DemoMachine()), PartModel::Load(DemoPart()));
+        // A fresh host counts its commands from 1 again: the sink starts afresh with it.
+        sink = std::make_shared<RecordingSink>();
         host->SetCompletionSink(sink);
         auto object = CreateObject("Dorrant.Dorrant");
         mlb = std::dynamic_pointer_cast<CoreData>(object);

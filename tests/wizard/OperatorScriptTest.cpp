@@ -111,8 +111,9 @@ TEST(OperatorScriptParse, LinesThatCannotBeReadSayWhereAndWhy) {
     };
     const Row rows[] = {
         {"jump cmdNext", "t.qop:2: unknown action 'jump'"},
-        {"click", "t.qop:2: expected: click PATH"},
-        {"click cmdNext now", "t.qop:2: expected: click PATH"},
+        {"click", "t.qop:2: expected: click PATH [KEY]"},
+        {"click tlbMotionEdit Start now", "t.qop:2: expected: click PATH [KEY]"},
+        {"expect visible tlbMotionEdit Start", "t.qop:2: expected: expect visible PATH"},
         {"click \"cmdNext\"", "t.qop:2: \"cmdNext\" is a text, not a control's path"},
         {"type txtX", "t.qop:2: expected: type PATH TEXT"},
         {"set txtX \"open", "t.qop:2: a quoted text is not closed"},
