@@ -12,6 +12,7 @@
 #include "platform/automation/VariantArray.h"
 #include "platform/locale/NumberFormat.h"
 #include "platform/loop/MessageLoop.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextBox.h"
 #include "support/FormKeyboard.h"
 #include "support/FormKeypad.h"
@@ -25,6 +26,10 @@ namespace {
 
 constexpr const char* kAgentSource = "Quillmet.Measure";
 constexpr const char* kWindowSource = "Dravikon.Measure";
+// A failure that carries no number of its own is reported as the run reports one: internal error.
+constexpr int32_t kInternalError = 51;
+// The pointer the start-up shows: the arrow with the hourglass.
+constexpr int16_t kArrowHourglassPointer = 13;
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -129,7 +134,8 @@ std::shared_ptr<CoreData> Measure::MLB() {
 
 std::shared_ptr<FeatureCalculation> Measure::FMC() {
     ProgramState& program = Program();
-    if (program.fmc) return program.fmc;
+    // After Terminate the agent makes nothing anew: a window still asking gets nothing.
+    if (program.fmc || m_terminated) return program.fmc;
     try {
         ObjectRef object = CreateObject("Calvex.Calvex");
         auto calculation = std::dynamic_pointer_cast<FeatureCalculation>(object);
@@ -389,7 +395,7 @@ void Measure::RecordInstructions(const VariantArray& instructions) {
 
 void Measure::ReportError(int32_t number, const std::string& source, const std::string& description) {
     try {
-        if (!m_context) return;
+        if (!m_context || m_terminated) return;
         VariantArray report(0, 3);
         report.At(0) = number;
         report.At(1) = source;
@@ -520,6 +526,11 @@ std::string Measure::TypeNameForReResolve(int16_t type) {
 }
 
 bool Measure::Initialize(const ObjectRef& obj, const std::string& sCmd) {
+    ui::Screen::SetMousePointer(kArrowHourglassPointer);
+    // The default pointer comes back however the start-up ends.
+    struct DefaultPointerAtExit {
+        ~DefaultPointerAtExit() { ui::Screen::SetMousePointer(ui::MousePointer::kDefault); }
+    } defaultPointerAtExit;
     try {
         m_context = std::dynamic_pointer_cast<HostContext>(obj);
         m_dccDialog.reset();
@@ -583,8 +594,8 @@ bool Measure::Initialize(const ObjectRef& obj, const std::string& sCmd) {
             bool started = false;
             if (program.wizardWindow) {
                 bool large = m_large, touch = m_touch;
-                std::string word = m_autoFeatureMode ? "AUTOFEATURE" : parser.Argument(1);
-                started = program.wizardWindow->Initialize(*this, word, m_context ? m_context->Language() : 0, large, touch);
+                started = program.wizardWindow->Initialize(*this, parser.Argument(1), m_context ? m_context->Language() : 0,
+                                                           large, touch);
             }
             if (!started) {
                 ReportError(5000, kWindowSource, modStringRes::GetText(113020));
@@ -595,6 +606,10 @@ bool Measure::Initialize(const ObjectRef& obj, const std::string& sCmd) {
         return true;
     } catch (const AgentError& error) {
         ReportError(error.Number(), std::string(kWindowSource) + " (" + error.Source() + ")", error.Description());
+        ReleaseEverything();
+        return false;
+    } catch (const std::exception& error) {
+        ReportError(kInternalError, std::string(kWindowSource) + " (" + kAgentSource + ")", error.what());
         ReleaseEverything();
         return false;
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/AutoReset.h"
 #include "platform/automation/AgentError.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/Control.h"
@@ -139,9 +140,10 @@ nlohmann::json Console::HostStatus() const {
 void Console::Turn() {
     m_scheduled = false;
     // Picture boxes waiting to repaint do it now, so that their drawings go out with this turn.
-    m_turning = true;
-    ui::DirtyTracker::Instance().Flush();
-    m_turning = false;
+    {
+        AutoReset<bool> turning(m_turning, true);
+        ui::DirtyTracker::Instance().Flush();
+    }
     nlohmann::json message{{"t", "turn"}};
     if (nlohmann::json ui = m_mirror.Changes(); !ui.empty()) message["ui"] = std::move(ui);
     if (nlohmann::json host = m_panels.Changes(); !host.empty()) message["host"] = std::move(host);

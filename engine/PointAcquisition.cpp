@@ -129,6 +129,12 @@ bool PointAcquisition::TakePoint(bool qualify, bool& firstPoint) {
         // The probe's vector at the point, for recognising the feature later.
         m_core.Send("QV");
         if (agent.Terminated()) return true;
+        // A button pressed while the vector was asked for ends the page: the registers may not
+        // hold the answer, and the next post would clear the button.
+        if (OperatorLeft()) {
+            m_core.Window()->MeasureComplete(true);
+            return false;
+        }
         const std::array<double, 3> vector{mlb.S7(), mlb.s8(), mlb.s10()};
         if (firstPoint) {
             agent.FirstPointVector() = vector;

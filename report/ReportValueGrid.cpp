@@ -5,12 +5,12 @@
 #include <sstream>
 
 #include "agent/Measure.h"
+#include "platform/AutoReset.h"
 #include "platform/automation/AgentError.h"
 #include "platform/locale/NumberFormat.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/KeyCodes.h"
 #include "report/modRptResults.h"
-#include "support/AutoReset.h"
 #include "support/RegEntry.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"

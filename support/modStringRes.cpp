@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/AutoReset.h"
 #include "platform/automation/AgentError.h"
 #include "platform/resources/ProgramFolder.h"
 #include "platform/resources/StringTable.h"
@@ -77,17 +78,13 @@ const StringTable* TextLibrary(int32_t number) {
 
     std::shared_ptr<const StringTable> table = LoadTable(ProgramFolder().string() + name, group);
     if (!table && !state.readingInstallFolder) {
-        state.readingInstallFolder = true;
         std::string folder;
-        try {
+        {
+            AutoReset<bool> reading(state.readingInstallFolder, true);
             RegEntry reg;
             reg.OpenKey("Common");
             folder = reg.GetString("InstallDirectory");
-        } catch (...) {
-            state.readingInstallFolder = false;
-            throw;
         }
-        state.readingInstallFolder = false;
         table = LoadTable(folder + "/Bin" + name, group);
     }
     if (!table) return nullptr;

@@ -151,7 +151,8 @@ int32_t ShowHelp(int64_t window, int32_t contextNumber) {
     std::string upper = file;
     for (char& c : upper)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    bool html = upper.size() >= 5 && upper.compare(upper.size() - 5, 5, ".HTML") == 0;
+    // Our pages are HTML whichever of the two names they carry; they open by topic.
+    const bool html = upper.ends_with(".HTML") || upper.ends_with(".HTM") || upper.ends_with(".CHM");
     return HelpViewer::Current().ShowTopic({window, file, contextNumber, html ? HelpCommand::HtmlTopic : HelpCommand::Context});
 }
 

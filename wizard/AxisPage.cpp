@@ -84,8 +84,10 @@ ui::Control* AxisPage::Prepare() {
         f.picWorkingPlane(1).SetVisible(false);
         for (ui::OptionButton* option : f.optAxis.Elements()) option->SetVisible(false);
         for (ui::OptionButton* option : f.optExternal.Elements()) option->SetVisible(true);
-        f.optExternal(start).SetValue(true);
-        return &f.optExternal(start);
+        // An axis text for a round feature (a host may answer one) names no side: internal.
+        const int16_t side = f.optExternal.Exists(start) ? start : 0;
+        f.optExternal(side).SetValue(true);
+        return &f.optExternal(side);
     }
 
     for (ui::OptionButton* option : f.optExternal.Elements()) option->SetVisible(false);

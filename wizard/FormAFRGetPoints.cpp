@@ -155,8 +155,11 @@ void FormAFRGetPoints::MeasureComplete(bool bPointTaken) {
 void FormAFRGetPoints::DeletePoint() {
     SetMousePointer(ui::MousePointer::kHourglass);
     if (m_agent) m_agent->DeletePoint();
-    m_nextPoint = m_lastPoint;
-    --m_lastPoint;
+    // A delete at the machine arrives even with no point taken: the counters stay where they are.
+    if (m_lastPoint > 0) {
+        m_nextPoint = m_lastPoint;
+        --m_lastPoint;
+    }
     SetMousePointer(ui::MousePointer::kDefault);
 }
 

@@ -6,6 +6,7 @@
 
 #include "agent/Measure.h"
 #include "graphics/PartGraphic.h"
+#include "platform/AutoReset.h"
 #include "platform/ui/Screen.h"
 #include "support/modStringRes.h"
 #include "wizard/FormMeasure.h"
@@ -207,15 +208,9 @@ void MeasuringPage::Leave() {
 }
 
 void MeasuringPage::SetSliderRange(int16_t iMin, int16_t iMax) {
-    m_settingRange = true;
-    try {
-        m_form.sldNeeded.SetMin(iMin);
-        m_form.sldNeeded.SetMax(iMax);
-    } catch (...) {
-        m_settingRange = false;
-        throw;
-    }
-    m_settingRange = false;
+    AutoReset<bool> settingRange(m_settingRange, true);
+    m_form.sldNeeded.SetMin(iMin);
+    m_form.sldNeeded.SetMax(iMax);
 }
 
 void MeasuringPage::InitComplete() {
@@ -249,14 +244,15 @@ void MeasuringPage::DeletePoint() {
     FormMeasure& f = m_form;
     f.SetMousePointer(ui::MousePointer::kHourglass);
     f.Agent().DeletePoint();
+    // A delete at the machine arrives even with no point taken: the marks stay where they are.
     if (m_lastPoint > 0) {
         PartGraphic& graphic = Graphic();
         graphic.MeasuredPoint(m_lastPoint, false);
         graphic.SetSelectedPoint(Variant(m_lastPoint));
         f.picDraw.Refresh();
+        m_nextPoint = m_lastPoint;
+        --m_lastPoint;
     }
-    m_nextPoint = m_lastPoint;
-    --m_lastPoint;
     f.SetMousePointer(ui::MousePointer::kDefault);
 }
 

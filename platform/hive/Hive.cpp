@@ -39,9 +39,18 @@ static_assert(kApplicationId == 1363691862);
 
 std::string Quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
 
+// Whether a file or folder is there; a path that cannot be searched (a folder without search
+// permission, a name too long, a link loop) is the hive's error, not the file system's.
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    const bool found = std::filesystem::exists(path, error);
+    if (error) throw HiveError("cannot search for " + Quoted(path) + ": " + error.message());
+    return found;
+}
+
 // Creates the missing folders of a path readable and writable by the user only.
 void CreateFolders(const std::filesystem::path& folder) {
-    if (folder.empty() || std::filesystem::exists(folder)) return;
+    if (folder.empty() || Exists(folder)) return;
     CreateFolders(folder.parent_path());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw HiveError("cannot create the hive's folder " + Quoted(folder) + ": " + std::strerror(errno));
@@ -143,7 +152,7 @@ std::shared_ptr<Hive> Hive::Open(const std::filesystem::path& file, HiveAccess a
     if (access == HiveAccess::ReadWrite) {
         CreateFolders(file.parent_path());
         CreateEmptyFile(file);
-    } else if (!std::filesystem::exists(file)) {
+    } else if (!Exists(file)) {
         throw HiveError("the hive " + Quoted(file) + " does not exist");
     }
     sqlite3* db = nullptr;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/AutoReset.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/Control.h"
 
@@ -37,26 +38,29 @@ void DirtyTracker::Mark(Control& control, Dirty what) {
 
 void DirtyTracker::Flush() {
     if (m_flushing) return;
-    m_flushing = true;
-    ++m_flushNumber;
     std::vector<DirtyEntry> changes;
-    // Repaints first: a Paint handler's drawing is part of what the listeners see. A Paint
-    // handler that marks more controls adds them to this same flush.
-    for (size_t i = 0; i < m_order.size(); ++i) {
-        const auto found = m_pending.find(m_order[i]);
-        if (found == m_pending.end()) continue;
-        auto control = found->second.control.lock();
-        const Dirty what = found->second.what;
-        if (control) control->OnFlush(what);
+    {
+        // A Paint handler that raises must not leave the flag set: every later repaint would wait
+        // for a flush that never comes.
+        AutoReset<bool> flushing(m_flushing, true);
+        ++m_flushNumber;
+        // Repaints first: a Paint handler's drawing is part of what the listeners see. A Paint
+        // handler that marks more controls adds them to this same flush.
+        for (size_t i = 0; i < m_order.size(); ++i) {
+            const auto found = m_pending.find(m_order[i]);
+            if (found == m_pending.end()) continue;
+            auto control = found->second.control.lock();
+            const Dirty what = found->second.what;
+            if (control) control->OnFlush(what);
+        }
+        changes.reserve(m_order.size());
+        for (const Control* key : m_order) {
+            const auto found = m_pending.find(key);
+            if (found != m_pending.end() && !found->second.control.expired()) changes.push_back(found->second);
+        }
+        m_pending.clear();
+        m_order.clear();
     }
-    changes.reserve(m_order.size());
-    for (const Control* key : m_order) {
-        const auto found = m_pending.find(key);
-        if (found != m_pending.end() && !found->second.control.expired()) changes.push_back(found->second);
-    }
-    m_pending.clear();
-    m_order.clear();
-    m_flushing = false;
     if (changes.empty()) return;
     const auto listeners = m_listeners;
     for (const auto& [id, listener] : listeners) listener(changes);

@@ -2,8 +2,13 @@
 // VerifyComp key, the window, and the derived properties.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "agent/Measure.h"
 #include "agent/ProgramState.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Screen.h"
 #include "support/RegEntry.h"
 #include "tests/agent/FakeHost.h"
 #include "tests/agent/RecordingWindow.h"
@@ -20,6 +25,8 @@ class MeasureStartup : public testing::RegistryFixture {
 protected:
     MeasureStartup() {
         SetWizardWindowFactory([this](bool autoFeature) {
+            m_pointerWhileStarting = ui::Screen::MousePointer();
+            if (m_raise) m_raise();
             m_window = std::make_shared<RecordingWindow>();
             m_window->autoFeature = autoFeature;
             m_window->initializeResult = m_windowStarts;
@@ -49,6 +56,9 @@ protected:
     std::shared_ptr<RecordingWindow> m_window;
     bool m_windowStarts = true;
     bool m_createdAutoFeatureWindow = false;
+    int16_t m_pointerWhileStarting = -1;
+    // Raised where the window is made: a failure inside the start-up.
+    std::function<void()> m_raise;
 };
 
 TEST_F(MeasureStartup, ResolvesEveryFeatureName) {
@@ -182,8 +192,50 @@ TEST_F(MeasureStartup, CreatesTheWindowForTheFeature) {
     auto autoFeature = std::make_shared<Measure>();
     ASSERT_TRUE(autoFeature->Initialize(m_host, "autofeature"));
     EXPECT_TRUE(m_createdAutoFeatureWindow);
-    EXPECT_EQ(m_window->calls.front(), "Initialize AUTOFEATURE 1031 - touch");
+    EXPECT_EQ(m_window->calls.front(), "Initialize autofeature 1031 - touch") << "the word as the host wrote it";
     autoFeature->Terminate();
+}
+
+TEST_F(MeasureStartup, ShowsTheBusyPointerWhileStarting) {
+    ui::Screen::SetMousePointer(ui::MousePointer::kDefault);
+    ASSERT_TRUE(Start("CIRCLE"));
+    EXPECT_EQ(m_pointerWhileStarting, 13) << "the arrow with the hourglass";
+    EXPECT_EQ(ui::Screen::MousePointer(), ui::MousePointer::kDefault);
+
+    m_measure->Terminate();
+    m_windowStarts = false;
+    auto failing = std::make_shared<Measure>();
+    EXPECT_FALSE(failing->Initialize(m_host, "CIRCLE"));
+    EXPECT_EQ(ui::Screen::MousePointer(), ui::MousePointer::kDefault) << "also when the window fails";
+}
+
+TEST_F(MeasureStartup, ReportsAFailureInsideAndReleasesEverything) {
+    struct Row {
+        const char* description;
+        std::function<void()> raise;
+        std::string report;  // number|source|description|
+    };
+    const Row rows[] = {
+        {"an error with its number and source", [] { throw AgentError(424, "FormMeasure.Load", "object required"); },
+         "424|Dravikon.Measure (FormMeasure.Load)|object required|"},
+        {"any other failure", [] { throw std::runtime_error("out of memory"); },
+         "51|Dravikon.Measure (Quillmet.Measure)|out of memory|"},
+    };
+    for (const Row& row : rows) {
+        auto host = std::make_shared<FakeHost>();
+        auto measure = std::make_shared<Measure>();
+        m_raise = row.raise;
+        EXPECT_FALSE(measure->Initialize(host, "CIRCLE")) << row.description;
+        ASSERT_EQ(host->events.size(), 1u) << row.description;
+        EXPECT_EQ(host->events[0].first, 9) << row.description;
+        const VariantArray& report = host->events[0].second.ToArray();
+        std::string text;
+        for (int32_t i = 0; i <= report.UBound(); ++i) text += report.At(i).ToString() + "|";
+        EXPECT_EQ(text, row.report + "|") << row.description;
+        EXPECT_FALSE(measure->Context()) << row.description << ": released as by Terminate";
+        EXPECT_FALSE(Program().wizardWindow) << row.description;
+        EXPECT_EQ(ui::Screen::MousePointer(), ui::MousePointer::kDefault) << row.description;
+    }
 }
 
 TEST_F(MeasureStartup, ReportsAWindowThatFailsToStart) {

@@ -182,18 +182,61 @@ TEST_F(PostingLink, RecordsReportsAndCompletes) {
 
 TEST_F(PostingLink, NothingReachesTheHostAfterTerminate) {
     Start();
+    const auto callEveryMember = [this] {
+        m_measure->InternalSendCommand("PR");
+        m_measure->InternalPostPriority("%&17=1");
+        m_measure->PostPriorityAndWait("%&17=1");
+        m_measure->AbortCommand(1);
+        m_measure->CompleteAgent(true);
+        m_measure->RecordInstructions(VariantArray::Of({"3"}));
+        m_measure->ReportError(1, "x", "y");
+        m_measure->CommandComplete(1);
+    };
+    // The window is released before the context: what it does then finds the host still held,
+    // so only the terminated flag keeps it from the host.
+    bool calledWhileReleasing = false;
+    m_window->onTerminate = [&] {
+        calledWhileReleasing = m_measure->Context() != nullptr;
+        callEveryMember();
+    };
     m_measure->Terminate();
-    m_measure->InternalSendCommand("PR");
-    m_measure->InternalPostPriority("%&17=1");
-    m_measure->AbortCommand(1);
-    m_measure->CompleteAgent(true);
-    m_measure->RecordInstructions(VariantArray::Of({"3"}));
-    m_measure->ReportError(1, "x", "y");
-    m_measure->CommandComplete(1);
+    ASSERT_TRUE(calledWhileReleasing);
+    callEveryMember();
     EXPECT_TRUE(m_host->posted.empty());
     EXPECT_TRUE(m_host->completions.empty());
     EXPECT_TRUE(m_host->recorded.empty());
     EXPECT_TRUE(m_host->events.empty());
+    EXPECT_FALSE(m_measure->FMC()) << "nothing is made anew after Terminate";
+    EXPECT_FALSE(m_measure->MLB());
+}
+
+TEST_F(PostingLink, AStopFromTheMotionListEndsTheWaitWithTheCommandOutstanding) {
+    Start();
+    m_host->completion = FakeHost::Completion::Never;
+    PressLater([this] { m_measure->SetPendingEdit(Measure::kPendingEditStop); });
+    m_measure->InternalSendCommand("QQ $CRI");
+    EXPECT_TRUE(m_measure->Busy()) << "the caller stops the command";
+    EXPECT_EQ(m_host->posted, (std::vector<std::string>{"QQ $CRI"}));
+}
+
+TEST_F(PostingLink, TerminateDuringTheBusyHostsWaitEndsItQuietly) {
+    Start();
+    m_host->completion = FakeHost::Completion::Never;
+    PressLater([this] { m_measure->SetbAck(true); });
+    m_measure->InternalSendCommand("QQ $CRI", false);
+    ASSERT_TRUE(m_measure->Busy());
+
+    ui::UiDriver driver;
+    bool messageShown = false;
+    driver.WhenShown("frmMessageBox", [&](ui::UiDriver& d, ui::Form&) {
+        messageShown = true;
+        d.Click("frmMessageBox.cmdButton(1)");
+    });
+    PressLater([this] { m_measure->Terminate(); });
+    m_measure->InternalSendCommand("PO D");
+    EXPECT_FALSE(messageShown) << "the wait ends with Terminate, before the host's time is up";
+    EXPECT_FALSE(m_measure->Cancel());
+    EXPECT_EQ(m_host->posted, (std::vector<std::string>{"QQ $CRI"}));
 }
 
 TEST_F(PostingLink, TerminateDuringAWaitEndsIt) {

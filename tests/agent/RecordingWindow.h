@@ -1,6 +1,7 @@
 // RecordingWindow: a WizardWindow that records the calls it receives, for the agent's own tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ public:
     bool autoFeature = false;
     std::string caption = "Measure Circle";
     Measure* agent = nullptr;
+    // Runs while the agent releases the window.
+    std::function<void()> onTerminate;
 
     bool Initialize(Measure& m, const std::string& sCmd, int32_t lLanguageID, bool& bLarge, bool& bTouch) override {
         agent = &m;
@@ -62,7 +65,10 @@ public:
         if (agent) agent->SetCancel(true);
     }
     void Suspend() override {}
-    void Terminate() override { calls.push_back("Terminate"); }
+    void Terminate() override {
+        calls.push_back("Terminate");
+        if (onTerminate) onTerminate();
+    }
     void Show() override {}
     void Hide() override {}
     bool Visible() const override { return true; }

@@ -263,6 +263,19 @@ TEST_F(PointAcquisitionTest, AutoFeatureModeStopsAtTwentyFivePointsWithTheirVect
     EXPECT_TRUE(Window().Visible());
 }
 
+TEST_F(PointAcquisitionTest, ACancelWhileTheProbeVectorIsAskedForEndsTheLoop) {
+    ASSERT_TRUE(Start("AUTOFEATURE"));
+    host->Answer("RV", Registers().Values(2, 0, 0));
+    host->Touch(1, 0, 0);
+    host->Finish();
+    host->Queue("QV", Reply{Registers().Values(0, 0, 1), CancelButton(), true});
+    Acquire();
+    EXPECT_TRUE(agent->Cancel()) << "the cancel is not cleared by a later post";
+    EXPECT_EQ(host->posts, (std::vector<std::string>{"RV -1", "~QQ $CRSD", "QV"}));
+    EXPECT_EQ(host->priority, std::vector<std::string>{"%&17=1"});
+    EXPECT_EQ(agent->PointsTaken(), 1);
+}
+
 struct AutoCommandCase {
     const char* description;
     double version;

@@ -2,6 +2,8 @@
 // snapshot of the whole tree (with its JSON form for the console).
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Label.h"
@@ -81,6 +83,31 @@ TEST_F(UiDirtySnapshotTest, PictureBoxesRepaintWhenTheyComeIntoViewAndOnRefresh)
     draw.Refresh();
     m_loop.DoEvents();
     EXPECT_EQ(paints, 2) << "with AutoRedraw the drawing stays and Paint is not raised";
+}
+
+TEST_F(UiDirtySnapshotTest, APaintHandlerThatRaisesStopsNoLaterRepaint) {
+    auto form = std::make_shared<ui::Form>("frmRaise");
+    auto& draw = form->Add<ui::PictureBox>("picDraw");
+    bool raise = false;
+    int paints = 0;
+    draw.Paint.Connect([&] {
+        ++paints;
+        if (raise) throw std::runtime_error("the drawing failed");
+    });
+    form->Show();
+    m_loop.DoEvents();
+    const int shown = paints;
+    raise = true;
+    draw.SetWidth(2000);
+    EXPECT_THROW(ui::DirtyTracker::Instance().Flush(), std::runtime_error);
+    EXPECT_EQ(paints, shown + 1);
+
+    raise = false;
+    m_flushes = 0;
+    draw.SetWidth(3000);
+    m_loop.DoEvents();
+    EXPECT_EQ(paints, shown + 2) << "the next change repaints";
+    EXPECT_GE(m_flushes, 1) << "and reaches the listeners";
 }
 
 TEST_F(UiDirtySnapshotTest, TheSnapshotHoldsEveryWindowControlAndProperty) {

@@ -239,6 +239,21 @@ TEST_F(RegEntryTest, AHiveThatCannotBeUsedIsReportedWithItsFile) {
     EXPECT_EQ(testing::ReadFile(bad), "this is not a database, but it is somebody's file\n");
 }
 
+TEST_F(RegEntryTest, AHiveWhoseFolderCannotBeSearchedIsReportedAsTheRegistrysError) {
+    // A folder name longer than a name may be: searching for it fails as searching a folder
+    // without search permission does (which a test run as root cannot be shown).
+    std::filesystem::path bad = Folder() / std::string(300, 'f') / "hive.db";
+    testing::ScopedEnvironment hivePath("QUILLMET_HIVE", bad.c_str());
+    Hive::ScopedDefault none(nullptr);
+    RegEntry reg;
+    EXPECT_FALSE(reg.TestKey("Common"));
+    auto error = RaisedBy([&] { reg.OpenKey("Common"); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Number(), 5001);
+    EXPECT_EQ(error->Source(), "RegEntry.OpenInternal");
+    EXPECT_EQ(RaisedBy([&] { reg.CreateKey("Common"); })->Number(), 5000);
+}
+
 TEST_F(RegEntryTest, DefaultRootCanBeReplaced) {
     RegEntry reg;
     EXPECT_EQ(reg.DefaultRoot(), "SOFTWARE\\Orvanta");

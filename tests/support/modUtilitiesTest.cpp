@@ -152,14 +152,26 @@ TEST_F(UtilitiesTest, ShowHelpHandsTheTopicToTheViewer) {
 
     util::SetHelpFile("/opt/orvanta/bin/DEUTessel.HTML");
     EXPECT_EQ(util::ShowHelp(7, 12004), 1);
-    util::SetHelpFile("/opt/orvanta/bin/DEUTessel.htm");
-    util::ShowHelp(8, 27005);
-    ASSERT_EQ(recorder.Requests().size(), 2u);
+    ASSERT_EQ(recorder.Requests().size(), 1u);
     EXPECT_EQ(recorder.Requests()[0].file, "/opt/orvanta/bin/DEUTessel.HTML");
     EXPECT_EQ(recorder.Requests()[0].topic, 12004);
     EXPECT_EQ(recorder.Requests()[0].window, 7);
-    EXPECT_EQ(recorder.Requests()[0].command, HelpCommand::HtmlTopic);
-    EXPECT_EQ(recorder.Requests()[1].command, HelpCommand::Context);
+    const struct {
+        const char* file;
+        HelpCommand command;
+    } kinds[] = {
+        {"/opt/orvanta/bin/DEUTessel.html", HelpCommand::HtmlTopic},
+        {"/opt/orvanta/bin/DEUTessel.htm", HelpCommand::HtmlTopic},
+        {"/opt/orvanta/bin/DEUTessel.chm", HelpCommand::HtmlTopic},
+        {"/opt/orvanta/bin/DEUTessel.hlp", HelpCommand::Context},
+    };
+    for (const auto& kind : kinds) {
+        recorder.Clear();
+        util::SetHelpFile(kind.file);
+        util::ShowHelp(8, 27005);
+        ASSERT_EQ(recorder.Requests().size(), 1u) << kind.file;
+        EXPECT_EQ(recorder.Requests()[0].command, kind.command) << kind.file;
+    }
 
     struct Refusing : HelpViewer {
         int32_t ShowTopic(const HelpRequest&) override { return 0; }

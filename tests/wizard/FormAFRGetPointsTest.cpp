@@ -53,6 +53,9 @@ TEST_F(AutoFeatureWindow, NextAndDeleteFollowThePointsTaken) {
     EXPECT_EQ(Agent().History(), (std::vector<int16_t>{4}));
     w.Show();
 
+    w.DeletePoint();  // a delete at the machine with no point taken
+    EXPECT_EQ(w.NextPoint(), 1);
+    EXPECT_EQ(w.LastPoint(), 0);
     TakePoint();
     EXPECT_EQ(w.lblTaken.Caption(), "1 Point");
     EXPECT_TRUE(w.cmdNext.Enabled());

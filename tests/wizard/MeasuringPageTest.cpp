@@ -120,6 +120,9 @@ TEST_F(MeasuringPageTest, GraphicMarksFollowThePoints) {
     const auto& points = graphic.PointTable();
     EXPECT_TRUE(points[1].selected) << "the first point is the one to take";
 
+    Wizard().DeletePoint();  // a delete at the machine with no point taken
+    EXPECT_EQ(w.NextPoint(), 1);
+    EXPECT_EQ(w.LastPoint(), 0);
     TakePointsOnTheFeature(2);
     EXPECT_EQ(w.NextPoint(), 3);
     EXPECT_EQ(w.LastPoint(), 2);

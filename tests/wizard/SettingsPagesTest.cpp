@@ -445,6 +445,16 @@ TEST_F(SettingsPages, InternalOrExternalForRoundFeatures) {
               "Please verify the probe compensation direction calculated for this feature: check the side of the feature "
               "(internal or external).")
         << "the heading follows the verification setting on every visit";
+
+    // A host that answers an axis for a round feature: no side is named, so internal.
+    LoadStep(4);
+    Agent().SetProbeCompTypeText("-z");
+    LoadStep(5);
+    EXPECT_TRUE(w.optExternal(0).Value());
+    EXPECT_TRUE(w.optExternal(0).HasFocus());
+    EXPECT_EQ(Agent().ProbeCompType(), "int");
+    LoadStep(4);
+    EXPECT_FALSE(w.optExternal(0).Value());
 }
 
 // ---------------------------------------------------------------- page 5
