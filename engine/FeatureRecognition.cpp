@@ -16,8 +16,6 @@ constexpr double kMillimetreTolerance = 1.0;
 constexpr double kInchTolerance = 0.03937;
 // The first probe vector within 45 degrees of a plane's normal: the points were touched on the face.
 constexpr double kFaceCosine = 0.7071;
-// A fit that failed competes with this form error.
-constexpr double kFailedForm = 9999.9;
 // A sphere this many tolerances in radius is flat over the points.
 constexpr double kFlatSphereRadius = 500;
 // A cone narrower than this (degrees) is a cylinder when the cylinder fits too.
@@ -144,22 +142,34 @@ std::string FeatureRecognition::ClassifyPlanar(int32_t points, double normalI, d
     const auto& first = m_core.Agent().FirstPointVector();
     if (std::abs(first[0] * normalI + first[1] * normalJ + first[2] * normalK) > kFaceCosine) return "PLANE";
     // Touched from the side: the points go round a bore or a boss.
-    const auto formOf = [this](const char* line, bool& fitted) {
-        fitted = Fit(line);
-        if (!fitted) return kFailedForm;
-        const double form = FormError();
+    RoundFits fits;
+    if (Fit("BC INTERNAL,AP")) {
+        fits.circleForm = FormError();
         Drop();
-        return form;
-    };
-    bool circleFitted = false, ellipseFitted = false;
-    const double circle = formOf("BC INTERNAL,AP", circleFitted);
-    if (points <= 4) return circleFitted ? "CIRCLE" : "";
-    const double ellipse = formOf("BD INTERNAL,AP", ellipseFitted);
-    if (!circleFitted && !ellipseFitted) return {};
-    // An ellipse has two parameters more than a circle and so nearly always fits a little closer
-    // (on five points exactly): a circle whose form error is within the tolerance stays a circle.
-    if (circleFitted && circle <= Tolerance()) return "CIRCLE";
-    return circle < ellipse ? "CIRCLE" : "ELLIPSE";
+    }
+    if (Left()) return {};
+    if (points <= 4) return fits.circleForm ? "CIRCLE" : "";
+    if (Fit("BD INTERNAL,AP")) {
+        CoreData& mlb = m_core.Mlb();
+        fits.ellipseForm = FormError();
+        fits.axisDifference = mlb.s(17, 0) - mlb.s(5, 0);
+        Drop();
+    }
+    if (Left()) return {};
+    return CircleOrEllipse(points, fits, Tolerance());
+}
+
+std::string FeatureRecognition::CircleOrEllipse(int32_t points, const RoundFits& fits, double tolerance) {
+    if (!fits.circleForm) return fits.ellipseForm ? "ELLIPSE" : "";
+    if (!fits.ellipseForm) return "CIRCLE";
+    const double circle = *fits.circleForm;
+    // Five points: the ellipse passes through them all, whatever their shape.
+    if (points <= 5) return circle > tolerance ? "ELLIPSE" : "CIRCLE";
+    const bool closer = *fits.ellipseForm <= circle / 2;
+    // A circle fitted to an ellipse deviates by about half the axes' difference: the ellipse
+    // explains the deviation only when its axes differ by more than it.
+    const bool explains = std::abs(fits.axisDifference) > circle;
+    return closer && explains ? "ELLIPSE" : "CIRCLE";
 }
 
 std::string FeatureRecognition::ClassifySolid(int32_t points) {

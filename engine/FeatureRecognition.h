@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,19 @@ public:
     // counted cone takes over from the winner unless that is a sphere with at most half the cone's
     // EN value.
     static std::string ChooseCandidate(const std::vector<Candidate>& candidates, int32_t points);
+
+    // The fits of points touched round a bore or a boss, in the working plane.
+    struct RoundFits {
+        std::optional<double> circleForm;  // empty when the circle did not fit
+        std::optional<double> ellipseForm;  // empty when the ellipse did not fit (or was not tried)
+        double axisDifference = 0;          // the ellipse's diameters, major less minor
+    };
+    // "CIRCLE" or "ELLIPSE", empty when neither fitted. An ellipse has two parameters more than a
+    // circle, so it always fits noisy points a little closer, and five points exactly: it is
+    // named only when it fits markedly better than noise explains. On five points that is a
+    // circle whose form error exceeds the tolerance; on more, an ellipse with at most half the
+    // circle's form error whose axes differ by more than that form error.
+    static std::string CircleOrEllipse(int32_t points, const RoundFits& fits, double tolerance);
 
 private:
     // The type name from the fits; empty when nothing fitted.

@@ -77,8 +77,18 @@ TEST_F(RecognitionTest, ThePointsOfEachKindOfFeatureAreRecognised) {
          {{"TOP", -80, -40}, {"TOP", 80, -40}, {"TOP", 0, 45}, {"TOP", 60, 30}}, "PLANE", featureType::kPlane, {1, 7, 9, 2, 11}},
         {"four points round the bore", Around("BORE1", 4), "CIRCLE", featureType::kCircle, {1, 7, 9, 2}},
         {"five points round the bore", Around("BORE1", 5), "CIRCLE", featureType::kCircle, {1, 7, 9, 2, 6, 5}},
+        {"six points round the bore", Around("BORE1", 6), "CIRCLE", featureType::kCircle, {1, 7, 9, 2, 6, 5}},
         {"eight points round the bore", Around("BORE1", 8), "CIRCLE", featureType::kCircle, {1, 7, 9, 2, 6, 5}},
+        {"nine points round the bore", Around("BORE1", 9), "CIRCLE", featureType::kCircle, {1, 7, 9, 2, 6, 5}},
+        {"twenty-five points round the bore", Around("BORE1", 25), "CIRCLE", featureType::kCircle, {1, 7, 9, 2, 6, 5}},
         {"eight points round the elliptic bore", Around("ELLIPSE1", 8), "ELLIPSE", featureType::kEllipse, {1, 7, 9, 2, 6, 5}},
+        // Axes a millimetre apart: the circle deviates by half a millimetre, within the tolerance.
+        {"six points round the pocket a little out of round", Around("OVAL1", 6), "ELLIPSE", featureType::kEllipse,
+         {1, 7, 9, 2, 6, 5}},
+        {"nine points round the pocket a little out of round", Around("OVAL1", 9), "ELLIPSE", featureType::kEllipse,
+         {1, 7, 9, 2, 6, 5}},
+        {"five points round it: a circle within the tolerance", Around("OVAL1", 5), "CIRCLE", featureType::kCircle,
+         {1, 7, 9, 2, 6, 5}},
         {"seven points on the ball at three levels", Spread("BALL", {0, 30, 60}, 3, 7), "SPHERE", featureType::kSphere, kAll},
         {"nine points on the ball", Spread("BALL", {0, 30, 60}, 3), "SPHERE", featureType::kSphere, kAll},
         {"six points in the cylinder bore at three heights", Spread("CYLBORE", {5, 17, 30}, 2), "CYLINDER",
@@ -133,6 +143,30 @@ TEST_F(RecognitionTest, ThePointsGoToTheHostWithTheirProbeVectorsAndTheFeatureIs
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0][1], "Measure_LINE1");
     EXPECT_TRUE(agent->SkipToReport());
+}
+
+TEST_F(RecognitionTest, AnEllipseIsNamedOnlyWhenItFitsMarkedlyBetterThanTheCircle) {
+    using Fits = FeatureRecognition::RoundFits;
+    struct Row {
+        const char* description;
+        int32_t points;
+        Fits fits;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"noise: the ellipse a little closer", 9, {0.004, 0.003, 0.002}, "CIRCLE"},
+        {"noise that an ellipse halves, with axes barely apart", 6, {0.004, 0.0015, 0.003}, "CIRCLE"},
+        {"a millimetre between the axes", 9, {0.5, 0.004, 1.0}, "ELLIPSE"},
+        {"far out of round", 8, {6.0, 0.004, 12.0}, "ELLIPSE"},
+        {"axes apart but the ellipse no closer", 9, {0.5, 0.4, 1.0}, "CIRCLE"},
+        {"five points: a circle within the tolerance", 5, {0.5, 0.0, 1.0}, "CIRCLE"},
+        {"five points: a circle beyond it", 5, {1.5, 0.0, 3.0}, "ELLIPSE"},
+        {"only the circle fitted", 9, {0.5, std::nullopt, 0}, "CIRCLE"},
+        {"only the ellipse fitted", 9, {std::nullopt, 0.01, 1.0}, "ELLIPSE"},
+        {"neither fitted", 9, {std::nullopt, std::nullopt, 0}, ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(FeatureRecognition::CircleOrEllipse(row.points, row.fits, 1.0), row.expected) << row.description;
 }
 
 TEST_F(RecognitionTest, OnSixPointsTheConeTakesOverUnlessTheSphereFitsFarCloser) {
