@@ -89,7 +89,7 @@ MachineSettings MachineSettings::FromJson(const nlohmann::json& d, std::string_v
         if (m.search <= 0) throw std::invalid_argument("'search' must be a positive number");
         m.speed = Number(d, "speed", m.speed);
         if (!(m.speed >= 0) || !std::isfinite(m.speed)) throw std::invalid_argument("'speed' must be a number from 0 up");
-        m.language = WholeNumber(d, "language", m.language, 0, 65535);
+        if (d.contains("language")) m.language = WholeNumber(d, "language", 0, 0, 65535);
         m.userKey = Text(d, "userKey", m.userKey);
         m.machineKey = Text(d, "machineKey", m.machineKey);
         m.probesKey = Text(d, "probesKey", m.probesKey);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,7 @@ struct MachineSettings {
     Vec3 travelMax = Vec3(1000, 1000, 1000);
     double search = 5;                 // how far a touch searches beyond its target, mm
     double speed = 0;                  // of the DCC moves, mm/s; 0: the machine is there at once
-    int32_t language = 1033;
+    std::optional<int32_t> language;   // the session's language; unset: the user's locale's
     std::string userKey = "Kelvory\\Users\\Demo";
     std::string machineKey = "Kelvory\\Machines\\Demo";
     std::string probesKey = "Probes\\DemoSet";

@@ -10,6 +10,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include "platform/automation/ClassRegistry.h"
+#include "platform/locale/Locale.h"
 #include "platform/loop/MessageLoop.h"
 #include "sim/HostStatus.h"
 #include "sim/SimCoreData.h"
@@ -72,6 +73,8 @@ void SimHost::AddTrace(TraceEntry entry) {
     m_trace.push_back(std::move(entry));
     for (auto& listener : m_listeners) listener();
 }
+
+int32_t SimHost::Language() const { return m_state.settings.language.value_or(Locale::Current().languageId); }
 
 Variant SimHost::SessionProperty(std::string_view name) const {
     std::string key = Upper(name);

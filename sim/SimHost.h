@@ -53,7 +53,8 @@ public:
 
     // HostContext
     Variant SessionProperty(std::string_view name) const override;
-    int32_t Language() const override { return m_state.settings.language; }
+    // The machine file's language, else the operator's locale's: a German shop sees German windows.
+    int32_t Language() const override;
     std::string UserKey() const override { return m_state.settings.userKey; }
     std::string ProgramInformationFile() const override { return m_programInformationFile; }
     Variant MachineProperty(std::string_view name) const override;

@@ -1,14 +1,16 @@
-// quillmet demo [--port N] [--touch]: the simulated machine with the demo part, the agent and the
+// quillmet demo [--port N] [--touch] [--language ID]: the simulated machine with the demo part, the agent and the
 // console in one process on one loop. Prints the console's address (with its token) and runs until
 // Ctrl+C. The host toolbar of the page starts a feature; each start creates a new agent, as a host
 // creates one per feature, and the agent is terminated once it has completed.
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <boost/asio/signal_set.hpp>
 
 #include "agent/Measure.h"
+#include "apps/quillmet/LanguageOption.h"
 #include "apps/quillmet/Subcommand.h"
 #include "components/ComponentRegistration.h"
 #include "console/Console.h"
@@ -33,12 +35,14 @@ struct DemoOptions {
     bool touch = false;
     std::filesystem::path machine;
     std::filesystem::path part;
+    std::optional<int32_t> language;
 };
 
 void RunDemo(const DemoOptions& options) {
     sim::MachineSettings machine =
         sim::MachineSettings::Load(options.machine.empty() ? ProgramFolder() / "machines" / "demo-cmm.json" : options.machine);
     if (options.touch) machine.touchScreen = true;
+    if (options.language) machine.language = options.language;
     sim::PartModel part = sim::PartModel::Load(options.part.empty() ? ProgramFolder() / "parts" / "demo-block.json" : options.part);
 
     MessageLoop loop;
@@ -108,6 +112,7 @@ SubcommandRegistration registration{[](CLI::App& app) {
     command->add_flag("--touch", options->touch, "A touch screen session: the agent shows its keypads");
     command->add_option("--machine", options->machine, "A machine description (default the demo machine)")->check(CLI::ExistingFile);
     command->add_option("--part", options->part, "A part description (default the demo part)")->check(CLI::ExistingFile);
+    AddLanguageOption(*command, options->language);
     command->callback([options] {
         RunDemo(*options);
         SetExitCode(0);

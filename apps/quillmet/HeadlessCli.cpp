@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "apps/quillmet/LanguageOption.h"
 #include "apps/quillmet/Subcommand.h"
 
 namespace quillmet::app {
@@ -17,6 +18,7 @@ HeadlessCli::HeadlessCli(CLI::App& command) {
         ->check(CLI::ExistingFile);
     command.add_flag("--offline", m_options.offline, "The machine is off line");
     command.add_flag("--manual-machine", m_options.manualMachine, "The machine has no DCC controller (on line, moved by hand)");
+    AddLanguageOption(command, m_options.language);
     command.add_option("--timeout", m_timeoutMs, "Milliseconds one script line may wait (default 5000)")->check(CLI::Range(1, 600000));
 }
 

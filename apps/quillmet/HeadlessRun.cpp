@@ -102,6 +102,7 @@ std::shared_ptr<sim::SimHost> CreateSimHost(const HeadlessOptions& options) {
     sim::MachineSettings machine = sim::MachineSettings::Load(Beside(options.machine, "machines", "demo-cmm.json"));
     if (options.offline) machine.onLine = false;
     if (options.manualMachine) machine.dcc = false;
+    if (options.language) machine.language = options.language;
     return sim::SimHost::Create(std::move(machine), sim::PartModel::Load(Beside(options.part, "parts", "demo-block.json")));
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct HeadlessOptions {
     // The part program information file (ini) the host starts from, as a part program carries the
     // operator's last choices; the run reads and writes a copy of it. Empty: the host has none.
     std::filesystem::path programInformation;
+    std::optional<int32_t> language;           // the session's; unset: the machine file's, else the locale's
     // How long one line of the script may wait, and how long the agent may take to complete after
     // the script's last line.
     std::chrono::milliseconds timeout{5000};

@@ -3,9 +3,11 @@
 #include <memory>
 #include <optional>
 
+#include "apps/quillmet/LanguageOption.h"
 #include "apps/quillmet/Snapshot.h"
 #include "components/context_server/MeasuringContextServer.h"
 #include "platform/automation/ClassRegistry.h"
+#include "platform/locale/Locale.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormSvg.h"
@@ -21,13 +23,13 @@ namespace {
 
 struct WindowOptions {
     std::string output;
-    int32_t language = 1033;
+    std::optional<int32_t> language;
     std::string screen;
 };
 
 void AddWindowOptions(CLI::App& kind, WindowOptions& options) {
     AddOutputOption(kind, options.output);
-    kind.add_option("--language", options.language, "Language identifier of the texts (1033 English, 1031 German)");
+    AddLanguageOption(kind, options.language);
     kind.add_option("--screen", options.screen, "Screen size in pixels, WIDTHxHEIGHT[@TWIPS] (default the setting)");
 }
 
@@ -38,7 +40,7 @@ void SnapshotWindow(const WindowOptions& options, const std::string& windowName,
                     std::function<void(ui::UiDriver&)> prepare = {}) {
     MessageLoop loop;
     modStringRes::InitTexts();
-    int32_t language = options.language;
+    int32_t language = options.language.value_or(Locale::Current().languageId);
     modStringRes::SelectLanguage(language);
     std::optional<ui::ScopedScreen> screen;
     if (!options.screen.empty()) {

@@ -6,6 +6,7 @@
 
 #include "agent/Measure.h"
 #include "agent/ProgramState.h"
+#include "apps/quillmet/LanguageOption.h"
 #include "apps/quillmet/Snapshot.h"
 #include "components/ComponentRegistration.h"
 #include "platform/loop/MessageLoop.h"
@@ -34,6 +35,7 @@ struct WizardOptions {
     bool large = false;
     bool verify = false;
     bool autoFeature = false;
+    std::optional<int32_t> language;
 };
 
 // The engine step that shows each page.
@@ -55,6 +57,7 @@ void Render(const WizardOptions& options) {
     machine.onLine = !options.offline;
     machine.dcc = !options.manualMachine;
     machine.largeFormat = options.large;
+    if (options.language) machine.language = options.language;
     auto host = sim::SimHost::Create(std::move(machine), sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
     auto agent = std::make_shared<Measure>();
     host->SetCompletionSink(agent);
@@ -125,6 +128,7 @@ SnapshotRegistration wizard{[](CLI::App& snapshot) {
     kind->add_flag("--large", options->large, "A large-format session: touch-screen sizes");
     kind->add_flag("--autofeature", options->autoFeature, "The auto-feature window instead of the wizard");
     kind->add_option("--screen", options->screen, "Screen size in pixels, WIDTHxHEIGHT[@TWIPS] (default the setting)");
+    AddLanguageOption(*kind, options->language);
     kind->callback([options] { Render(*options); });
 }};
 

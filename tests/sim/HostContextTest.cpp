@@ -7,6 +7,7 @@
 
 #include "agent/host/HostEventSink.h"
 #include "platform/automation/AgentError.h"
+#include "platform/locale/Locale.h"
 #include "sim/SimCoreData.h"
 #include "tests/sim/SimHostFixture.h"
 
@@ -89,7 +90,6 @@ TEST_F(HostContextTest, PropertiesOfTheSessionAndMachine) {
         SCOPED_TRACE(p.description);
         EXPECT_TRUE(p.value == p.expected) << p.value.ToString();
     }
-    EXPECT_EQ(host->Language(), 1033);
     EXPECT_EQ(host->UserKey(), "Kelvory\\Users\\Demo");
     EXPECT_EQ(host->MachineKey(), "Kelvory\\Machines\\Demo");
     EXPECT_EQ(host->ProgramInformationFile(), "");
@@ -97,6 +97,20 @@ TEST_F(HostContextTest, PropertiesOfTheSessionAndMachine) {
     EXPECT_EQ(host->ProgramInformationFile(), "/tmp/part.ini");
     host->SetSessionProperty("TouchScreen", Variant(true));
     EXPECT_TRUE(host->SessionProperty("TOUCHSCREEN") == Variant(true));
+}
+
+TEST_F(HostContextTest, TheSessionLanguageFollowsTheLocaleUnlessTheMachineSetsOne) {
+    EXPECT_EQ(host->Language(), 1033) << "the demo machine names none; the locale is en-US";
+    {
+        ScopedLocale german("de-DE");
+        EXPECT_EQ(host->Language(), 1031);
+    }
+    MachineSettings french = MachineSettings::Load(testing::DemoMachine());
+    french.language = 1036;
+    auto fixed = SimHost::Create(std::move(french), PartModel::Load(testing::DemoPart()));
+    ScopedLocale german("de-DE");
+    EXPECT_EQ(fixed->Language(), 1036);
+    EXPECT_EQ(MachineSettings::FromJson(nlohmann::json{{"language", 1041}}, "test").language, 1041);
 }
 
 TEST_F(HostContextTest, CoreDataBindsOnlyToItsHost) {

@@ -1,5 +1,5 @@
-// The `quillmet reg` and `quillmet strings` commands, run as a person runs them, and the shipped
-// default registry file.
+// The `quillmet reg`, `strings` and `snapshot wizard --language` commands, run as a person runs
+// them, and the shipped default registry file.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -160,6 +160,22 @@ TEST(QuillmetStrings, ShowsATextInALanguage) {
     EXPECT_EQ(german.output, "Assistent Element messen - Kreis\n");
     Result pseudo = Quillmet(folder / "hive.db", {"strings", "get", "110005", "--language", "-1"});
     EXPECT_EQ(pseudo.output.front(), '[') << pseudo.output;
+}
+
+TEST(QuillmetSnapshot, TheWizardSpeaksTheLanguageAskedFor) {
+    testing::TempFolder folder;
+    const struct {
+        const char* language;
+        const char* cancel;
+    } rows[] = {{"1031", "Abbrechen"}, {"de-DE", "Abbrechen"}, {"1033", "Cancel"}};
+    for (const auto& row : rows) {
+        Result snapshot = Quillmet(folder / "hive.db", {"snapshot", "wizard", "--page", "0", "--language", row.language});
+        EXPECT_EQ(snapshot.exitCode, 0) << row.language << ": " << snapshot.output.substr(0, 200);
+        EXPECT_NE(snapshot.output.find(row.cancel), std::string::npos) << row.language;
+    }
+    Result wrong = Quillmet(folder / "hive.db", {"snapshot", "wizard", "--language", "Klingon"});
+    EXPECT_NE(wrong.exitCode, 0);
+    EXPECT_NE(wrong.output.find("neither a language identifier nor a known locale"), std::string::npos) << wrong.output;
 }
 
 }  // namespace
