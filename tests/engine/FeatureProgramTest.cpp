@@ -3,7 +3,10 @@
 // calculation object; replaying taken points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <sstream>
 
 #include "tests/engine/EngineFixture.h"
 
@@ -473,6 +476,69 @@ TEST_F(ProgramResultsTest, ALineAndAConeFillTheSecondPosition) {
     // A line's answer is not the agent's compensation choice.
     EXPECT_EQ(agent->ProbeCompType(), "off");
 }
+
+struct CopiedRowsCase {
+    const char* feature;
+    int32_t points;
+    const char* build;                // the mnemonic the host answers
+    std::vector<std::string> copied;  // what changed in the calculation object, by name
+};
+
+void PrintTo(const CopiedRowsCase& row, std::ostream* out) { *out << row.feature; }
+
+class CopiedRowsTest : public ProgramResultsTest, public ::testing::WithParamInterface<CopiedRowsCase> {
+protected:
+    static std::string Text(double value) {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
+    static std::string Text(const std::array<double, 3>& v) { return "(" + Text(v[0]) + "," + Text(v[1]) + "," + Text(v[2]) + ")"; }
+    std::map<std::string, std::string> State() {
+        return {{"first", Text(Get(&FeatureCalculation::GetFirstPosition, Fmc()))},
+                {"second", Text(Get(&FeatureCalculation::GetSecondPosition, Fmc()))},
+                {"third", Text(Get(&FeatureCalculation::GetThirdPosition, Fmc()))},
+                {"direction", Text(Get(&FeatureCalculation::GetDirectionVector, Fmc()))},
+                {"diameter", Text(Fmc().Diameter())},
+                {"diameter2", Text(Fmc().Diameter2())},
+                {"offset", Text(Fmc().Offset())},
+                {"form", Text(agent->LastFormError())}};
+    }
+};
+
+TEST_P(CopiedRowsTest, EachProgramCopiesItsRowsIntoTheCalculationObject) {
+    const CopiedRowsCase& row = GetParam();
+    Prepare(row.feature, row.points);
+    host->Answer("QV", Registers().Values(0, 0, 1));  // the offset plane's approach: +z
+    // Every result row holds a value of its own, so that what a program copied tells where from.
+    host->Answer(row.build, Registers()
+                                .Triple(2, 11, 12, 13)
+                                .Cell(5, 0, 15)
+                                .Cell(6, 0, 16)
+                                .Cell(7, 0, 17)
+                                .Triple(14, 0, 1, 0)
+                                .Cell(17, 0, 27)
+                                .Cell(13, 4, 0.134));
+    const auto before = State();
+    EXPECT_FALSE(RunProgram());
+    std::vector<std::string> copied;
+    for (const auto& [name, value] : State())
+        if (before.at(name) != value) copied.push_back(name + " " + value);
+    std::vector<std::string> expected = row.copied;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(copied, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CopiedRowsTest,
+    ::testing::Values(
+        CopiedRowsCase{"CYLINDER", 5, "BI", {"second (11,12,13)", "diameter 15", "direction (0,1,0)", "form 0.134"}},
+        CopiedRowsCase{"SPHERE", 4, "BS", {"first (11,12,13)", "diameter 15", "form 0.134"}},
+        CopiedRowsCase{"CONE", 6, "BK", {"second (11,12,13)", "offset 17", "direction (0,1,0)", "form 0.134"}},
+        CopiedRowsCase{"WIDTH", 3, "BW", {"second (11,12,13)", "diameter 15", "direction (0,1,0)"}},
+        CopiedRowsCase{"PLANE", 3, "BP", {"first (11,12,13)", "direction (0,1,0)"}},
+        CopiedRowsCase{"CIRCULARPLANE", 3, "BP", {"first (11,12,13)", "direction (0,1,0)"}},
+        CopiedRowsCase{"OFFSETPLANE", 3, "OP", {"direction (0,1,0)"}}));
 
 TEST_F(ProgramResultsTest, LeavingDuringTheCompensationPageCopiesNothing) {
     Prepare("CIRCLE", 3);

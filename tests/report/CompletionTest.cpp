@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 
 #include "agent/ProgramState.h"
 #include "engine/WizardEngine.h"
@@ -98,6 +100,18 @@ TEST_F(CompletionTest, CancelInTheReportCancelsTheFeature) {
 
 TEST_F(CompletionTest, AnotherTypeEvaluatesTheTakenPointsAgainAndShowsTheReportAgain) {
     report.answers = {static_cast<int16_t>(reportAnswer::kOtherType + featureType::kLine)};
+    // What the re-evaluation leaves for the second showing: the skip and the plot flag cleared, a
+    // plot object of the new kind.
+    std::vector<std::string> seen;
+    report.onInvoke = [&seen](Measure& measured) {
+        ProgramState& program = Program();
+        const ObjectRef& plot = program.scanPlot;
+        seen.push_back(std::string(measured.SkipToReport() ? "skip" : "no skip") + ", " +
+                       (program.plotFlag ? "plot flag" : "no plot flag") + ", " +
+                       (plot && plot->Table() ? plot->Table()->ClassId() : std::string("no plot")));
+        measured.SetSkipToReport(true);
+        program.plotFlag = true;
+    };
     TouchCircle();
     // The host cannot tell a line's compensation from points round a bore: the operator is asked on
     // the page of the current step.
@@ -118,6 +132,55 @@ TEST_F(CompletionTest, AnotherTypeEvaluatesTheTakenPointsAgainAndShowsTheReportA
     ASSERT_EQ(Blocks().size(), 1u);
     EXPECT_EQ(Blocks()[0], block);
     EXPECT_EQ(Completions(), std::vector<bool>{false});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], "no skip, no plot flag, Grivane.PlotLine");
+}
+
+TEST_F(CompletionTest, StreamlinedAndAutoFeatureRunsMeasureAgainFromTheMeasuringPage) {
+    struct Row {
+        const char* description;
+        const char* command;
+        std::deque<int16_t> answers;
+        size_t blocks;
+        int16_t type;
+        bool driveOfferedAgain;
+    };
+    const Row rows[] = {
+        {"streamlined remeasure: only the accepted circle is recorded", "CIRCLE", {5, 1}, 1, featureType::kCircle, false},
+        {"streamlined repeat: both circles are recorded, Drive offered again", "CIRCLE", {4, 1}, 2, featureType::kCircle,
+         true},
+        {"auto-feature remeasure", "AUTOFEATURE", {5, 1}, 1, featureType::kPlane, false},
+        {"auto-feature repeat", "AUTOFEATURE", {4, 1}, 2, featureType::kPlane, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.description);
+        Restart();
+        Host(true);  // on line with DCC: the streamlined start
+        const bool autoFeature = std::string(row.command) == "AUTOFEATURE";
+        for (int run = 0; run < 2; ++run) {
+            if (autoFeature) {
+                for (auto [u, v] : {std::pair{-80.0, -40.0}, {80.0, -40.0}, {0.0, 45.0}, {60.0, 30.0}}) Touch("TOP", u, v);
+                FinishAtMachine();
+            } else {
+                TouchCircle();
+            }
+        }
+        report.answers = row.answers;
+        std::vector<bool> driveOffered;
+        report.onInvoke = [&driveOffered](Measure& measured) {
+            driveOffered.push_back(measured.DriveButtonEnabled());
+            measured.SetDriveButtonEnabled(false);  // as the operator's Drive leaves it
+        };
+        Run(row.command);
+        EXPECT_EQ(Window().pages, (std::vector<int16_t>{4, 4})) << "no mode page in between";
+        EXPECT_EQ(report.typesShown, (std::vector<int16_t>{row.type, row.type}));
+        EXPECT_EQ(report.pointsTaken.size(), 2u);
+        EXPECT_EQ(Blocks().size(), row.blocks) << Joined(Commands());
+        EXPECT_EQ(driveOffered, (std::vector<bool>{true, row.driveOfferedAgain}));
+        EXPECT_EQ(Completions(), std::vector<bool>{false});
+        const auto& calls = Window().calls;
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "SavePrompts"), calls.end());
+    }
 }
 
 TEST_F(CompletionTest, RemeasureMeasuresTheFeatureAgainFromTheModePage) {
@@ -228,7 +291,16 @@ TEST_F(CompletionTest, TheNextFeatureCountsOnAndMorePointsAreKept) {
     ASSERT_EQ(Blocks().size(), 1u) << Joined(Commands());
     EXPECT_EQ(Blocks()[0][1], "Measure_CIRC12");
     EXPECT_EQ(modUtilities::ReadIni(informationFile, "LastSeqUsed", "MeasureCircle"), "12");
-    EXPECT_EQ(modUtilities::ReadIni(informationFile, "MeasureWizard", "Circle"), "4");
+}
+
+TEST_F(CompletionTest, TheSavedCountReplacesTheOneTheFeatureStartedFrom) {
+    informationFile = (Folder() / "part.ini").string();
+    // Fewer than a circle's least: the feature starts from its own count, and that is saved.
+    testing::WriteFile(informationFile, "[MeasureWizard]\nCircle=2\n");
+    ManualCircle("CIRCLE /NOREPORT");
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+    EXPECT_EQ(agent->PointsNeeded(), 3);
+    EXPECT_EQ(modUtilities::ReadIni(informationFile, "MeasureWizard", "Circle"), "3");
 }
 
 TEST_F(CompletionTest, ASaveLineThatCannotBeAddedIsReportedAndTheFeatureGoesOn) {

@@ -99,8 +99,9 @@ TEST_F(FormMeasureTest, EachStepShowsItsPageWithItsHelpTopic) {
         int16_t page;
         int32_t help;
     };
-    const Row rows[] = {{1, 0, 12007}, {2, 1, 12005}, {3, 5, 12008}, {4, 3, 12004}, {5, 2, 12002},
-                        {6, 4, 12003}, {7, 6, 12006}, {9, 7, 27005}, {8, 7, 27005}, {10, 7, 27005}};
+    // Steps 8 and 10 have no page of their own: the page before them stays, with its help topic.
+    const Row rows[] = {{1, 0, 12007}, {8, 0, 12007}, {2, 1, 12005}, {10, 1, 12005}, {3, 5, 12008}, {4, 3, 12004},
+                        {5, 2, 12002}, {6, 4, 12003}, {7, 6, 12006}, {9, 7, 27005}};
     FormMeasure& w = Start("CIRCLE");
     std::vector<int16_t> history;
     for (const Row& row : rows) {

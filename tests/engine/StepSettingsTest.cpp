@@ -1,0 +1,144 @@
+// What the steps hand the calculation object and what the streamlined start resets: the measuring
+// step's copies (the track speed in millimetres), the streamlined start over settings the part
+// program's ini file chose, and the data step's refusal of a probe that does not fit the bore.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/modStringRes.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/platform/TempFolder.h"
+
+namespace quillmet::testing {
+namespace {
+
+class StepSettingsTest : public EngineFixture {
+protected:
+    StepSettingsTest() {
+        host->Answer("B", Registers().Triple(2, 10, 20, 0).Cell(5, 0, 25).Triple(14, 0, 0, 1).Cell(13, 4, 0.01));
+        host->Answer("CP", Registers().Answer("INT"));
+        host->Answer("PR", Registers().Values(2, 0, 0));  // the probe's size
+    }
+    void Touches(int n) {
+        for (int i = 0; i < n; ++i) host->Touch(10 + i, 20, 0);
+    }
+    // What the calculation object holds of the run's settings.
+    std::string Settings() {
+        FeatureCalculation& fmc = Fmc();
+        std::ostringstream out;
+        out << "resolution " << fmc.LinearResolution() << ", inch " << fmc.InchMode() << ", compensated "
+            << fmc.ProbeCompState() << ", auto " << fmc.AutoMode() << ", scan " << fmc.ScanMode() << ", analog "
+            << fmc.AnalogMode() << ", track " << fmc.TrackSpeed() << ", plane " << fmc.ActivePlane();
+        if (fmc.AutoMode())
+            out << ", altitude " << fmc.Altitude() << ", clearance " << fmc.Clearance() << ", teach " << fmc.TeachMode();
+        else
+            out << ", prompt " << fmc.Prompt();
+        return out.str();
+    }
+};
+
+struct CopyCase {
+    const char* description;
+    bool inches;
+    int16_t mode;
+    int16_t scanMode;
+    const char* settings;
+};
+
+void PrintTo(const CopyCase& row, std::ostream* out) { *out << row.description; }
+
+class MeasuringStepCopyTest : public StepSettingsTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(MeasuringStepCopyTest, TheMeasuringStepCopiesTheRunsSettingsIntoTheCalculationObject) {
+    const CopyCase& row = GetParam();
+    mlb->inches = row.inches;
+    mlb->decimals = {0, 3, 2};
+    mlb->altitude = 7;
+    mlb->clearance = 1.5;
+    host->Answer("KS", Registers().Values(0.5, 0, 0));
+    ASSERT_TRUE(Start("CIRCLE"));
+    Window().OnPage(1, [this, mode = row.mode, scanMode = row.scanMode] {
+        agent->SetMode(mode);
+        agent->SetScanMode(scanMode);
+        agent->SetProbeComp(false);
+        agent->SetPrompt("Bore A");
+        agent->SetAdvance(true);
+    });
+    NextOnPages({2, 3});
+    std::string settings;
+    Window().OnPage(4, [this, &settings] {
+        settings = Settings();
+        agent->SetCancel(true);
+    });
+    Run();
+    EXPECT_EQ(settings, row.settings);
+    EXPECT_EQ(PostsStartingWith("KS").size(), row.scanMode == 2 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MeasuringStepCopyTest,
+    ::testing::Values(
+        CopyCase{"automatic analog scanning in inches: the track speed in millimetres", true, 1, 2,
+                 "resolution 3, inch 1, compensated 0, auto 1, scan 1, analog 1, track 12.7, plane XY, altitude 7, "
+                 "clearance 1.5, teach 0"},
+        CopyCase{"automatic analog scanning in millimetres", false, 1, 2,
+                 "resolution 3, inch 0, compensated 0, auto 1, scan 1, analog 1, track 0.5, plane XY, altitude 7, "
+                 "clearance 1.5, teach 0"},
+        CopyCase{"manual touch scanning: the prompt, no track speed", false, 0, 1,
+                 "resolution 3, inch 0, compensated 0, auto 0, scan 1, analog 0, track 0, plane XY, prompt Bore A"}));
+
+TEST_F(StepSettingsTest, TheStreamlinedStartResetsWhatTheIniFileChose) {
+    mlb->onLine = true;
+    host->dcc = true;
+    host->iniFile = (Folder() / "part.ini").string();
+    WriteFile(host->iniFile, "[MeasureWizard]\nMode=0\nProcess=2\nProbeComp=False\n");
+    ASSERT_TRUE(Start("CIRCLE"));
+    ASSERT_EQ(agent->Process(), 2);
+    ASSERT_FALSE(agent->ProbeComp());
+    agent->SetScanMode(2);
+    std::string seen;
+    Window().OnPage(4, [this, &seen] {
+        seen = "process " + std::to_string(agent->Process()) + ", scan mode " + std::to_string(agent->ScanMode()) +
+               ", compensated " + (agent->ProbeComp() ? "yes" : "no") + ", drive " +
+               (agent->DriveButtonEnabled() ? "yes" : "no");
+        agent->SetCancel(true);
+    });
+    Run();
+    EXPECT_EQ(Window().pages, std::vector<int16_t>{4}) << "skipping would have shown no measuring page";
+    EXPECT_EQ(seen, "process 0, scan mode 0, compensated yes, drive yes");
+    EXPECT_FALSE(Fmc().ScanMode());
+    EXPECT_FALSE(Fmc().AnalogMode());
+}
+
+TEST_F(StepSettingsTest, AProbeThatDoesNotFitTheBoreIsRefusedUntilTheDataLetIt) {
+    // A 22 mm probe with twice the 2 mm clearance needs 26 mm: more than the bore's 25 mm.
+    host->Answer("PR", Registers().Values(22, 0, 0));
+    ASSERT_TRUE(Start("CIRCLE"));
+    Window().OnPage(1, [this] {
+        agent->SetMode(1);
+        agent->SetAdvance(true);
+    });
+    NextOnPages({2, 3, 6});
+    bool skipCleared = false;
+    Window().OnPage(6, [this, &skipCleared] {
+        skipCleared = !agent->SkipToReport();
+        Fmc().SetDiameter(40);  // the operator corrects the nominal
+        agent->SetAdvance(true);
+    });
+    NextOnPages({7});
+    Touches(3);
+    listActions.onEdit = [](WizardEngine& engine, int32_t) {
+        engine.Core().Agent().SetPointsTaken(3);
+        engine.Core().Window()->MESetCurrent("END");
+    };
+    Run();
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4, 6, 6, 7}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, modStringRes::GetText(113105));
+    EXPECT_EQ(messages.shown[0].style, 64);
+    EXPECT_TRUE(skipCleared);
+    EXPECT_EQ(host->completions, std::vector<bool>{false});
+}
+
+}  // namespace
+}  // namespace quillmet::testing
