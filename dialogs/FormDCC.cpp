@@ -7,10 +7,10 @@
 
 #include "agent/Measure.h"
 #include "dialogs/FormSelectTip.h"
+#include "platform/AutoReset.h"
 #include "platform/automation/AgentError.h"
 #include "platform/locale/NumberFormat.h"
 #include "platform/ui/Screen.h"
-#include "support/AutoReset.h"
 #include "support/FormKeypad.h"
 #include "support/ScreenRes.h"
 #include "support/frmMessageBox.h"

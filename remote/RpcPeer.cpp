@@ -5,8 +5,8 @@
 
 #include <boost/asio/write.hpp>
 
+#include "platform/AutoReset.h"
 #include "platform/loop/MessageLoop.h"
-#include "support/AutoReset.h"
 
 namespace quillmet::remote {
 

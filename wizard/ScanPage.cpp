@@ -7,8 +7,8 @@
 
 #include "agent/Measure.h"
 #include "graphics/GraphicType.h"
+#include "platform/AutoReset.h"
 #include "platform/locale/NumberFormat.h"
-#include "support/AutoReset.h"
 #include "support/modStringRes.h"
 #include "wizard/FormMeasure.h"
 #include "wizard/modDataEntryLayout.h"
