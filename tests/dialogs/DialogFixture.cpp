@@ -53,7 +53,9 @@ void DialogFixture::Start() {
     host = sim::SimHost::Create(machine, sim::PartModel::Load(SourceDir() / "resources" / "parts" / "demo-block.json"));
     host->SetCompletionSink(agent);
     ASSERT_TRUE(agent->Initialize(host, "CIRCLE"));
-    FeatureCalculation& fmc = agent->Fmc();
+    calculation = agent->FMC();
+    ASSERT_TRUE(calculation);
+    FeatureCalculation& fmc = *calculation;
     fmc.AppendRecord(recordFlag::kExecutable | recordFlag::kListed, "AM X100,Y60,Z150");
     insertKey = std::to_string(fmc.AppendRecord(recordFlag::kExecutable | recordFlag::kListed, "AM X40,Y40,Z60"));
     agent->MELoadCommandList();
@@ -98,7 +100,7 @@ void DialogFixture::PlantTip(const std::string& probeSet, const std::string& tip
 
 std::vector<CommandRecord> DialogFixture::Inserted() {
     std::vector<CommandRecord> records;
-    FeatureCalculation& fmc = agent->Fmc();
+    FeatureCalculation& fmc = *calculation;
     fmc.ResetCommandList();
     CommandRecord record;
     while (fmc.GetNextRecord(record))

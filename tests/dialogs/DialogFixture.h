@@ -61,6 +61,8 @@ protected:
     std::shared_ptr<sim::SimHost> host;
     std::vector<std::shared_ptr<RecordingWindow>> windows;
     std::string insertKey;
+    // Kept from the start, so that what was inserted can be read after the agent has terminated.
+    std::shared_ptr<FeatureCalculation> calculation;
     bool watchdogFired = false;
 };
 

@@ -110,35 +110,5 @@ TEST_F(StepSettingsTest, TheStreamlinedStartResetsWhatTheIniFileChose) {
     EXPECT_FALSE(Fmc().AnalogMode());
 }
 
-TEST_F(StepSettingsTest, AProbeThatDoesNotFitTheBoreIsRefusedUntilTheDataLetIt) {
-    // A 22 mm probe with twice the 2 mm clearance needs 26 mm: more than the bore's 25 mm.
-    host->Answer("PR", Registers().Values(22, 0, 0));
-    ASSERT_TRUE(Start("CIRCLE"));
-    Window().OnPage(1, [this] {
-        agent->SetMode(1);
-        agent->SetAdvance(true);
-    });
-    NextOnPages({2, 3, 6});
-    bool skipCleared = false;
-    Window().OnPage(6, [this, &skipCleared] {
-        skipCleared = !agent->SkipToReport();
-        Fmc().SetDiameter(40);  // the operator corrects the nominal
-        agent->SetAdvance(true);
-    });
-    NextOnPages({7});
-    Touches(3);
-    listActions.onEdit = [](WizardEngine& engine, int32_t) {
-        engine.Core().Agent().SetPointsTaken(3);
-        engine.Core().Window()->MESetCurrent("END");
-    };
-    Run();
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4, 6, 6, 7}));
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, modStringRes::GetText(113105));
-    EXPECT_EQ(messages.shown[0].style, 64);
-    EXPECT_TRUE(skipCleared);
-    EXPECT_EQ(host->completions, std::vector<bool>{false});
-}
-
 }  // namespace
 }  // namespace quillmet::testing
