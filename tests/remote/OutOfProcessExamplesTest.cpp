@@ -125,7 +125,7 @@ TEST_F(OutOfProcess, ARunThatFailsFailsTheSameWay) {
         int exitCode;
     };
     const Row rows[] = {
-        {"a feature the part does not have", "PLANE /NOREPORT", "touch TOPP at 1, 2\n", "", 2},
+        {"a feature the part does not have", "PLANE /NOREPORT", "expect posted \"MN\"\ntouch TOPP at 1, 2\n", "", 2},
         {"a page that never comes", "CIRCLE /NOREPORT", "expect page 0\nexpect page 3\n", " --manual-machine", 2},
         {"the close box", "CIRCLE /NOREPORT", "expect page 0\nclose\n", " --manual-machine", 1},
         {"the host's cancel event", "AUTOFEATURE /NOREPORT", "expect posted \"QQ $CRSD\"\ncancel\n", "", 1},
