@@ -78,6 +78,8 @@ test('a Drive with Touch from the machine\'s position and a tip change are inser
     // Insert waits for an approach direction.
     assert.match(await control(page, 'FormDCC.cmdInsert').getAttribute('class'), /disabled/);
     await control(page, 'FormDCC.txtK').click();
+    // Keys go to the field the page shows focused, so wait until the click's focus has come back.
+    await page.locator('[data-path="FormDCC.txtK"].focused').waitFor({ timeout: 10000 });
     await page.keyboard.press('End');
     for (let i = 0; i < 10; i++) await page.keyboard.press('Backspace');
     await page.keyboard.type('1');
