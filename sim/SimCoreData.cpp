@@ -76,4 +76,11 @@ bool SimCoreData::LimitTolerancing() const { return Host().State().settings.limi
 bool SimCoreData::MMCTolerancing() const { return Host().State().settings.mmcTolerancing; }
 int32_t SimCoreData::DataAddress() const { return Host().State().registers.dataAddress; }
 
+std::vector<std::array<double, 3>> SimCoreData::ScanData() const {
+    // The buffer holds a scan's points as the controller's filter left them, in millimetres.
+    std::vector<std::array<double, 3>> points;
+    for (const BufferPoint& b : Host().State().buffer) points.push_back({b.centre.x(), b.centre.y(), b.centre.z()});
+    return points;
+}
+
 }  // namespace quillmet::sim

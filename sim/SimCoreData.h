@@ -37,6 +37,7 @@ public:
     bool LimitTolerancing() const override;
     bool MMCTolerancing() const override;
     int32_t DataAddress() const override;
+    std::vector<std::array<double, 3>> ScanData() const override;
 
 private:
     // The bound host; raises AgentError 91 before Initialize has bound one.

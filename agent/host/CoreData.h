@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "platform/automation/Dispatchable.h"
 #include "platform/automation/Variant.h"
@@ -61,6 +63,9 @@ public:
     virtual bool MMCTolerancing() const = 0;
     // Where the host keeps the report formatted by the last "FM" (see FormattedReport); 0: none.
     virtual int32_t DataAddress() const = 0;
+    // The probe centres of the host's scan data ("SCANDATA", or "FLTRDATA" once filtered) in
+    // millimetres, in scanning order: what the scan plots draw. None from a host that keeps none.
+    virtual std::vector<std::array<double, 3>> ScanData() const { return {}; }
 };
 
 }  // namespace quillmet

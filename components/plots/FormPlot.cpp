@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "agent/host/CoreData.h"
 #include "platform/automation/AgentError.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Colors.h"
@@ -83,6 +84,18 @@ std::vector<FeatureVector> PointsOf(const FeatureCalculation& feature) {
     return points;
 }
 
+std::vector<FeatureVector> PlottedPoints(Dispatchable& agent, const FeatureCalculation& feature, const std::string& dataKind) {
+    // A scan's points are the host's: as many as the probe took, not the few the agent was given.
+    if ((dataKind == "SCANDATA" || dataKind == "FLTRDATA") && agent.Table()->Find("MLB", MemberKind::PropertyGet)) {
+        if (auto mlb = std::dynamic_pointer_cast<CoreData>(Invoke(agent, "MLB", MemberKind::PropertyGet).ToObject())) {
+            std::vector<FeatureVector> points;
+            for (const auto& p : mlb->ScanData()) points.push_back({p[0], p[1], p[2]});
+            if (!points.empty()) return points;
+        }
+    }
+    return PointsOf(feature);
+}
+
 void RemoveMean(std::vector<PlotSample>& samples) {
     if (samples.empty()) return;
     double mean = 0;
@@ -107,7 +120,7 @@ void FormPlot::Plot(const ObjectRef& agent, const ObjectRef& picture, bool& plot
     auto surface = std::dynamic_pointer_cast<DrawingSurface>(picture);
     if (!surface) throw AgentError(vbError::kObjectRequired, ClassId(), "object required: a picture to draw on");
 
-    PlotShape shape = Shape(*feature, text);
+    PlotShape shape = Shape(*feature, PlottedPoints(*agent, *feature, dataKind), text);
     double largest = 0;
     double low = 0;
     double high = 0;

@@ -51,7 +51,7 @@ protected:
     // Circles and lines take a text before the data kind.
     virtual bool TakesText() const { return false; }
     // The plot of the feature; no samples when the feature lacks what the plot needs.
-    virtual PlotShape Shape(const FeatureCalculation& feature, const std::string* text) const = 0;
+    virtual PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string* text) const = 0;
 
 private:
     void Draw(Canvas& canvas, const PlotShape& shape, double magnification, const std::string& caption) const;
@@ -59,6 +59,10 @@ private:
 
 // The points of the calculation object, in the order taken.
 std::vector<FeatureVector> PointsOf(const FeatureCalculation& feature);
+
+// The points a plot of the data kind draws: the host's scan data for "SCANDATA" and "FLTRDATA"
+// when the agent's core data object has any, else the calculation object's points.
+std::vector<FeatureVector> PlottedPoints(Dispatchable& agent, const FeatureCalculation& feature, const std::string& dataKind);
 
 // Deviations made relative to their mean: the form, without the size the probe's radius adds.
 void RemoveMean(std::vector<PlotSample>& samples);

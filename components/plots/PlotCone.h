@@ -9,7 +9,7 @@ class PlotCone : public FormPlot {
 protected:
     const char* ClassId() const override { return "Grivane.PlotCone"; }
     const char* ClassName() const override { return "PlotCone"; }
-    PlotShape Shape(const FeatureCalculation& feature, const std::string* text) const override;
+    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string* text) const override;
 };
 
 }  // namespace quillmet

@@ -10,7 +10,7 @@ namespace quillmet {
 
 namespace fg = featureGeometry;
 
-PlotShape PlotEllipse::Shape(const FeatureCalculation& feature, const std::string*) const {
+PlotShape PlotEllipse::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string*) const {
     PlotShape shape;
     shape.style = PlotShape::Style::Polar;
     fg::Vec centre = PositionOf(feature, FeaturePosition::First);
@@ -23,7 +23,7 @@ PlotShape PlotEllipse::Shape(const FeatureCalculation& feature, const std::strin
     double b = feature.Diameter2() / 2;
     shape.size = std::max(a, b);
     if (!(a > 0) || !(b > 0)) return shape;
-    for (const FeatureVector& point : PointsOf(feature)) {
+    for (const FeatureVector& point : points) {
         fg::Vec w = fg::ToVec(point) - centre;
         double x = w.dot(major);
         double y = w.dot(minor);

@@ -7,7 +7,7 @@ namespace quillmet {
 
 namespace fg = featureGeometry;
 
-PlotShape PlotLine::Shape(const FeatureCalculation& feature, const std::string*) const {
+PlotShape PlotLine::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string*) const {
     PlotShape shape;
     shape.style = PlotShape::Style::Profile;
     fg::Vec first = PositionOf(feature, FeaturePosition::First);
@@ -16,7 +16,7 @@ PlotShape PlotLine::Shape(const FeatureCalculation& feature, const std::string*)
     auto along = fg::Normalized(third - first);
     auto normal = fg::Normalized(SurfaceNormalOf(feature));
     if (!along || !normal) return shape;
-    for (const FeatureVector& point : PointsOf(feature)) {
+    for (const FeatureVector& point : points) {
         fg::Vec w = fg::ToVec(point) - first;
         shape.samples.push_back({w.dot(*along), 0, w.dot(*normal), 0});
     }

@@ -10,7 +10,7 @@ namespace quillmet {
 
 namespace fg = featureGeometry;
 
-PlotShape PlotPlane::Shape(const FeatureCalculation& feature, const std::string*) const {
+PlotShape PlotPlane::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string*) const {
     PlotShape shape;
     shape.style = PlotShape::Style::Area;
     fg::Vec first = PositionOf(feature, FeaturePosition::First);
@@ -18,8 +18,7 @@ PlotShape PlotPlane::Shape(const FeatureCalculation& feature, const std::string*
     feature.GetDirectionVector(i, j, k);
     auto normal = fg::Normalized(fg::Vec(i, j, k));
     if (!normal) return shape;
-    std::vector<FeatureVector> points = PointsOf(feature);
-    int16_t type = feature.FeatureType();
+        int16_t type = feature.FeatureType();
     fg::Vec u, v;
     fg::PlaneBasis(*normal, u, v);
     if (type == 3) {

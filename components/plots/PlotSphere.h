@@ -9,7 +9,7 @@ class PlotSphere : public FormPlot {
 protected:
     const char* ClassId() const override { return "Grivane.PlotSphere"; }
     const char* ClassName() const override { return "PlotSphere"; }
-    PlotShape Shape(const FeatureCalculation& feature, const std::string* text) const override;
+    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string* text) const override;
 };
 
 }  // namespace quillmet

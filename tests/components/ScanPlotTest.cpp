@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,6 +19,7 @@
 #include "platform/canvas/Colors.h"
 #include "platform/hive/Hive.h"
 #include "tests/components/FeatureSamples.h"
+#include "tests/sim/SimHostFixture.h"
 
 namespace quillmet {
 namespace {
@@ -39,6 +41,28 @@ public:
 
 private:
     ObjectRef m_fmc;
+};
+
+// An agent on a host: its MLB is the host's core data object, which holds the scan data.
+class FakeHostedAgent : public Dispatchable {
+public:
+    FakeHostedAgent(ObjectRef fmc, ObjectRef mlb) : m_fmc(std::move(fmc)), m_mlb(std::move(mlb)) {}
+    const DispatchTable* Table() const override {
+        static const DispatchTable table("Measure", "Quillmet.Measure",
+                                         {{"MLB", MemberKind::PropertyGet, {}, DispatchType::Object,
+                                           [](Dispatchable& self, std::span<Variant>) {
+                                               return Variant(static_cast<FakeHostedAgent&>(self).m_mlb);
+                                           }},
+                                          {"FMC", MemberKind::PropertyGet, {}, DispatchType::Object,
+                                           [](Dispatchable& self, std::span<Variant>) {
+                                               return Variant(static_cast<FakeHostedAgent&>(self).m_fmc);
+                                           }}});
+        return &table;
+    }
+
+private:
+    ObjectRef m_fmc;
+    ObjectRef m_mlb;
 };
 
 // A hive of its own whose "TempDirectory" is a fresh folder, for the test's lifetime.
@@ -83,9 +107,10 @@ struct PlotCall {
 };
 
 // Calls Plot by name as the report dialog does, all arguments by reference.
-void CallPlot(const std::string& classId, const ObjectRef& fmc, const ObjectRef& picture, PlotCall& call, bool withText) {
+void CallPlot(const std::string& classId, const ObjectRef& fmc, const ObjectRef& picture, PlotCall& call, bool withText,
+              const ObjectRef& agent = nullptr) {
     ObjectRef plot = CreateObject(classId);
-    std::vector<Variant> arguments{Variant(ObjectRef(std::make_shared<FakeAgent>(fmc))), Variant(picture),
+    std::vector<Variant> arguments{Variant(agent ? agent : ObjectRef(std::make_shared<FakeAgent>(fmc))), Variant(picture),
                                    Variant(call.plotted), Variant(call.magnification)};
     if (withText) arguments.push_back(Variant(call.text));
     arguments.push_back(Variant(call.dataKind));
@@ -262,6 +287,56 @@ TEST(ScanPlots, RefuseToPlotWithoutAnAgentOrAPicture) {
     EXPECT_EQ(errorOf(std::make_shared<FakeAgent>(nullptr), picture), 424) << "an agent without a calculation object";
     EXPECT_EQ(errorOf(std::make_shared<FakeAgent>(std::make_shared<Calvex>()), nullptr), 424);
     EXPECT_FALSE(std::filesystem::exists(folder.Picture()));
+}
+
+class ScanPlotOnHost : public sim::testing::SimHostTest {};
+
+// The demo part's bore scanned by an analog probe: the plot draws every point the host took, and
+// its deviations show the bore's three lobes above the noise.
+TEST_F(ScanPlotOnHost, AScannedBoreShowsItsLobes) {
+    RegisterComponents();
+    PlotFolder folder;
+    ASSERT_EQ(Run("AG Scan.Scan ARC,ANALOG,40,40,30,0,0,1,1,0,0,10,360,INT,PA,10,5,2,AVG2"), 0) << host->Trace().back().message;
+    const size_t scanned = host->State().buffer.size();
+    ASSERT_EQ(scanned, 629u);
+    auto calc = std::make_shared<Calvex>();
+    calc->NewFeature(2);
+    calc->SetActivePlane("XY");
+    calc->SetFirstPosition(40, 40, 30);
+    calc->SetDiameter(20);
+    calc->SetDirectionVector(0, 0, 1);
+    calc->SetArcLength(360);
+    auto agent = std::make_shared<FakeHostedAgent>(calc, mlb);
+
+    const auto points = PlottedPoints(*agent, *calc, "FLTRDATA");
+    ASSERT_EQ(points.size(), scanned) << "the host's scan, not the calculation object's few points";
+    EXPECT_TRUE(PlottedPoints(*agent, *calc, "INTERNAL").empty()) << "touched points come from the calculation object";
+    // The radial deviations' harmonics: three undulations per turn stand out.
+    std::vector<double> amplitude(7, 0);
+    for (size_t k = 1; k < amplitude.size(); ++k) {
+        double re = 0, im = 0;
+        for (const FeatureVector& p : points) {
+            const double angle = std::atan2(p.y - 40, p.x - 40), r = std::hypot(p.x - 40, p.y - 40);
+            re += r * std::cos(double(k) * angle);
+            im += r * std::sin(double(k) * angle);
+        }
+        amplitude[k] = 2 * std::hypot(re, im) / double(points.size());
+    }
+    const double lobes = host->State().part.Find("BORE1")->Form() / 2;
+    EXPECT_NEAR(amplitude[3], lobes, 0.2 * lobes);
+    for (size_t k : {2u, 4u, 5u, 6u}) EXPECT_LT(amplitude[k], amplitude[3] / 5) << k << " undulations";
+
+    auto picture = std::make_shared<CanvasSurface>(0, 0, 5000, 4000);
+    PlotCall call;
+    call.text = "FullArc";
+    call.dataKind = "FLTRDATA";
+    CallPlot("Grivane.PlotCircle", calc, picture, call, true, agent);
+    EXPECT_TRUE(call.plotted);
+    EXPECT_GT(call.extent, 0.8 * lobes) << "the lobes' height at least";
+    size_t lines = 0;
+    for (const auto& op : picture->Drawing().List().Ops()) lines += std::holds_alternative<LineOp>(op);
+    EXPECT_GE(lines, 2 * scanned) << "a cross for every scanned point";
+    EXPECT_TRUE(std::filesystem::exists(folder.Picture()));
 }
 
 TEST(ScanPlots, PutThePictureInTheHostsTemporaryFolderOrTheSystems) {
