@@ -199,8 +199,7 @@ void FormDCC::BuildLayout() {
 void FormDCC::PrepareWindow() {
     modUtilities::ApplySystemFont(*this);
     ScreenRes screen;
-    screen.Initialize(static_cast<int16_t>(ui::Screen::Width()), static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
-    screen.SetTouchScreen(m_large);
+    screen.InitializeForScreen(m_large);
     screen.SetAllLabels(*this);
     for (ui::CommandButton* button : {&cmdHelp, &cmdClose, &cmdInsert, &cmdSelectTip}) screen.SetCommand(*button);
     screen.SetLabel(cmdQueryMP);

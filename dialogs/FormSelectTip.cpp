@@ -6,7 +6,6 @@
 #include "agent/host/HostContext.h"
 #include "platform/automation/AgentError.h"
 #include "platform/automation/Variant.h"
-#include "platform/ui/Screen.h"
 #include "support/RegEntry.h"
 #include "support/ScreenRes.h"
 #include "support/frmMessageBox.h"
@@ -103,8 +102,7 @@ void FormSelectTip::BuildLayout() {
 void FormSelectTip::PrepareWindow() {
     modUtilities::ApplySystemFont(*this);
     ScreenRes screen;
-    screen.Initialize(static_cast<int16_t>(ui::Screen::Width()), static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
-    screen.SetTouchScreen(m_large);
+    screen.InitializeForScreen(m_large);
     screen.SetAllLabels(*this);
     screen.SetAllCommands(*this);
     screen.SetLabel(lvProbes);

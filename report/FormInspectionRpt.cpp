@@ -210,8 +210,7 @@ void FormInspectionRpt::BuildLayout() {
 void FormInspectionRpt::PrepareWindow() {
     modUtilities::ApplySystemFont(*this);
     ScreenRes screen;
-    screen.Initialize(static_cast<int16_t>(ui::Screen::Width()), static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
-    screen.SetTouchScreen(m_large);
+    screen.InitializeForScreen(m_large);
     screen.SetAllLabels(*this);
     screen.SetAllCommands(*this);
     screen.SetLabel(tabReport);

@@ -10,6 +10,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OptionButton.h"
@@ -32,6 +33,12 @@ int16_t RoundToInteger(double value) {
     if (rounded < -32768 || rounded > 32767)
         throw AgentError(vbError::kOverflow, "Quillmet.ScreenRes", "overflow: " + std::to_string(value) + " is not 16-bit");
     return static_cast<int16_t>(rounded);
+}
+
+void ScreenRes::InitializeForScreen(bool touchScreen) {
+    // Both are handed on as 16-bit numbers, as the scaling has always taken them.
+    Initialize(static_cast<int16_t>(ui::Screen::Width()), static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
+    SetTouchScreen(touchScreen);
 }
 
 void ScreenRes::Initialize(int16_t screenWidthTwips, int16_t twipsPerPixel) {

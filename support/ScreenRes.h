@@ -18,6 +18,8 @@ public:
     // 800 pixels wide it asks the host's measuring-context server ("Quenwick.Application") whether
     // the light edition runs; when the server cannot be created its error reaches the caller.
     void Initialize(int16_t screenWidthTwips, int16_t twipsPerPixel);
+    // Initialize for the screen the windows are shown on, touch or not.
+    void InitializeForScreen(bool touchScreen);
 
     int16_t CmdButtonWidth() const;
     int16_t CmdButtonHeight() const;

@@ -7,7 +7,6 @@
 #include "agent/WizardWindow.h"
 #include "platform/ui/Form.h"
 #include "platform/automation/AgentError.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 #include "support/ScreenRes.h"
 #include "support/modMessageBox.h"
@@ -26,9 +25,7 @@ void InstallWizardWindows() {
 }
 
 void InitializeScreen(ScreenRes& screen, bool bLarge) {
-    // Both are handed on as 16-bit numbers, as the scaling has always taken them.
-    screen.Initialize(static_cast<int16_t>(ui::Screen::Width()), static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
-    screen.SetTouchScreen(bLarge);
+    screen.InitializeForScreen(bLarge);
 }
 
 std::string WindowCaption(const Measure& agent) {
