@@ -837,7 +837,11 @@ void CommandInterpreter::ScanPathLine(const std::vector<std::string>& params) {
     if (!RequireMachine(true)) return;
     const std::vector<Contact> contacts = ScanSurface(m_state, path);
     for (const Contact& contact : contacts) TakePoint(contact);
-    if (!contacts.empty()) m_state.probe = contacts.back().centre;
+    // The probe lifts off at the path's end to where a touch there would have started: left on the
+    // surface, a filtered or noisy last point could put it inside the real surface, and the
+    // program's move back out would count as a collision.
+    if (!contacts.empty())
+        m_state.probe = contacts.back().centre + contacts.back().vector * std::min(m_state.settings.search, 1.0);
     m_state.registers.S7 = static_cast<double>(contacts.size());
     if (contacts.empty()) return Fail(status::kMissed, "Scan.Scan: the path met no surface");
     Succeed(std::to_string(contacts.size()) + (path.analog ? " points tracked" : " points scanned"));

@@ -24,6 +24,10 @@ protected:
     }
 };
 
+std::string MoveText(const Vec3& to) {
+    return "AM X" + std::to_string(to.x()) + ",Y" + std::to_string(to.y()) + ",Z" + std::to_string(to.z());
+}
+
 // BORE1 at mid-depth, CYLBORE at two levels, the top face along its front and back strips.
 std::string BoreArc(const char* probing, const char* filter = "NONE") {
     return std::string("AG Scan.Scan ARC,") + probing + ",40,40,30,0,0,1,1,0,0,10,360,INT,PA,10,5,2," + filter;
@@ -67,6 +71,11 @@ TEST_F(ScanTest, TouchAndAnalogScansFitThePartsGeometry) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.description);
         EXPECT_EQ(Scan(row.lines), row.points);
+        // The program's next move goes straight back out along the surface normal: the scan must
+        // leave the probe clear of the real surface, however the filter and the noise left the last point.
+        const BufferPoint last = host->State().buffer.back();
+        EXPECT_GT(host->State().part.Distance(host->State().probe), host->State().TipRadius() + 0.5);
+        EXPECT_EQ(Run(MoveText(last.centre + last.vector * 5)), 0) << host->Trace().back().message;
         ASSERT_EQ(RunUnit(row.build), 0) << host->Trace().back().message;
         if (row.diameter > 0) {
             EXPECT_NEAR(mlb->s(5, 0), row.diameter, 0.001);
