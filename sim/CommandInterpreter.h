@@ -98,8 +98,11 @@ public:
     double Distance() const { return m_distance; }
     // What the last line or action did, or why it failed: for the trace.
     const std::string& Message() const { return m_message; }
-    // The prompt the machine shows while it waits for an answer.
-    const std::string& Prompt() const { return m_prompt; }
+    // The prompt the machine shows while it waits for an answer; none once answered or stopped.
+    const std::string& Prompt() const {
+        static const std::string kNone;
+        return m_wait == Wait::Answer ? m_prompt : kNone;
+    }
     // Called for every form plot request ("AG Scorvel.Plot…") and beep, for the console.
     std::function<void(const std::string&)> onNotice;
 

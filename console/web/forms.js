@@ -5,6 +5,13 @@ import { drawList } from './drawing.js';
 
 export const FONT = 'QuillmetDejaVu';
 
+// The toolkit's mouse pointers as the browser names them; 0 leaves the pointer to what is below.
+// A list item's picture, in pixels, as the desktop's list view draws it.
+const ICON_SIZE = 16;
+
+export const POINTERS = ['', 'default', 'crosshair', 'text', 'default', 'move', 'nesw-resize', 'ns-resize', 'nwse-resize',
+  'ew-resize', 'default', 'wait', 'no-drop', 'progress', 'help', 'all-scroll'];
+
 // A caption with its access-key marks: "&Next >" shows N underlined, "&&" an ampersand.
 function captionHtml(text) {
   let html = '';
@@ -190,7 +197,10 @@ export class Desktop {
       entry.el.classList.toggle('active', path === this.active);
       this.renderTitle(entry);
     });
-    document.body.classList.toggle('hourglass', this.pointer === 11);
+    // The screen's pointer shows over the whole page.
+    const screenPointer = POINTERS[this.pointer] || '';
+    document.body.style.setProperty('--screen-pointer', screenPointer);
+    document.body.classList.toggle('pointer', screenPointer !== '');
   }
 
   redrawPictures() {
@@ -229,7 +239,12 @@ export class Desktop {
     const disabled = entry.node.layout && entry.node.layout.enabled === false;
     entry.el.classList.toggle('disabled', disabled);
     entry.el.classList.toggle('focused', !!entry.node.focused);
-    entry.el.style.cursor = p.MousePointer === 11 ? 'wait' : '';
+    // A control's pointer shows over it and what it holds that sets none; a busy pointer (the
+    // hourglass, or the arrow with it while the machine works) shows over everything it holds.
+    const cursor = POINTERS[p.MousePointer] || '';
+    entry.el.style.cursor = cursor;
+    entry.el.style.setProperty('--busy', cursor);
+    entry.el.classList.toggle('busy', p.MousePointer === 11 || p.MousePointer === 13);
   }
 
   render(entry) {
@@ -436,6 +451,7 @@ export class Desktop {
     const { p, layout } = entry.node;
     this.applyFont(entry.el, p);
     entry.el.style.background = this.color(p.BackColor);
+    entry.el.classList.toggle('grid', !!p.GridLines);
     const columns = p.ColumnHeaders || [];
     const focused = entry.node.focused;
     let html = '';
@@ -447,6 +463,14 @@ export class Desktop {
       });
       html += '</div>';
     }
+    // Each item's picture from the list's image list: the large one in the icon view, else the
+    // small one (or the large one's key when it names no small one). With an image list there is
+    // room for a picture on every row, shown or not, so that the texts line up.
+    const formPath = entry.node.path.split('.')[0];
+    const large = p.View === 0;
+    const images = large ? p.Icons : p.SmallIcons;
+    const withIcons = !!images && this.entries.has(`${formPath}.${images}`);
+    const iconRoom = withIcons ? ICON_SIZE + 4 : 0;
     html += `<div class="rows" style="top:${header}px">`;
     const items = p.ListItems || [];
     for (let i = Math.max(0, (layout.topIndex || 1) - 1); i < items.length; i++) {
@@ -454,10 +478,17 @@ export class Desktop {
       const selected = i + 1 === p.SelectedIndex && (focused || !p.HideSelection);
       const cls = `row${selected ? ' selected' : ''}${item[5] ? ' ghosted' : ''}${item[6] ? ' bold' : ''}${p.FullRowSelect ? ' full' : ''}`;
       html += `<div class="${cls}" data-key="${escapeHtml(item[0])}" style="height:${row}px;line-height:${row}px">`;
+      if (withIcons) {
+        const key = large ? item[3] : item[4] || item[3];
+        const source = this.imageOf(formPath, images, key);
+        html += `<span class="icon" data-icon="${escapeHtml(key || '')}" style="width:${iconRoom}px">` +
+          (source ? `<img alt="" src="${escapeHtml(source)}" width="${ICON_SIZE}" height="${ICON_SIZE}">` : '') + '</span>';
+      }
       const cells = [item[1], ...item.slice(7)];
-      if (columns.length === 0) html += `<span class="cell">${escapeHtml(cells[0])}</span>`;
+      if (columns.length === 0) html += `<span class="cell first">${escapeHtml(cells[0])}</span>`;
       columns.forEach((c, ci) => {
-        html += `<span class="cell" style="width:${this.px(c[2])}px;text-align:${['left', 'right', 'center'][c[3] || 0]}">${escapeHtml(cells[ci] ?? '')}</span>`;
+        const width = Math.max(0, this.px(c[2]) - (ci === 0 ? iconRoom : 0));
+        html += `<span class="cell${ci === 0 ? ' first' : ''}" style="width:${width}px;text-align:${['left', 'right', 'center'][c[3] || 0]}">${escapeHtml(cells[ci] ?? '')}</span>`;
       });
       html += '</div>';
     }

@@ -94,6 +94,7 @@ TEST_F(ProbingTest, StopAndAbortEndTheWaitingCommand) {
     id = PostWaiting("G$ @DPR@,@Teach the position@");
     host->CommandAbort(id);
     EXPECT_EQ(Await(id), status::kStopped);
+    EXPECT_EQ(host->Prompt(), "") << "the pendant shows no prompt once it is stopped";
 
     // A stop with nothing waiting changes nothing.
     host->CommandPostPriority(Variant("%&17=1"));
@@ -114,6 +115,7 @@ TEST_F(ProbingTest, PromptsWaitForDPOrR) {
         host->Operate(Answer{typed});
         EXPECT_EQ(Await(id), 0);
         EXPECT_EQ(mlb->S0D(), expected);
+        EXPECT_EQ(host->Prompt(), "") << "the pendant shows no prompt once it is answered";
     }
     // The two-line form of Japanese sessions: the first line, then the prompt, as one unit.
     Variant unit(VariantArray::Of({Variant("~1@Record the moves@"), Variant("G$ @DPR@")}));
