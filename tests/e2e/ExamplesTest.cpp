@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,13 +64,15 @@ protected:
         return app::RunHeadless(options);
     }
     // A script of the test's own, written to a file.
-    app::HeadlessResult RunText(const std::string& command, const std::string& text, bool manualMachine = false) {
+    app::HeadlessResult RunText(const std::string& command, const std::string& text, bool manualMachine = false,
+                                const char* settings = nullptr) {
         const auto file = m_folder / "own.qop";
         testing::WriteFile(file, text);
         app::HeadlessOptions options;
         options.command = command;
         options.script = file;
         options.manualMachine = manualMachine;
+        if (settings) options.programInformation = SourceDir() / "examples" / settings;
         options.timeout = std::chrono::milliseconds(1000);
         return app::RunHeadless(options);
     }
@@ -236,6 +239,40 @@ TEST_F(Examples, TheMeasureCommandPrintsTheCommandsTheProgramAndTheResults) {
     EXPECT_GT(results, output.find(program)) << "after the part program";
     for (const char* row : {"\n  Y  ", "\n  Z  ", "\n  DI  ", "\n  FM  "})
         EXPECT_NE(output.find(row, results), std::string::npos) << row << " in\n" << output;
+}
+
+// An automatic bore whose typed diameter leaves no room for the probe: the demo's 4 mm tip with the
+// approach clearance on both sides (4 mm, a quarter of the 16 mm the probe centres measured) needs
+// more than 12 mm. Next is refused with a message and the data page stays up, twice; once the
+// nominal fits, Next goes on to the motion list and the run ends as the corrected example's does.
+TEST_F(Examples, ABoreTooSmallForTheProbeIsRefusedUntilItsDiameterFits) {
+    InstallDefaults();
+    // Next on the data page, refused: the message is answered and the page is still there.
+    const std::string refusedNext =
+        "click cmdNext\n"
+        "expect caption frmMessageBox.lblMsg \"The probe does not fit inside this feature with the required "
+        "clearance. Check the diameter and the probe.\"\n"
+        "click frmMessageBox.cmdButton(1)\n"
+        "expect page 4\n";
+    const std::string script = "expect page 3\n"
+                               "touch BORE1 at 30\ntouch BORE1 at 120\ntouch BORE1 at 210\ntouch BORE1 at 300\n"
+                               "expect page 4\n"
+                               "set txtOther(1) 8\n" +
+                               refusedNext + "set txtOther(1) 11.9\n" + refusedNext +
+                               "set txtOther(1) 20\n"
+                               "click cmdNext\n"
+                               "expect page 6\n"
+                               "click cmdNext\n";
+    const app::HeadlessResult result = RunText("CIRCLE /NOREPORT", script, false, "automatic.ini");
+    EXPECT_EQ(result.exitCode, 0) << result.error;
+    const auto commands = CommandLines(result);
+    // The corrected example's commands, with the probe's size asked once more for each refusal.
+    auto expected = ReadLines(SourceDir() / "tests" / "e2e" / "expected" / "bore-corrected.commands");
+    const auto probeSize = std::find(expected.begin(), expected.end(), "PR  => 0");
+    ASSERT_NE(probeSize, expected.end());
+    expected.insert(probeSize, 2, "PR  => 0");
+    EXPECT_EQ(commands, expected) << Joined(commands);
+    EXPECT_EQ(result.blocks, ReadLines(SourceDir() / "tests" / "e2e" / "expected" / "bore-corrected.block"));
 }
 
 // Every feature program on the simulated host, from the streamlined start of the demo machine: the

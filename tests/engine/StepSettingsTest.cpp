@@ -3,6 +3,7 @@
 // program's ini file chose, and the data step's refusal of a probe that does not fit the bore.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <sstream>
 
 #include "support/modStringRes.h"
@@ -108,6 +109,49 @@ TEST_F(StepSettingsTest, TheStreamlinedStartResetsWhatTheIniFileChose) {
     EXPECT_EQ(seen, "process 0, scan mode 0, compensated yes, drive yes");
     EXPECT_FALSE(Fmc().ScanMode());
     EXPECT_FALSE(Fmc().AnalogMode());
+}
+
+TEST_F(StepSettingsTest, AProbeThatDoesNotFitTheBoreIsRefusedUntilTheDataLetIt) {
+    // A 22 mm probe with twice the 2 mm clearance needs more than 26 mm; the bore measured 25 mm.
+    host->Answer("PR", Registers().Values(22, 0, 0));
+    ASSERT_TRUE(Start("CIRCLE"));
+    Window().OnPage(1, [this] {
+        agent->SetMode(1);
+        agent->SetAdvance(true);
+    });
+    NextOnPages({2, 3});
+    // Report on the data page is refused as Next is; the refusal takes the skip back, or every later
+    // wait would end at once and the motion list would be skipped.
+    Window().OnPage(6, [this] { agent->SetSkipToReport(true); });
+    // The page stays up after each refusal: the operator corrects the nominal and presses Next again,
+    // first to exactly the size the probe needs, which is still too small, then to a size that fits.
+    std::deque<double> corrections{26, 40};
+    messages.onShow = [this, &corrections] {
+        if (corrections.empty()) return;
+        const double diameter = corrections.front();
+        corrections.pop_front();
+        WhenIdle(*agent, [this, diameter] {
+            Fmc().SetDiameter(diameter);
+            agent->SetAdvance(true);
+        });
+    };
+    NextOnPages({7});
+    Touches(3);
+    listActions.onEdit = [](WizardEngine& engine, int32_t) {
+        engine.Core().Agent().SetPointsTaken(3);
+        engine.Core().Window()->MESetCurrent("END");
+    };
+    Run();
+    // The data page was loaded once: a second load would enter step 6 twice in the Back history.
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4, 6, 7}));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    for (const ShownMessage& shown : messages.shown) {
+        EXPECT_EQ(shown.text, modStringRes::GetText(113105));
+        EXPECT_EQ(shown.style, 64);
+    }
+    EXPECT_EQ(PostsStartingWith("PR").size(), 3u) << "each press asks for the probe's size";
+    EXPECT_DOUBLE_EQ(Fmc().Diameter(), 40);
+    EXPECT_EQ(host->completions, std::vector<bool>{false});
 }
 
 }  // namespace
