@@ -1,4 +1,4 @@
-// The console's cost per loop turn: the mirror's walk over the measure wizard's window when one
+// The console's cost per loop turn: the mirror's turn on the measure wizard's window when one
 // label changed (what a point taken costs the agent), and the whole tree a page gets on connecting.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include "engine/EngineParts.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/resources/ProgramFolder.h"
+#include "platform/ui/DirtyTracker.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Label.h"
@@ -63,10 +64,14 @@ void BM_MirrorTurnAfterOneLabelChanged(benchmark::State& state) {
         mirror.Full();
         auto* label = dynamic_cast<ui::Label*>(form.Find("lblTaken"));
         int n = 0;
+        size_t bytes = 0;
         for (auto _ : state) {
             if (label) label->SetCaption(std::to_string(++n) + " Points");
-            benchmark::DoNotOptimize(mirror.Changes().dump());
+            // As the console's turn: the flush hands the changed controls to the mirror.
+            ui::DirtyTracker::Instance().Flush();
+            bytes = mirror.Changes().dump().size();
         }
+        state.counters["bytes"] = static_cast<double>(bytes);
     });
 }
 BENCHMARK(BM_MirrorTurnAfterOneLabelChanged)->Unit(benchmark::kMicrosecond);

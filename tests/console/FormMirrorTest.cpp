@@ -5,7 +5,9 @@
 #include "console/FormMirror.h"
 #include "console/HostPanels.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/OptionButton.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/TextBox.h"
 #include "sim/SimHost.h"
@@ -132,6 +134,136 @@ TEST_F(FormMirrorTest, TheBeepAndTheHourglassAreTold) {
     EXPECT_EQ(changes.at("pointer"), ui::MousePointer::kHourglass);
     changes = ChangesOf([] { ui::Screen::SetMousePointer(ui::MousePointer::kDefault); });
     EXPECT_EQ(changes.at("pointer"), 0);
+}
+
+// What the page holds after the first message and each turn's changes, applied in the page's
+// order: new windows, regrouped containers, updates, then the desktop's state.
+class PageModel {
+public:
+    explicit PageModel(const nlohmann::json& full) : m_desktop(full) {
+        m_desktop.erase("forms");
+        for (const auto& form : full.at("forms")) Build(form);
+    }
+
+    void Apply(const nlohmann::json& changes) {
+        for (const auto& form : changes.value("replace", nlohmann::json::array())) Build(form);
+        for (const auto& group : changes.value("regroup", nlohmann::json::array())) {
+            nlohmann::json children = nlohmann::json::array();
+            for (const auto& item : group.at("children"))
+                children.push_back(item.contains("keep") ? item.at("keep").get<std::string>() : Build(item));
+            m_nodes.at(group.at("path")).at("children") = std::move(children);
+        }
+        for (const auto& update : changes.value("update", nlohmann::json::array())) {
+            nlohmann::json& node = m_nodes.at(update.at("path"));
+            if (update.contains("p")) node["p"].update(update["p"]);
+            for (const char* whole : {"layout", "focused", "drawing"})
+                if (update.contains(whole)) node[whole] = update[whole];
+            if (update.contains("drawingAdd")) {
+                nlohmann::json drawing = nlohmann::json::array();
+                for (size_t i = 0; i < update.at("drawingKeep").get<size_t>(); ++i) drawing.push_back(node.at("drawing").at(i));
+                for (const auto& figure : update.at("drawingAdd")) drawing.push_back(figure);
+                node["drawing"] = std::move(drawing);
+            }
+        }
+        for (const char* desktop : {"order", "active", "modal", "pointer", "beeps"})
+            if (changes.contains(desktop)) m_desktop[desktop] = changes[desktop];
+    }
+
+    // The picture in the first message's form, to compare with what a new page would get.
+    nlohmann::json Picture() const {
+        nlohmann::json picture = m_desktop;
+        picture["forms"] = nlohmann::json::array();
+        for (const auto& path : m_desktop.at("order")) picture["forms"].push_back(Tree(path));
+        return picture;
+    }
+
+private:
+    std::string Build(const nlohmann::json& node) {
+        nlohmann::json flat = node;
+        if (node.contains("children")) {
+            flat["children"] = nlohmann::json::array();
+            for (const auto& child : node.at("children")) flat["children"].push_back(Build(child));
+        }
+        const std::string path = node.at("path");
+        m_nodes[path] = std::move(flat);
+        return path;
+    }
+    nlohmann::json Tree(const std::string& path) const {
+        nlohmann::json node = m_nodes.at(path);
+        if (node.contains("children")) {
+            nlohmann::json children = nlohmann::json::array();
+            for (const auto& child : node.at("children")) children.push_back(Tree(child));
+            node["children"] = std::move(children);
+        }
+        return node;
+    }
+
+    std::map<std::string, nlohmann::json> m_nodes;
+    nlohmann::json m_desktop;
+};
+
+// Whatever a turn changed, the page that applied the turns holds what a new page would be sent:
+// controls that come, move, leave or change their place in front, a container disabled with what
+// it holds, the focus moving between controls and windows, drawings, and another window object
+// under a known name.
+TEST_F(FormMirrorTest, ThePageThatAppliedEachTurnHoldsWhatANewPageGets) {
+    PageModel page(m_full);
+    ui::Frame* frame = nullptr;
+    auto second = std::make_shared<ui::Form>("frmSecond");
+    second->Add<ui::TextBox>("txtOther");
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a caption", [&] { m_label->SetCaption("changed"); }},
+        {"a frame comes with a label and an array in it",
+         [&] {
+             frame = &m_form->Add<ui::Frame>("fraBox");
+             m_form->Add<ui::Label>("lblInside", -1, frame).SetCaption("inside");
+             m_form->Add<ui::OptionButton>("optChoice", 0, frame);
+             m_form->Add<ui::Frame>("fraPage", 0);
+         }},
+        {"a control moves into the frame", [&] { m_button->SetContainer(*frame); }},
+        {"the frame is disabled with what it holds", [&] { frame->SetEnabled(false); }},
+        {"one control comes to the front, another goes to the back",
+         [&] {
+             m_label->ZOrder(0);
+             m_text->ZOrder(1);
+         }},
+        {"an element is loaded into the frame", [&] { m_form->LoadElement("optChoice", 1).SetVisible(true); }},
+        {"an element is loaded and a control put in it", [&] { m_label->SetContainer(m_form->LoadElement("fraPage", 1)); }},
+        {"the element is unloaded: the control it held goes back to the window", [&] { m_form->UnloadElement("fraPage", 1); }},
+        {"an element is unloaded and loaded again under its index",
+         [&] {
+             m_form->UnloadElement("optChoice", 1);
+             m_form->LoadElement("optChoice", 1);
+         }},
+        {"the frame is enabled again", [&] { frame->SetEnabled(true); }},
+        {"the focus moves", [&] { m_driver.Focus("frmMirror.cmdNext"); }},
+        {"another window comes in front", [&] { second->Show(); }},
+        {"the first window is active again", [&] { m_form->SetFocus(); }},
+        {"the other window is hidden", [&] { second->Hide(); }},
+        {"a drawing", [&] { m_picture->Drawing().Line(0, 0, 300, 300); }},
+        {"the drawing grows", [&] { m_picture->Drawing().Line(300, 300, 600, 0); }},
+        {"the drawing is redone", [&] {
+             m_picture->Drawing().Cls();
+             m_picture->Drawing().Circle(500, 500, 100);
+         }},
+        {"the window is unloaded and another object under its name is shown",
+         [&] {
+             m_form->Unload();
+             m_form = std::make_shared<ui::Form>("frmMirror");
+             m_form->Add<ui::Label>("lblStatus").SetCaption("another");
+             m_form->Show();
+         }},
+    };
+    for (const auto& step : steps) {
+        const nlohmann::json changes = ChangesOf(step.act);
+        EXPECT_FALSE(changes.empty()) << step.what;
+        page.Apply(changes);
+        FormMirror fresh;
+        EXPECT_EQ(page.Picture(), fresh.Full()) << step.what << "\nchanges: " << changes.dump();
+    }
 }
 
 class HostPanelsTest : public ::testing::Test {
