@@ -95,7 +95,10 @@ void MotionList::InsertCommand(const std::string& sKey, const std::string& sCmd,
     Measure& agent = m_core.Agent();
     if (agent.Terminated() || sCmd.empty()) return;
     FeatureCalculation& fmc = m_core.Fmc();
-    const int32_t newKey = fmc.InsertRecordByKey(iType, sCmd, Variant(sKey).ToLong());
+    // No key is the end of the list: the DCC dialog gets none for "END" in a list without solving
+    // lines, and a record key of 0 appends. A key that is no number is the caller's type mismatch.
+    const int32_t before = sKey.empty() ? 0 : Variant(sKey).ToLong();
+    const int32_t newKey = fmc.InsertRecordByKey(iType, sCmd, before);
     if (newKey == 0) return;  // the calculation object refused the line: nothing to show
     auto window = m_core.Window();
     window->MEAddItem(std::to_string(newKey), sCmd);

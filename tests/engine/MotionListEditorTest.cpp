@@ -535,6 +535,24 @@ TEST_F(InsertTest, TheInsertKeyFollowsTheSelection) {
     }
 }
 
+// "END" in a list without solving lines gives the dialog no key: what it inserts goes at the end.
+TEST_F(InsertTest, AtTheEndOfAListWithoutSolvingLinesTheDialogInsertsAtTheEnd) {
+    const ListLine moves[] = {{kExecutable, "CB INTERNAL"}, {kMove, "AM X1,Y1,Z1"}};
+    StartList("CIRCLE", moves);
+    Install();
+    Window().selectedKey = "END";
+    dialog->onShow = [this] { agent->InternalInsertCommand(dialog->insertKey, "AM X5,Y5,Z5", 11); };
+    Edit(editCode::kInsert);
+    EXPECT_EQ(dialog->insertKey, "");
+    CommandRecord last;
+    Fmc().ResetCommandList();
+    for (CommandRecord record; Fmc().GetNextRecord(record);) last = record;
+    EXPECT_EQ(last.text, "AM X5,Y5,Z5");
+    EXPECT_EQ(last.flags, 11);
+    EXPECT_EQ(Window().items.back().key, "END");
+    EXPECT_EQ(Window().items[Window().items.size() - 2].text, "AM X5,Y5,Z5");
+}
+
 TEST_F(InsertTest, ATaughtCompensatedPointHandsItsCompensationToTheDialog) {
     StartList("POINT");
     Install();

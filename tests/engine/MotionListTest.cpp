@@ -5,6 +5,7 @@
 
 #include "components/calc/Calvex.h"
 #include "engine/MotionList.h"
+#include "platform/automation/AgentError.h"
 #include "platform/locale/Locale.h"
 #include "support/modStringRes.h"
 #include "tests/engine/EngineFixture.h"
@@ -130,6 +131,31 @@ TEST_F(MotionListTest, ACommandInsertedElsewhereLeavesTheCurrentOne) {
     // Shorter than the longest command: the column stays as it is.
     EXPECT_EQ(Window().calls,
               std::vector<std::string>{"MEAddItem(" + std::to_string(std::stoi(second) + 1) + ",SHORT)"});
+}
+
+// Without a key the line goes at the end of the records and, with "END" the insert key, of the
+// list before its closing item; a key that is no number is the caller's error and inserts nothing.
+TEST_F(MotionListTest, ACommandWithoutAKeyGoesAtTheEnd) {
+    ASSERT_TRUE(Start("CIRCLE"));
+    const std::string first = Add(kExecutable | kListed, "AM X1,Y1,Z1");
+    agent->MELoadCommandList();
+    Window().SetMEInsertKey("END");
+    agent->InternalInsertCommand("", "AM X2,Y2,Z2", 11);
+    CommandRecord record;
+    std::vector<std::string> texts;
+    Fmc().ResetCommandList();
+    while (Fmc().GetNextRecord(record)) texts.push_back(record.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"AM X1,Y1,Z1", "AM X2,Y2,Z2"}));
+    EXPECT_EQ(ItemKeys(), (std::vector<std::string>{first, std::to_string(std::stoi(first) + 1), "END"}));
+
+    try {
+        agent->InternalInsertCommand("first", "AM X3,Y3,Z3", 11);
+        ADD_FAILURE() << "a key that is no number was taken";
+    } catch (const AgentError& error) {
+        EXPECT_EQ(error.Number(), 13);
+    }
+    EXPECT_EQ(Fmc().RecordCount(), 2);
+    EXPECT_EQ(ItemKeys().size(), 3u);
 }
 
 TEST_F(MotionListTest, AnEmptyCommandOrATerminatedAgentInsertsNothing) {
