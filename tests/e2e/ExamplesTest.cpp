@@ -109,6 +109,7 @@ TEST_F(Examples, EachExampleMeasuresItsFeature) {
         {"circle-automatic.qop", "CIRCLE /NOREPORT", false, "automatic.ini"},
         {"bore-corrected.qop", "CIRCLE /NOREPORT", false, "automatic.ini"},
         {"point-teach.qop", "POINT /NOREPORT", false, "automatic.ini"},
+        {"bore-inserted-touch.qop", "CIRCLE /NOREPORT", false, "automatic.ini"},
         {"bore-touch-scan.qop", "CIRCLE /NOREPORT", false, "automatic.ini"},
         {"plane-analog-scan.qop", "PLANE /NOREPORT", false, "automatic.ini"},
     };
