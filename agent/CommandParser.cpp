@@ -1,31 +1,26 @@
 // CommandParser: a six-state scanner over the command string, one character at a time.
 #include "agent/CommandParser.h"
 
+#include "platform/AsciiCase.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace quillmet {
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 enum class State { Between, Bare, SwitchName, ExpectValue, Value, Quoted };
 
 }  // namespace
 
 bool CommandParser::AddParameter(const std::string& name, std::string value) {
-    std::string key = Upper(name);
+    std::string key = AsciiCase::Upper(name);
     if (Find(key)) return false;
     m_parameters.emplace_back(std::move(key), std::move(value));
     return true;
 }
 
 const std::string* CommandParser::Find(std::string_view name) const {
-    std::string key = Upper(name);
+    std::string key = AsciiCase::Upper(name);
     auto found = std::find_if(m_parameters.begin(), m_parameters.end(),
                               [&](const auto& entry) { return entry.first == key; });
     return found == m_parameters.end() ? nullptr : &found->second;
@@ -157,7 +152,7 @@ std::string CommandParser::Parameter(std::string_view name) const {
 }
 
 bool CommandParser::ParameterTest(std::string_view name) const {
-    std::string value = Upper(Parameter(name));
+    std::string value = AsciiCase::Upper(Parameter(name));
     return value == "1" || value == "T" || value == "TRUE" || value == "Y" || value == "YES";
 }
 

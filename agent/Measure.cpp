@@ -2,11 +2,11 @@
 #include "agent/Measure.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
 #include "agent/Monitor.h"
 #include "agent/ProgramState.h"
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/VariantArray.h"
@@ -30,11 +30,6 @@ constexpr const char* kWindowSource = "Dravikon.Measure";
 constexpr int32_t kInternalError = 51;
 // The pointer the start-up shows: the arrow with the hourglass.
 constexpr int16_t kArrowHourglassPointer = 13;
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool NullIsFalse(const Variant& value) { return modUtilities::VariantToBoolean(value); }
 
@@ -69,7 +64,7 @@ const std::vector<FeatureTypeRow>& FeatureTypeTable() {
 
 const FeatureTypeRow& FindFeatureType(const std::string& name) {
     static const FeatureTypeRow kFallback{{}, featureType::kPoint, "Point", 113002, 1, false};
-    std::string upper = Upper(name);
+    std::string upper = AsciiCase::Upper(name);
     for (const auto& row : FeatureTypeTable())
         for (const char* candidate : row.names)
             if (upper == candidate) return row;
@@ -231,7 +226,7 @@ bool Measure::FeatureIntExt() const {
 }
 
 bool Measure::FeatureInternal() const {
-    std::string upper = Upper(m_probeCompType);
+    std::string upper = AsciiCase::Upper(m_probeCompType);
     return upper == "INT" || upper == "RPR";
 }
 
@@ -508,7 +503,7 @@ void Measure::ApplyIniDefaults() {
     m_process = (process.size() == 1 && process >= "0" && process <= "2") ? static_cast<int16_t>(process[0] - '0') : 0;
 
     std::string probeComp = modUtilities::ReadIni(file, "MeasureWizard", "ProbeComp");
-    m_probeComp = probeComp.empty() ? true : Upper(probeComp) == "TRUE";
+    m_probeComp = probeComp.empty() ? true : AsciiCase::Upper(probeComp) == "TRUE";
 }
 
 std::string Measure::TypeNameForReResolve(int16_t type) {

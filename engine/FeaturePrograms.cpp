@@ -1,12 +1,12 @@
 // FeaturePrograms: the command programs of every feature type and the replay of taken points.
 #include "engine/FeaturePrograms.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "agent/Measure.h"
 #include "engine/EngineCore.h"
 #include "engine/PointAcquisition.h"
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/locale/NumberFormat.h"
 
@@ -23,11 +23,6 @@ constexpr int kCylinderCodes = 10;
 constexpr int kConeCodes = 13;
 constexpr int kEllipseCodes = 16;
 constexpr int kWidthCodes = 20;
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace
 
@@ -89,7 +84,7 @@ std::string FeaturePrograms::BestFitSuffix() {
 }
 
 std::string FeaturePrograms::DeclarationCode(int base) {
-    const std::string pct = Upper(m_core.Fmc().ProbeCompType());
+    const std::string pct = AsciiCase::Upper(m_core.Fmc().ProbeCompType());
     if (pct == "EXT") return std::to_string(base);
     if (pct == "INT") return std::to_string(base + 2);
     return std::to_string(base + 1);
@@ -153,12 +148,12 @@ bool FeaturePrograms::SettleCompensation(const Compensation& rule, bool askHost)
     }
     CoreData& mlb = m_core.Mlb();
     const std::string answer = mlb.S0D();
-    const bool hostOff = Upper(answer) == "OFF";
+    const bool hostOff = AsciiCase::Upper(answer) == "OFF";
     const bool operatorDecides =
         agent.VerifyProbeComp() || (((fmc.AutoMode() && !fmc.TeachMode()) || fmc.ProbeCompState()) && hostOff);
     if (operatorDecides) {
         if (agent.AutoFeatureMode() && rule.fullWizard) m_acquisition.ChangeToFullWizard();
-        agent.SetProbeCompTypeText(Upper(answer));
+        agent.SetProbeCompTypeText(AsciiCase::Upper(answer));
         m_core.ShowPage(agent.WizardStep());
         m_core.WaitForOperator();
         if (m_core.Stopped()) return false;
@@ -215,7 +210,7 @@ using Lines = std::vector<std::string>;
 std::string SurfaceNormal(const std::string& pct) {
     static const std::vector<std::pair<std::string, std::string>> kNormals{
         {"+X", "1,0,0"}, {"-X", "-1,0,0"}, {"+Y", "0,1,0"}, {"-Y", "0,-1,0"}, {"-Z", "0,0,-1"}};
-    const std::string axis = Upper(pct);
+    const std::string axis = AsciiCase::Upper(pct);
     for (const auto& [name, normal] : kNormals)
         if (axis == name) return normal;
     return "0,0,1";
@@ -247,7 +242,7 @@ bool FeaturePrograms::Point(bool radial) {
                 if (m_core.Stopped()) return Build::kLeft;
                 const std::string answer = m_core.Mlb().S0D();
                 // An answer naming a side is no compensation direction for a radial point.
-                if (radial && !answer.empty() && std::toupper(static_cast<unsigned char>(answer.front())) == 'S')
+                if (radial && !answer.empty() && AsciiCase::Upper(answer.front()) == 'S')
                     m_core.Mlb().SetS0D("off");
                 return Build::kBuilt;
             },

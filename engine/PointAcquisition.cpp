@@ -1,11 +1,10 @@
 // PointAcquisition: the probing loop, point deletion and the change to the full wizard.
 #include "engine/PointAcquisition.h"
 
-#include <cctype>
-
 #include "agent/Measure.h"
 #include "agent/ProgramState.h"
 #include "engine/EngineCore.h"
+#include "platform/AsciiCase.h"
 #include "platform/automation/VariantArray.h"
 #include "support/RegEntry.h"
 #include "support/modStringRes.h"
@@ -19,11 +18,6 @@ constexpr const char* kStopProbing = "%&17=1";
 constexpr const char* kDeleteLastPoint = "8&DV";
 constexpr int32_t kAutoFeatureShownEvent = 19;
 constexpr size_t kStoredVectors = 100;
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The probing command: C and R always, Q when the touch is not qualified, I in the wizard (not in
 // auto-feature mode).
@@ -47,7 +41,7 @@ void PointAcquisition::AcquirePoints() {
         if (entry.TestKey(userKey)) {
             entry.OpenKey(userKey);
             std::string touchMode = entry.GetString("TouchMode");
-            if (!touchMode.empty() && Upper(touchMode) != "QUALIFY") agent.SetQualifyActive(false);
+            if (!touchMode.empty() && AsciiCase::Upper(touchMode) != "QUALIFY") agent.SetQualifyActive(false);
         }
     }
     bool qualify = agent.QualifyActive();

@@ -2,19 +2,14 @@
 #include "engine/RecordedPoint.h"
 
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <utility>
 
+#include "platform/AsciiCase.h"
 #include "support/modUtilities.h"
 
 namespace quillmet::recordedPoint {
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 constexpr const char* kVectorFormat = "0.000000";
 
@@ -29,20 +24,20 @@ std::string PointVector(const std::string& probeCompType) {
         {"0,0,NPR", "0,0,1"},
         {"0,0,PR", "0,0,-1"},
     }};
-    const std::string type = Upper(probeCompType);
+    const std::string type = AsciiCase::Upper(probeCompType);
     for (const auto& [text, vector] : kVectors)
         if (type == text) return vector;
     return {};
 }
 
 std::string RadialVector(double x, double y, double z, const std::string& plane, const std::string& probeCompType) {
-    const std::string name = Upper(plane);
+    const std::string name = AsciiCase::Upper(plane);
     if (name == "XY") z = 0;
     else if (name == "YZ") x = 0;
     else if (name == "ZX") y = 0;
     const double length = std::sqrt(x * x + y * y + z * z);
     if (!(length > 0)) return {};
-    const double sign = Upper(probeCompType) == "RPR" ? -1.0 : 1.0;
+    const double sign = AsciiCase::Upper(probeCompType) == "RPR" ? -1.0 : 1.0;
     std::string text;
     for (double component : {x, y, z}) {
         if (!text.empty()) text += ',';

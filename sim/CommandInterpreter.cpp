@@ -2,13 +2,13 @@
 #include "sim/CommandInterpreter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 
 #include "agent/host/CoreData.h"
 #include "agent/host/FormattedReport.h"
+#include "platform/AsciiCase.h"
 #include "platform/locale/NumberFormat.h"
 #include "sim/FeatureBuilder.h"
 #include "sim/HostStatus.h"
@@ -19,11 +19,7 @@
 namespace quillmet::sim {
 namespace {
 
-std::string Upper(std::string_view text) {
-    std::string s(text);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
+using AsciiCase::Upper;
 
 std::string_view Trim(std::string_view text) {
     size_t first = text.find_first_not_of(' ');

@@ -4,23 +4,16 @@
 #include "sim/FeatureBuilder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 
+#include "platform/AsciiCase.h"
 #include "sim/fit/FitError.h"
 #include "sim/fit/LeastSquares.h"
 #include "sim/fit/MinimumZone.h"
 
 namespace quillmet::sim::FeatureBuilder {
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string s;
-    for (char c : text)
-        if (c != ' ') s += char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
@@ -97,7 +90,7 @@ std::optional<bool> InternalAcrossFaces(Points points, Points vectors, const Vec
 
 // The feature's side: the "CM" mode when it names one, else what the vectors show.
 std::optional<bool> Internal(const Context& c, std::optional<bool> byVectors) {
-    std::string mode = Upper(c.compensation);
+    std::string mode = AsciiCase::UpperWithoutSpaces(c.compensation);
     if (mode == "INT") return true;
     if (mode == "EXT") return false;
     return byVectors;
@@ -106,7 +99,7 @@ std::optional<bool> Internal(const Context& c, std::optional<bool> byVectors) {
 // How the compensation changes a radius: the centres of a probe inside a bore lie a tip radius
 // inside its wall.
 double RadiusCorrection(const Context& c) {
-    std::string mode = Upper(c.compensation);
+    std::string mode = AsciiCase::UpperWithoutSpaces(c.compensation);
     if (mode == "INT") return c.tipRadius;
     if (mode == "EXT") return -c.tipRadius;
     return 0;
@@ -141,7 +134,7 @@ void Keep(MeasuredFeature& f, Points points, Points vectors) {
 }  // namespace
 
 std::optional<Vec3> AxisOf(std::string_view text) {
-    std::string t = Upper(text);
+    std::string t = AsciiCase::UpperWithoutSpaces(text);
     static const std::pair<const char*, Vec3> kForms[] = {
         {"+X", Vec3::UnitX()},       {"-X", -Vec3::UnitX()},      {"+Y", Vec3::UnitY()},
         {"-Y", -Vec3::UnitY()},      {"+Z", Vec3::UnitZ()},       {"-Z", -Vec3::UnitZ()},
@@ -154,7 +147,7 @@ std::optional<Vec3> AxisOf(std::string_view text) {
 }
 
 bool IsRadial(std::string_view text) {
-    std::string t = Upper(text);
+    std::string t = AsciiCase::UpperWithoutSpaces(text);
     return t == "RPR" || t == "RNPR";
 }
 
@@ -177,7 +170,7 @@ void CompensatePoint(MeasuredFeature& point, std::string_view text, const Contex
         Vec3 radial = c.plane.u * c.plane.u.dot(point.position) + c.plane.v * c.plane.v.dot(point.position);
         if (radial.norm() < 1e-12) return;
         // A radial point on a bore faces the centre: its surface lies beyond the probe.
-        normal = Upper(text) == "RPR" ? Vec3(-radial.normalized()) : Vec3(radial.normalized());
+        normal = AsciiCase::UpperWithoutSpaces(text) == "RPR" ? Vec3(-radial.normalized()) : Vec3(radial.normalized());
     } else {
         return;
     }

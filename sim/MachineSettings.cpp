@@ -2,20 +2,19 @@
 #include "sim/MachineSettings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/AsciiCase.h"
 #include "sim/part/JsonReading.h"
 
 namespace quillmet::sim {
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiCase::Upper(x) == AsciiCase::Upper(y); });
 }
 
 int32_t WholeNumber(const nlohmann::json& d, std::string_view key, int32_t fallback, int32_t low, int32_t high) {
@@ -52,8 +51,7 @@ MachineSettings MachineSettings::FromJson(const nlohmann::json& d, std::string_v
         m.inches = Boolean(d, "inches", m.inches);
         m.lengthDecimals = WholeNumber(d, "lengthDecimals", m.lengthDecimals, 0, 9);
         m.angleDecimals = WholeNumber(d, "angleDecimals", m.angleDecimals, 0, 9);
-        m.plane = Text(d, "plane", m.plane);
-        std::transform(m.plane.begin(), m.plane.end(), m.plane.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        m.plane = AsciiCase::Upper(Text(d, "plane", m.plane));
         if (m.plane != "XY" && m.plane != "YZ" && m.plane != "ZX") throw std::invalid_argument("'plane' must be XY, YZ or ZX");
         m.altitude = Number(d, "altitude", m.altitude);
         m.clearance = Number(d, "clearance", m.clearance);

@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include <boost/asio/steady_timer.hpp>
 
+#include "platform/AsciiCase.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/locale/Locale.h"
 #include "platform/loop/MessageLoop.h"
@@ -25,16 +25,10 @@ std::map<int32_t, SimHost*>& Hosts() {
 }
 int32_t g_nextHandle = 1;
 
-std::string Upper(std::string_view text) {
-    std::string s(text);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
-
 std::string MnemonicOf(const std::string& line) {
     size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) return "";
-    return Upper(line.substr(start, line.find(' ', start) - start));
+    return AsciiCase::Upper(line.substr(start, line.find(' ', start) - start));
 }
 
 int64_t Now() { return MessageLoop::HasCurrent() ? MessageLoop::Current().GetTickCount() : 0; }
@@ -77,17 +71,17 @@ void SimHost::AddTrace(TraceEntry entry) {
 int32_t SimHost::Language() const { return m_state.settings.language.value_or(Locale::Current().languageId); }
 
 Variant SimHost::SessionProperty(std::string_view name) const {
-    std::string key = Upper(name);
+    std::string key = AsciiCase::Upper(name);
     if (auto it = m_sessionProperties.find(key); it != m_sessionProperties.end()) return it->second;
     if (key == "TOUCHSCREEN") return Variant(m_state.settings.touchScreen);
     if (key == "LARGEFORMAT") return Variant(m_state.settings.largeFormat);
     return Variant::Null();
 }
 
-void SimHost::SetSessionProperty(const std::string& name, Variant value) { m_sessionProperties[Upper(name)] = std::move(value); }
+void SimHost::SetSessionProperty(const std::string& name, Variant value) { m_sessionProperties[AsciiCase::Upper(name)] = std::move(value); }
 
 Variant SimHost::MachineProperty(std::string_view name) const {
-    std::string key = Upper(name);
+    std::string key = AsciiCase::Upper(name);
     const MachineSettings& s = m_state.settings;
     if (key == "DCCAVAILABLE") return Variant(s.dcc);
     if (key == "ROTARYTABLEAVAILABLE") return Variant(s.rotaryTable);
@@ -197,7 +191,7 @@ void SimHost::AgentComplete(bool cancelled) {
     AddTrace({TraceEntry::Kind::Event, Now(), 0, cancelled ? "agent complete: cancelled" : "agent complete", 0, {}});
 }
 
-void SimHost::SetCommandDelay(const std::string& mnemonic, std::chrono::milliseconds delay) { m_delays[Upper(mnemonic)] = delay; }
+void SimHost::SetCommandDelay(const std::string& mnemonic, std::chrono::milliseconds delay) { m_delays[AsciiCase::Upper(mnemonic)] = delay; }
 
 void SimHost::SetStuck(bool stuck) {
     m_stuck = stuck;

@@ -7,6 +7,7 @@
 #include "agent/Measure.h"
 #include "agent/ProgramState.h"
 #include "graphics/modDataEntryGraphic.h"
+#include "platform/AsciiCase.h"
 #include "platform/locale/NumberFormat.h"
 #include "platform/ui/Screen.h"
 #include "support/modStringRes.h"
@@ -370,7 +371,7 @@ void DataEntryPage::ApplyValue(const std::string& tag, double value) {
     FeatureCalculation& fmc = f.Fmc();
     FeatureData& copy = f.FeatureCopy();
     const double unit = fmc.InchMode() ? kMillimetresPerInch : 1.0;
-    const std::string upper = modDataEntryLayout::UpperTag(tag);
+    const std::string upper = AsciiCase::Upper(tag);
 
     if (const auto triple = modDataEntryLayout::ParseTripleTag(tag)) {
         FeatureVector& v = modDataEntryLayout::TripleOf(copy, triple->triple);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/AsciiCase.h"
 #include "platform/locale/NumberFormat.h"
 
 namespace quillmet {
@@ -168,8 +169,7 @@ ScriptLine ReadLine(const LineReader& reader) {
     } else if (verb == "answer") {
         RequireWords(reader, 2, "answer D, P or R");
         line.verb = Verb::Answer;
-        line.value = words[1].text;
-        for (char& c : line.value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        line.value = AsciiCase::Upper(words[1].text);
         if (line.value != "D" && line.value != "P" && line.value != "R") reader.Fail("the machine's prompt takes D, P or R");
     } else if (verb == "cancel") {
         RequireWords(reader, 1, "cancel");

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "graphics/GraphicType.h"
+#include "platform/AsciiCase.h"
 #include "platform/locale/NumberFormat.h"
 
 namespace quillmet::modDataEntryLayout {
@@ -175,7 +176,7 @@ void AddColumn(EntryLayout& layout, const Column& column, const LayoutInputs& in
 
 // The circle's start of arc: the two coordinates of the feature's plane, in the plane's order.
 void AddCircleSecondPosition(EntryLayout& layout, const LayoutInputs& in) {
-    const std::string plane = UpperTag(in.featurePlane);
+    const std::string plane = AsciiCase::Upper(in.featurePlane);
     std::string axes;
     if (plane == "XY" || plane == "YZ" || plane == "ZX") axes = plane;
     float top = Resolve({2190, -2}, in);
@@ -196,7 +197,7 @@ void AddCircleSecondPosition(EntryLayout& layout, const LayoutInputs& in) {
 }
 
 void AddRadialPointColumn(EntryLayout& layout, const LayoutInputs& in) {
-    const std::string plane = UpperTag(in.agentPlane);
+    const std::string plane = AsciiCase::Upper(in.agentPlane);
     for (int component = 0; component < 3; ++component) {
         const char axis = "XYZ"[component];
         FieldPlace field;
@@ -215,12 +216,6 @@ void AddRadialPointColumn(EntryLayout& layout, const LayoutInputs& in) {
 double Component(const FeatureVector& v, int component) { return component == 0 ? v.x : component == 1 ? v.y : v.z; }
 
 }  // namespace
-
-std::string UpperTag(const std::string& tag) {
-    std::string upper = tag;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 EntryLayout LayoutFor(int16_t type, const LayoutInputs& in) {
     const KindTable table = TableOf(type, in);
@@ -254,7 +249,7 @@ EntryLayout LayoutFor(int16_t type, const LayoutInputs& in) {
 }
 
 std::optional<TripleTag> ParseTripleTag(const std::string& tag) {
-    const std::string upper = UpperTag(tag);
+    const std::string upper = AsciiCase::Upper(tag);
     const size_t dot = upper.find('.');
     if (dot == std::string::npos || dot + 2 != upper.size()) return std::nullopt;
     const std::string name = upper.substr(0, dot);
@@ -304,7 +299,7 @@ std::optional<std::string> FieldText(const std::string& tag, const FeatureData& 
         const bool vector = triple->triple == TripleTag::Triple::kDirection || triple->triple == TripleTag::Triple::kNormal;
         return FormatNumber(Component(TripleOf(copy, triple->triple), triple->component), vector ? "0.000000" : formats.linear);
     }
-    const std::string upper = UpperTag(tag);
+    const std::string upper = AsciiCase::Upper(tag);
     struct Row {
         const char* tag;
         double FeatureData::*value;

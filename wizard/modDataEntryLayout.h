@@ -76,7 +76,4 @@ std::optional<TripleTag> ParseTripleTag(const std::string& tag);
 FeatureVector& TripleOf(FeatureData& data, TripleTag::Triple triple);
 const FeatureVector& TripleOf(const FeatureData& data, TripleTag::Triple triple);
 
-// The tag upper-cased, as tags are compared.
-std::string UpperTag(const std::string& tag);
-
 }  // namespace quillmet::modDataEntryLayout

@@ -1,19 +1,13 @@
 // modWizardRules: the tables and small decisions the wizard windows share.
 #include "wizard/modWizardRules.h"
 
-#include <cctype>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "support/modStringRes.h"
 
 namespace quillmet::modWizardRules {
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 constexpr double kMillimetresPerInch = 25.4;
 
@@ -40,7 +34,7 @@ std::optional<GraphicTypeEntry> GraphicTypeOf(std::string_view word) {
         {{"RADIALPOINT", "RADIAL_POINT", "POLARRADIUSPOINT"}, {graphicType::kRadialPoint, "", false}},
         {{"AUTOFEATURE"}, {graphicType::kAutoFeature, "", true}},
     };
-    const std::string upper = Upper(word);
+    const std::string upper = AsciiCase::Upper(word);
     for (const Row& row : table)
         for (const char* candidate : row.words)
             if (upper == candidate) return row.entry;
@@ -48,7 +42,7 @@ std::optional<GraphicTypeEntry> GraphicTypeOf(std::string_view word) {
 }
 
 int16_t AxisIndex(std::string_view probeCompType) {
-    const std::string upper = Upper(probeCompType);
+    const std::string upper = AsciiCase::Upper(probeCompType);
     if (upper == "+X" || upper == "NPR,0,0") return 0;
     if (upper == "-X" || upper == "PR,0,0") return 1;
     if (upper == "+Y" || upper == "0,NPR,0") return 2;
@@ -60,7 +54,7 @@ int16_t AxisIndex(std::string_view probeCompType) {
 }
 
 int16_t PlaneIndex(std::string_view activePlane) {
-    const std::string upper = Upper(activePlane);
+    const std::string upper = AsciiCase::Upper(activePlane);
     if (upper == "AUTO") return 0;
     if (upper == "YZ") return 2;
     if (upper == "ZX") return 3;
@@ -68,7 +62,7 @@ int16_t PlaneIndex(std::string_view activePlane) {
 }
 
 int16_t NormalAxisIndex(std::string_view activePlane) {
-    const std::string upper = Upper(activePlane);
+    const std::string upper = AsciiCase::Upper(activePlane);
     if (upper == "XY") return 4;
     if (upper == "ZX") return 2;
     return 0;

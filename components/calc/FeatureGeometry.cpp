@@ -2,26 +2,19 @@
 #include "components/calc/FeatureGeometry.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include <Eigen/Dense>
 
+#include "platform/AsciiCase.h"
+
 namespace quillmet::featureGeometry {
 namespace {
 
 constexpr double kUnitTolerance = 1e-3;
 constexpr double kTiny = 1e-12;
-
-std::string Upper(std::string_view text) {
-    std::string result;
-    for (char c : text) {
-        if (c != ' ') result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return result;
-}
 
 Vec Centroid(std::span<const Vec> points) {
     Vec sum = Vec::Zero();
@@ -39,7 +32,7 @@ Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> PrincipalAxes(std::span<const Vec
 }  // namespace
 
 Vec PlaneNormal(std::string_view plane) {
-    std::string upper = Upper(plane);
+    std::string upper = AsciiCase::UpperWithoutSpaces(plane);
     if (upper == "YZ") return Vec::UnitX();
     if (upper == "ZX") return Vec::UnitY();
     return Vec::UnitZ();
@@ -80,7 +73,7 @@ std::optional<Vec> CompensationAxis(std::string_view text) {
         {"+X", "NPR,0,0", Vec::UnitX()},  {"-X", "PR,0,0", -Vec::UnitX()}, {"+Y", "0,NPR,0", Vec::UnitY()},
         {"-Y", "0,PR,0", -Vec::UnitY()}, {"+Z", "0,0,NPR", Vec::UnitZ()}, {"-Z", "0,0,PR", -Vec::UnitZ()},
     };
-    std::string upper = Upper(text);
+    std::string upper = AsciiCase::UpperWithoutSpaces(text);
     for (const Form& form : forms) {
         if (upper == form.signForm || upper == form.pointForm) return form.axis;
     }
@@ -88,7 +81,7 @@ std::optional<Vec> CompensationAxis(std::string_view text) {
 }
 
 std::optional<bool> CompensationInternal(std::string_view text) {
-    std::string upper = Upper(text);
+    std::string upper = AsciiCase::UpperWithoutSpaces(text);
     if (upper == "INT" || upper == "RPR") return true;
     if (upper == "EXT" || upper == "RNPR") return false;
     return std::nullopt;

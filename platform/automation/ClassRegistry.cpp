@@ -1,8 +1,7 @@
 // ClassRegistry: one map from upper-cased class identifiers to factories.
 #include "platform/automation/ClassRegistry.h"
 
-#include <cctype>
-
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 
 namespace quillmet {
@@ -13,9 +12,7 @@ ClassRegistry& ClassRegistry::Instance() {
 }
 
 std::string ClassRegistry::Key(std::string_view classId) {
-    std::string key(classId);
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
+    return AsciiCase::Upper(classId);
 }
 
 void ClassRegistry::Register(std::string_view classId, Factory factory) {

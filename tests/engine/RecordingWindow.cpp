@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "agent/Measure.h"
+#include "platform/AsciiCase.h"
 #include "platform/loop/MessageLoop.h"
 
 namespace quillmet::testing {
@@ -37,8 +38,7 @@ size_t RecordingWindow::PendingPageActions() const {
 bool RecordingWindow::Initialize(Measure& measure, const std::string& sCmd, int32_t, bool&, bool&) {
     calls.push_back("Initialize(" + sCmd + ")");
     agent = &measure;
-    std::string word = sCmd;
-    std::transform(word.begin(), word.end(), word.begin(), ::toupper);
+    const std::string word = AsciiCase::Upper(sCmd);
     if (word == "AUTOFEATURE") {
         m_autoFeature = true;
         // The auto-feature flow runs the engine already; a new window only continues it.

@@ -1,0 +1,22 @@
+// AsciiCase: the letters a to z, nothing else.
+#include "platform/AsciiCase.h"
+
+namespace quillmet::AsciiCase {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = Upper(c);
+    return upper;
+}
+
+std::string UpperWithoutSpaces(std::string_view text) {
+    std::string upper;
+    upper.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ') upper += Upper(c);
+    return upper;
+}
+
+}  // namespace quillmet::AsciiCase
