@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 
 #include "platform/AsciiCase.h"
@@ -28,15 +27,7 @@ int32_t WholeNumber(const nlohmann::json& d, std::string_view key, int32_t fallb
 }  // namespace
 
 MachineSettings MachineSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open the machine description");
-    nlohmann::json description;
-    try {
-        description = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
-    }
-    return FromJson(description, file.string());
+    return FromJson(JsonReading::File(file, "the machine description"), file.string());
 }
 
 MachineSettings MachineSettings::FromJson(const nlohmann::json& d, std::string_view origin) {

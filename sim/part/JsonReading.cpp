@@ -1,6 +1,7 @@
-// JsonReading: typed reads with messages that name the key.
+// JsonReading: the files, and typed reads with messages that name the key.
 #include "sim/part/JsonReading.h"
 
+#include <fstream>
 #include <stdexcept>
 
 namespace quillmet::sim::JsonReading {
@@ -17,6 +18,16 @@ const nlohmann::json* Find(const nlohmann::json& object, std::string_view key) {
 }
 
 }  // namespace
+
+nlohmann::json File(const std::filesystem::path& file, std::string_view what) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file.string() + ": cannot open " + std::string(what));
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
+    }
+}
 
 double Number(const nlohmann::json& object, std::string_view key) {
     const nlohmann::json* v = Find(object, key);

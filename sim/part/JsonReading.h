@@ -1,6 +1,8 @@
-// JsonReading: reading the simulator's description files with errors that name the key at fault.
+// JsonReading: reading the simulator's description files with errors that name the file or the key
+// at fault.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,10 @@
 #include "sim/fit/Shapes.h"
 
 namespace quillmet::sim::JsonReading {
+
+// A description file read whole; raises std::runtime_error("<file>: cannot open <what>") or
+// ("<file>: not valid JSON: …").
+nlohmann::json File(const std::filesystem::path& file, std::string_view what);
 
 // Each raises std::invalid_argument("'key' must be …") when the value is missing or of the wrong kind.
 double Number(const nlohmann::json& object, std::string_view key);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
@@ -31,15 +30,7 @@ PartModel& PartModel::operator=(PartModel&&) noexcept = default;
 PartModel::~PartModel() = default;
 
 PartModel PartModel::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open the part description");
-    nlohmann::json description;
-    try {
-        description = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
-    }
-    return FromJson(description, file.string());
+    return FromJson(JsonReading::File(file, "the part description"), file.string());
 }
 
 PartModel PartModel::FromJson(const nlohmann::json& d, std::string_view origin) {

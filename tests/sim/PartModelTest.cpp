@@ -1,10 +1,14 @@
 // The part model: touches land on the nominal surface with its normal as the probe vector, on the
-// surface they meet first, and the description errors name the file, the feature and the key.
+// surface they meet first, and the description errors name the file, the feature and the key; a
+// part or machine file that cannot be read is named with why.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "sim/MachineSettings.h"
 #include "sim/part/PartModel.h"
+#include "tests/platform/TempFolder.h"
 #include "tests/sim/SimHostFixture.h"
 
 namespace quillmet::sim {
@@ -139,6 +143,33 @@ TEST(PartModelTest, DescriptionErrorsNameWhatIsWrong) {
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(std::string("part.json: ")), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(DescriptionFiles, AFileThatCannotBeReadIsNamedWithWhy) {
+    const quillmet::testing::TempFolder folder;
+    quillmet::testing::WriteFile(folder / "broken.json", R"({"name": "P", "features": [)");
+    const struct {
+        const char* description;
+        std::function<void()> load;
+        std::string message;
+    } cases[] = {
+        {"a missing part", [&] { PartModel::Load(folder / "none.json"); },
+         (folder / "none.json").string() + ": cannot open the part description"},
+        {"a missing machine", [&] { MachineSettings::Load(folder / "none.json"); },
+         (folder / "none.json").string() + ": cannot open the machine description"},
+        {"a part that is no JSON", [&] { PartModel::Load(folder / "broken.json"); },
+         (folder / "broken.json").string() + ": not valid JSON: "},
+        {"a machine that is no JSON", [&] { MachineSettings::Load(folder / "broken.json"); },
+         (folder / "broken.json").string() + ": not valid JSON: "},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.load();
+            ADD_FAILURE() << c.description << ": read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << c.description;
         }
     }
 }
