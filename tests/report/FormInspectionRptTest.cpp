@@ -15,6 +15,7 @@
 #include "report/FormInspectionRpt.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
+#include "tests/engine/RecordingWindow.h"
 #include "tests/report/ReportDialogFixture.h"
 
 namespace quillmet {
@@ -217,15 +218,10 @@ TEST_F(FormInspectionRptTest, AnUnreadableLayoutCancelsTheFeature) {
 }
 
 // The identification texts: a new one goes to the top of the recent list, the oldest dropping out
-// beyond 21; one already listed is not listed twice.
+// beyond 21; one already listed, typed or chosen from the list, is not listed twice. Each is
+// reported in the ID record, whether the box was ticked by the operator or by the last report's
+// choice.
 TEST_F(FormInspectionRptTest, TheRecentIdentificationTextsKeepTwentyOne) {
-    const auto plantList = [this] {
-        for (int i = 0; i <= 20; ++i) {
-            char name[8];
-            std::snprintf(name, sizeof name, "MRU%02d", i);
-            Plant("Common\\ISData", name, "Lot " + std::to_string(i));
-        }
-    };
     const auto list = [this] {
         std::vector<std::string> texts;
         const auto key = HiveFile().OpenKey(Hive::kRoot, "SOFTWARE\\Orvanta\\Common\\ISData");
@@ -237,29 +233,133 @@ TEST_F(FormInspectionRptTest, TheRecentIdentificationTextsKeepTwentyOne) {
         }
         return texts;
     };
+    enum class Entry { kTicked, kTyped, kChosen };
     struct Row {
-        const char* text;
+        const char* description;
+        Entry entry;
+        const char* text;  // typed, or the entry chosen in the list
         std::string first, last;  // the list's first and last entries afterwards
     };
-    const Row rows[] = {{"Lot new", "Lot new", "Lot 19"}, {"Lot 5", "Lot 0", "Lot 20"}};
+    const Row rows[] = {
+        {"a new text typed", Entry::kTyped, "Lot new", "Lot new", "Lot 19"},
+        {"a listed text typed", Entry::kTyped, "Lot 5", "Lot 0", "Lot 20"},
+        {"a listed text typed into the box ticked by default", Entry::kTicked, "Lot 5", "Lot 0", "Lot 20"},
+        {"a listed text chosen", Entry::kChosen, "Lot 7", "Lot 0", "Lot 20"},
+    };
     for (const Row& row : rows) {
-        plantList();
+        for (int i = 0; i <= 20; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "MRU%02d", i);
+            Plant("Common\\ISData", name, "Lot " + std::to_string(i));
+        }
+        Plant(std::string(kReportBase) + "\\Headings", "IDData", row.entry == Entry::kTicked ? "true" : "false");
         std::vector<std::string> offered;
         Report([&](ui::UiDriver& driver, FormInspectionRpt& dialog) {
             for (int16_t i = 0; i < dialog.cboIDData.ListCount(); ++i) offered.push_back(dialog.cboIDData.List(i));
-            driver.Click("FormInspectionRpt.chkIDData");
-            driver.SetText("FormInspectionRpt.txtID", row.text);
+            if (row.entry != Entry::kTicked) driver.Click("FormInspectionRpt.chkIDData");
+            if (row.entry == Entry::kChosen)
+                driver.ChooseItemText("FormInspectionRpt.cboIDData", row.text);
+            else
+                driver.SetText("FormInspectionRpt.txtID", row.text);
             driver.Click("FormInspectionRpt.cmdOK");
         });
-        ASSERT_EQ(offered.size(), 21u) << row.text;
-        EXPECT_EQ(offered.front(), "Lot 0");
+        ASSERT_EQ(offered.size(), 21u) << row.description;
+        EXPECT_EQ(offered.front(), "Lot 0") << row.description;
+        const auto lines = ReportLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("ID ") + row.text), lines.end())
+            << row.description << "\n" << Joined(lines);
         const auto texts = list();
-        ASSERT_EQ(texts.size(), 21u) << row.text;
-        EXPECT_EQ(texts.front(), row.first) << row.text;
-        EXPECT_EQ(texts.back(), row.last) << row.text;
-        EXPECT_EQ(std::count(texts.begin(), texts.end(), row.text), 1) << row.text;
+        ASSERT_EQ(texts.size(), 21u) << row.description;
+        EXPECT_EQ(texts.front(), row.first) << row.description;
+        EXPECT_EQ(texts.back(), row.last) << row.description;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), row.text), 1) << row.description;
         Restart();
     }
+}
+
+// In auto-feature mode the operator may take the points for another type the host found fitting:
+// the list's choice closes the dialog with 100 + the type a moment later, the points are evaluated
+// again as that type, and the report shows again for it. A line whose compensation the host leaves
+// off is confirmed by the operator on the full wizard's page, which takes over from the small
+// window; the run waits there, as it would for a person, until Next.
+TEST_F(FormInspectionRptTest, AnotherTypeFromTheAutoFeatureListReportsThePointsAgain) {
+    SetWizardWindowFactory([this](bool autoFeature) {
+        auto window = std::make_shared<testing::RecordingWindow>(autoFeature);
+        window->onPageLoad = [this](int16_t step) {
+            if (step == 5) testing::WhenIdle(*agent, [this] { agent->SetAdvance(true); });
+        };
+        windows.push_back(window);
+        return window;
+    });
+    Plant(std::string(kReportBase) + "\\Line", "Rows", "1,2,AN,FM");
+    struct Shown {
+        std::vector<std::string> types;
+        int16_t chosen;
+        bool repeatOrRemeasure;
+        std::string rows;
+    };
+    std::vector<Shown> shown;
+    const auto look = [&](FormInspectionRpt& dialog) {
+        Shown seen{{}, dialog.cboFeatures.ListIndex(), dialog.cmdRepeat.Visible() || dialog.cmdRemeasure.Visible(), {}};
+        for (int16_t i = 0; i < dialog.cboFeatures.ListCount(); ++i) seen.types.push_back(dialog.cboFeatures.List(i));
+        for (int16_t i = 0; i < 4; ++i) seen.rows += dialog.Grid().txtRowTitle(i).Text();
+        shown.push_back(seen);
+    };
+    bool openAfterChoice = false;
+    int16_t answerAfterChoice = 0;
+    m_driver.WhenShown("FormInspectionRpt", [&](ui::UiDriver& driver, ui::Form& form) {
+        auto& dialog = static_cast<FormInspectionRpt&>(form);
+        look(dialog);
+        driver.ChooseItem("FormInspectionRpt.cboFeatures", 1);  // the line
+        openAfterChoice = dialog.Visible();
+        answerAfterChoice = dialog.Answer();
+    });
+    m_driver.WhenShown("FormInspectionRpt", [&](ui::UiDriver& driver, ui::Form& form) {
+        look(static_cast<FormInspectionRpt&>(form));
+        driver.SetText("FormInspectionRpt.txtFeatureName", "LIN1");
+        driver.Click("FormInspectionRpt.cmdOK");
+    });
+    Host(true);
+    for (int i = 0; i < 5; ++i) Touch("BORE1", 72.0 * i);
+    FinishAtMachine();
+    Run("AUTOFEATURE");
+    ASSERT_FALSE(watchdogFired);
+    EXPECT_EQ(m_driver.PendingAnswers(), 0u);
+    EXPECT_TRUE(openAfterChoice) << "the change waits for the list to settle";
+    EXPECT_EQ(answerAfterChoice, reportAnswer::kCancel);
+
+    ASSERT_EQ(shown.size(), 2u) << Joined(Commands());
+    EXPECT_EQ(shown[0].types.size(), 6u) << "point, line, plane, circle, ellipse and cylinder fitted";
+    EXPECT_EQ(shown[0].chosen, 3) << "the circle, as recognised";
+    EXPECT_EQ(shown[0].rows, "X:Y:DI:PS:");
+    EXPECT_EQ(shown[1].types, shown[0].types);
+    EXPECT_EQ(shown[1].chosen, 1) << "the line, as chosen";
+    EXPECT_EQ(shown[1].rows, "X:Y:AN:FM:");
+    EXPECT_FALSE(shown[0].repeatOrRemeasure || shown[1].repeatOrRemeasure);
+    EXPECT_EQ(agent->ChosenFeatureType(), featureType::kLine);
+
+    // The full wizard took over for the line's compensation, and only for that.
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_NE(std::find(windows[0]->calls.begin(), windows[0]->calls.end(), "Terminate"), windows[0]->calls.end());
+    EXPECT_EQ(windows[1]->calls.front(), "Initialize(AUTOFEATURE)");
+    EXPECT_EQ(windows[1]->calls.at(1), "SetGraphicType(LINE)");
+    EXPECT_EQ(windows[1]->pages, std::vector<int16_t>{5});
+    // The points again, as a line, then its compensated build after the operator's answer.
+    const auto replay = CommandsFrom("FM 0,");
+    const std::vector<std::string> lineProgram{"RB -1,INTERNAL  => 0", "RB -2,INTERNAL  => 0", "RB -3,INTERNAL  => 0",
+                                               "RB -4,INTERNAL  => 0", "RB -5,INTERNAL  => 0", "XY | B2 INTERNAL  => 0",
+                                               "CP  => 0"};
+    ASSERT_GT(replay.size(), lineProgram.size() + 1) << Joined(Commands());
+    EXPECT_EQ(std::vector<std::string>(replay.begin() + 1, replay.begin() + 1 + static_cast<std::ptrdiff_t>(lineProgram.size())), lineProgram)
+        << Joined(replay);
+    EXPECT_TRUE(replay[lineProgram.size() + 1].starts_with("PO D | B2 INTERNAL, ")) << Joined(replay);
+
+    EXPECT_EQ(Completions(), std::vector<bool>{false});
+    ASSERT_EQ(Blocks().size(), 1u) << Joined(Commands());
+    EXPECT_EQ(Blocks()[0][1], "MeasureLIN1");
+    const auto lines = ReportLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "SF LIN1,2"), lines.end()) << Joined(lines);
+    EXPECT_EQ(lines.back(), "RP %?ANPMDO:X,Y,AN,FM") << Joined(lines);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // planted in the registry and a part program information file of the test's own.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,7 +55,13 @@ protected:
         int16_t answer = -1;
         m_driver.WhenShown("FormInspectionRpt", [&](ui::UiDriver& driver, ui::Form& form) {
             auto& dialog = static_cast<FormInspectionRpt&>(form);
-            action(driver, dialog);
+            // The dialog takes any error inside it for a Cancel; an action that could not be done
+            // is the test's own failure, not the operator's answer.
+            try {
+                action(driver, dialog);
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << "the operator's action could not be done: " << error.what();
+            }
             // Whatever the action left open ends with Cancel, so that the run ends.
             if (dialog.Loaded() && dialog.Visible()) {
                 answer = -2;
