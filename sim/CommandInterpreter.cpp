@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 
@@ -251,7 +252,19 @@ CommandInterpreter::Outcome CommandInterpreter::Execute(std::string_view rawLine
         std::string opt = Upper(Trim(params));
         if (opt != "" && opt != "P") return Fail(status::kMalformed, "CP: unknown option '" + opt + "'"), Outcome::Done;
         if (!requireFeature()) return Outcome::Done;
-        r.S0D = FeatureBuilder::CompensationDirection(m_state.features.back(), m_state.WorkingPlane(), opt == "P");
+        MeasuredFeature& f = m_state.features.back();
+        r.S0D = FeatureBuilder::CompensationDirection(f, m_state.WorkingPlane(), opt == "P");
+        // The host compensates the feature as it finds it should be: a rebuild afterwards is only
+        // needed to take the compensation off again or to give it another direction.
+        if (Upper(r.S0D) != "OFF") {
+            if (f.shape == MeasuredFeature::Shape::Point) {
+                FeatureBuilder::Context c{m_state.WorkingPlane(), m_state.TipRadius(), m_state.compensation, m_state.bestFit};
+                FeatureBuilder::CompensatePoint(f, r.S0D, c);
+            } else if (f.compensatedAs) {
+                f = f.compensatedAs(r.S0D);
+            }
+            ShowCurrentFeature();
+        }
         Succeed("compensation " + r.S0D);
     } else if (mnemonic == "PO") {
         if (Upper(Trim(params)) != "D") return Fail(status::kMalformed, "PO: expected D"), Outcome::Done;
@@ -558,6 +571,20 @@ void CommandInterpreter::Build(std::string_view mnemonic, std::string_view param
         vectors.push_back(b.vector);
     }
     FeatureBuilder::Context c{m_state.WorkingPlane(), m_state.TipRadius(), m_state.compensation, m_state.bestFit};
+    // Pushes the feature built by make from the buffer's points, able to build itself again with
+    // another compensation.
+    using Make = std::function<MeasuredFeature(const FeatureBuilder::Context&, const std::string& text)>;
+    auto push = [&](Make make, const std::string& text) {
+        MeasuredFeature feature = make(c, text);
+        feature.compensatedAs = [make, c](const std::string& direction) {
+            FeatureBuilder::Context compensated = c;
+            compensated.compensation = direction;
+            MeasuredFeature again = make(compensated, direction);
+            again.compensatedAs = nullptr;
+            return again;
+        };
+        PushFeature(std::move(feature));
+    };
     auto option = [&](std::string_view word) { return p.size() == 2 && Upper(p[1]) == word; };
     auto bad = [&]() { Fail(status::kMalformed, std::string(mnemonic) + ": unknown option '" + (p.size() > 1 ? p[1] : "") + "'"); };
     try {
@@ -565,7 +592,10 @@ void CommandInterpreter::Build(std::string_view mnemonic, std::string_view param
             if (p.size() > 2 || (mnemonic == "B3" && p.size() > 1)) return bad();
             std::string text = p.size() == 2 ? p[1] : "";
             if (!text.empty() && !FeatureBuilder::AxisOf(text) && Upper(text) != "OFF") return bad();
-            PushFeature(FeatureBuilder::Line(points, vectors, c, mnemonic == "B2", text));
+            const bool inPlane = mnemonic == "B2";
+            push([points, vectors, inPlane](const FeatureBuilder::Context& at, const std::string& compensation) {
+                return FeatureBuilder::Line(points, vectors, at, inPlane, compensation);
+            }, text);
         } else if (mnemonic == "BP") {
             std::optional<Vec3> orientation;
             std::string text;
@@ -579,21 +609,30 @@ void CommandInterpreter::Build(std::string_view mnemonic, std::string_view param
             } else if (p.size() != 1) {
                 return bad();
             }
-            PushFeature(FeatureBuilder::Plane(points, vectors, c, text, orientation));
+            push([points, vectors, orientation](const FeatureBuilder::Context& at, const std::string& compensation) {
+                return FeatureBuilder::Plane(points, vectors, at, compensation, orientation);
+            }, text);
         } else if (mnemonic == "BC" || mnemonic == "BD" || mnemonic == "BW") {
             if (p.size() > 1 && !option("AP")) return bad();
-            bool autoPlane = option("AP");
-            if (mnemonic == "BC") PushFeature(FeatureBuilder::Circle(points, vectors, c, autoPlane));
-            else if (mnemonic == "BD") PushFeature(FeatureBuilder::Ellipse(points, vectors, c, autoPlane));
-            else PushFeature(FeatureBuilder::Width(points, vectors, c, autoPlane));
+            const bool autoPlane = option("AP");
+            const auto build = mnemonic == "BC" ? FeatureBuilder::Circle : mnemonic == "BD" ? FeatureBuilder::Ellipse : FeatureBuilder::Width;
+            push([points, vectors, autoPlane, build](const FeatureBuilder::Context& at, const std::string&) {
+                return build(points, vectors, at, autoPlane);
+            }, {});
         } else if (mnemonic == "BI") {
             if (p.size() > 1 && !option("PLNE")) return bad();
-            PushFeature(FeatureBuilder::Cylinder(points, vectors, c, option("PLNE")));
+            const bool alongPlaneNormal = option("PLNE");
+            push([points, vectors, alongPlaneNormal](const FeatureBuilder::Context& at, const std::string&) {
+                return FeatureBuilder::Cylinder(points, vectors, at, alongPlaneNormal);
+            }, {});
         } else if (mnemonic == "BK" || mnemonic == "BS" || mnemonic == "SC") {
             if (p.size() > 1) return bad();
-            if (mnemonic == "BK") PushFeature(FeatureBuilder::Cone(points, vectors, c));
-            else if (mnemonic == "BS") PushFeature(FeatureBuilder::Sphere(points, vectors, c));
-            else {
+            if (mnemonic == "BK" || mnemonic == "BS") {
+                const auto build = mnemonic == "BK" ? FeatureBuilder::Cone : FeatureBuilder::Sphere;
+                push([points, vectors, build](const FeatureBuilder::Context& at, const std::string&) {
+                    return build(points, vectors, at);
+                }, {});
+            } else {
                 auto [first, second] = FeatureBuilder::StepCylinder(points, vectors, c);
                 m_state.features.push_back(std::move(second));
                 PushFeature(std::move(first));

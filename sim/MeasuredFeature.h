@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct MeasuredFeature {
     std::vector<Vec3> points;       // probe centres it was built from
     std::vector<Vec3> vectors;      // their probe vectors
     bool stepPair = false;          // one of the two results of a step cylinder ("XC")
+    // The same build from the same points, compensated in a direction "CP" found ("INT", "+Y", …);
+    // empty for what "CP" leaves as it is (points, which it moves, and the step cylinder's pair).
+    std::function<MeasuredFeature(const std::string& direction)> compensatedAs;
 };
 
 }  // namespace quillmet::sim

@@ -3,6 +3,7 @@
 // installation; the commands posted and the part program blocks are checked line by line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,11 +81,15 @@ TEST_F(ReportExample, AReportedCircleAndARepeat) {
         for (const sim::ResultRow& row : feature.rows) labels.push_back(row.label);
         EXPECT_EQ(labels, (std::vector<std::string>{"X", "Y", "DI", "TP", "FM"}));
     }
+    // BORE1 is drawn at 20 mm: the bore measured, compensated, within the 0.02 mm the operator gave it.
     const sim::ResultRow& bore = result.results[0].rows[2];
     EXPECT_EQ(bore.nominal, "20.0000");
     EXPECT_NEAR(std::stod(bore.deviation), std::stod(bore.actual) - 20, 1.5e-4) << bore.actual;
+    EXPECT_LT(std::abs(std::stod(bore.deviation)), 0.02) << bore.deviation;
+    EXPECT_FALSE(bore.outOfTolerance);
     const sim::ResultRow& boss = result.results[1].rows[2];
     EXPECT_EQ(boss.nominal, boss.actual) << "accepted as it came";
+    EXPECT_NEAR(std::stod(boss.actual), 25, 0.01) << "BOSS1 is drawn at 25 mm";
 }
 
 }  // namespace

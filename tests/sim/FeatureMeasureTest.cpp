@@ -2,6 +2,8 @@
 // without noise and form error, and within them with the demo part's noise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "tests/sim/SimHostFixture.h"
@@ -88,11 +90,28 @@ TEST_F(FeatureMeasureTest, EveryKindComesOutWithThePartsGeometry) {
                 if (line.find(", ") != std::string::npos) line = line.substr(0, line.find(','));
             }
             ASSERT_EQ(RunUnit(plain), 0) << host->Trace().back().message;
+            const double uncompensated = mlb->s(5, 0);
             ASSERT_EQ(Run("CP"), 0);
             EXPECT_EQ(mlb->S0D(), c.compensation);
+            // The host leaves the feature compensated as it judged: as the build compensated in
+            // that direction gives it.
+            std::array<double, 7> judged{};
+            for (int i = 0; i < 4; ++i) judged[size_t(i)] = mlb->s(2 + i, 0);
+            for (int i = 0; i < 3; ++i) judged[size_t(4 + i)] = mlb->s(14 + i, 0);
+            const bool compensatedBuild = std::none_of(c.build.begin(), c.build.end(), [](const std::string& line) { return line == "CM OFF"; });
+            if (c.size > 0) {
+                if (compensatedBuild)
+                    EXPECT_NEAR(judged[3], c.size, tolerance) << "the diameter after CP";
+                else
+                    EXPECT_NE(judged[3], uncompensated) << "CP compensates";
+            }
             ASSERT_EQ(Run("PO D"), 0);
 
             ASSERT_EQ(RunUnit(c.build), 0) << host->Trace().back().message;
+            if (compensatedBuild) {
+                for (int i = 0; i < 4; ++i) EXPECT_NEAR(mlb->s(2 + i, 0), judged[size_t(i)], 1e-9) << "row " << 2 + i << " as after CP";
+                for (int i = 0; i < 3; ++i) EXPECT_NEAR(mlb->s(14 + i, 0), judged[size_t(4 + i)], 1e-9) << "row " << 14 + i << " as after CP";
+            }
             EXPECT_EQ(mlb->S4(), c.code);
             for (int i = 0; i < 3; ++i) {
                 if (c.axis.norm() > 0 && c.axis[i] != 0 && c.axis.cwiseAbs().maxCoeff() == 1 && (c.code >= 10 && c.code <= 15))

@@ -210,7 +210,9 @@ TEST_F(ProbingTest, CompensationOfPointsAndRadialPoints) {
         TakePoints(1);
         ASSERT_EQ(RunUnit({"RB 1,INTERNAL", std::string("CP") + c.option}), 0);
         EXPECT_EQ(mlb->S0D(), c.answer);
+        const Vec3 judged(mlb->s(2, 0), mlb->s(3, 0), mlb->s(4, 0));
         if (c.compensated.norm() > 0) {
+            EXPECT_LT((judged - c.compensated).norm(), 1e-9) << "CP leaves the point compensated as it judged";
             ASSERT_EQ(RunUnit({"PO D", "RB 1,INTERNAL", std::string("MV ") + c.answer}), 0);
             EXPECT_LT((Vec3(mlb->s(2, 0), mlb->s(3, 0), mlb->s(4, 0)) - c.compensated).norm(), 1e-9);
         }

@@ -39,12 +39,12 @@ test('the operator corrects the diameter on the data-entry page and goes on to t
       await page.locator('#take').click();
     }
 
-    // The nominal made from the four points: BORE1 is 16 mm across.
+    // The nominal made from the four points: BORE1 is 20 mm across.
     const diameter = 'FormMeasure.txtOther(1)';
     await waitForPage(page, diameter);
     await control(page, 'FormMeasure.picDEG').waitFor({ state: 'visible' });
     const measured = Number(await fieldText(page, diameter));
-    assert.ok(Math.abs(measured - 16) < 0.01, `the measured diameter is shown: ${measured}`);
+    assert.ok(Math.abs(measured - 20) < 0.01, `the measured diameter is shown: ${measured}`);
     await screenshot(page, 'data-entry-measured');
 
     // The field edited as a person does: click, clear, type.
@@ -53,8 +53,8 @@ test('the operator corrects the diameter on the data-entry page and goes on to t
     await page.locator(`[data-path="${diameter}"].focused`).waitFor({ timeout: 10000 });
     await page.keyboard.press('End');
     for (let i = 0; i < 12; i++) await page.keyboard.press('Backspace');
-    await page.keyboard.type('16.2');
-    await page.waitForFunction((p) => document.querySelector(`[data-path="${p}"]`).textContent.trim() === '16.2', diameter);
+    await page.keyboard.type('20.2');
+    await page.waitForFunction((p) => document.querySelector(`[data-path="${p}"]`).textContent.trim() === '20.2', diameter);
     await screenshot(page, 'data-entry-corrected');
 
     // Next goes on to the motion list; Back shows the nominal as the calculation object now holds it.
@@ -62,7 +62,7 @@ test('the operator corrects the diameter on the data-entry page and goes on to t
     await control(page, diameter).waitFor({ state: 'hidden', timeout: 10000 });
     await press(page, 'FormMeasure.cmdBack');
     await waitForPage(page, diameter);
-    await page.waitForFunction((p) => document.querySelector(`[data-path="${p}"]`).textContent.trim() === '16.2000', diameter,
+    await page.waitForFunction((p) => document.querySelector(`[data-path="${p}"]`).textContent.trim() === '20.2000', diameter,
       { timeout: 10000 }).catch(async () => assert.fail(`the page shows ${await fieldText(page, diameter)} after Back`));
     await screenshot(page, 'data-entry-back');
   } finally {
