@@ -53,7 +53,8 @@ protected:
 };
 
 // A circle whose report gets a nominal and a tolerance, then Repeat and a second circle accepted
-// as it comes: the value records stand before the save line, and each block has its report line.
+// as it comes: the value records stand before the save line, the identification after it, and
+// each block has its report line.
 TEST_F(ReportExample, AReportedCircleAndARepeat) {
     app::HeadlessOptions options;
     options.command = "CIRCLE";
