@@ -51,8 +51,8 @@ CompletionOutcome ReportCompletion::Complete() {
                                                      });
         Append("SF " + label);
     }
-    PostNewRecords();
-    if (agent.Terminated()) return CompletionOutcome::kDone;
+    // Cancelled on the way, the feature is not recorded; the engine tells the host.
+    if (!PostNewRecords()) return CompletionOutcome::kDone;
     fmc.FinishCommandList();
 
     if (Program().includeFeatureForm) {
@@ -61,8 +61,7 @@ CompletionOutcome ReportCompletion::Complete() {
         if (!line.empty()) {
             MoveToEnd();
             Append(line);
-            PostNewRecords();
-            if (agent.Terminated()) return CompletionOutcome::kDone;
+            if (!PostNewRecords()) return CompletionOutcome::kDone;
         }
     }
 
@@ -175,14 +174,22 @@ void ReportCompletion::Append(const std::string& line) {
         core.MessageWithTitle(modStringRes::GetText(kRecordNotAdded), 0, modStringRes::GetText(kTitle));
 }
 
-void ReportCompletion::PostNewRecords() {
+bool ReportCompletion::PostNewRecords() {
     EngineCore& core = m_engine.Core();
+    Measure& agent = core.Agent();
     CommandRecord record;
     while (core.Fmc().GetNextRecord(record)) {
         if (!record.IsSent()) continue;
         core.Send(record.text);
-        if (core.Terminated()) return;
+        if (core.Terminated()) return false;
+        // A Cancel while the feature's own records go out cancels the feature: the record still
+        // running is stopped, and the next post would clear the flag and go on.
+        if (agent.Cancel()) {
+            if (agent.Busy()) agent.AbortCommand(agent.LastCommandId());
+            return false;
+        }
     }
+    return true;
 }
 
 void ReportCompletion::RecordFeatureBlock(const std::string& label) {

@@ -38,8 +38,9 @@ private:
     void MoveToEnd();
     // Appends a report line; a failure is shown and the feature goes on.
     void Append(const std::string& line);
-    // Posts every sent record after the cursor, one at a time.
-    void PostNewRecords();
+    // Posts every sent record after the cursor, one at a time; false when the agent was let go or
+    // the feature cancelled on the way.
+    bool PostNewRecords();
     // The feature block of the part program: "3", the operation and label, the sent lines.
     void RecordFeatureBlock(const std::string& label);
 

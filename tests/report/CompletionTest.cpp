@@ -98,6 +98,54 @@ TEST_F(CompletionTest, CancelInTheReportCancelsTheFeature) {
     EXPECT_EQ(modUtilities::ReadIni(informationFile, "MeasureWizard", "Mode"), "") << "no settings kept";
 }
 
+// A Cancel that comes while the feature's own records go to the host (the save line, or the form
+// plot line after it): the record still running is stopped, nothing after it is posted, the feature
+// is not recorded in the part program and the host hears that it was cancelled.
+TEST_F(CompletionTest, CancelWhileTheRecordsGoToTheHostRecordsNothing) {
+    struct Row {
+        const char* description;
+        bool withForm;
+        const char* cancelAt;  // the record the host is carrying out when Cancel comes
+        std::vector<std::string> posted;
+    };
+    const Row rows[] = {
+        {"the save line", false, "SF ", {"SF _CIRC1"}},
+        {"the save line, a plot line to follow", true, "SF ", {"SF _CIRC1"}},
+        {"the plot line", true, "AG ", {"SF _CIRC1", "AG Scorvel.PlotCircle 1, FullArc, INTERNAL"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.description);
+        Restart();
+        Program().includeFeatureForm = row.withForm;
+        Program().plotMagnification = 1;
+        sim::SimHost& host = Host();
+        // The host holds on to the record, so that the Cancel comes while the agent waits for it.
+        auto looked = std::make_shared<size_t>(0);
+        host.Subscribe([this, &host, looked, at = std::string(row.cancelAt)] {
+            for (; *looked < host.Trace().size(); ++*looked) {
+                const sim::TraceEntry& entry = host.Trace()[*looked];
+                if (entry.kind != sim::TraceEntry::Kind::Posted || !entry.text.starts_with(at)) continue;
+                host.SetStuck(true);
+                loop.Post([this] { agent->SetCancel(true); });
+            }
+        });
+        ManualCircle("CIRCLE /NOREPORT");
+        EXPECT_EQ(Completions(), std::vector<bool>{true});
+        EXPECT_TRUE(Blocks().empty()) << Joined(Blocks().empty() ? std::vector<std::string>{} : Blocks()[0]);
+        std::vector<std::string> posted;
+        size_t aborted = 0;
+        for (const sim::TraceEntry& entry : host.Trace()) {
+            if (entry.kind == sim::TraceEntry::Kind::Aborted) ++aborted;
+            if (entry.kind == sim::TraceEntry::Kind::Posted && (entry.text.starts_with("SF ") || entry.text.starts_with("AG ")))
+                posted.push_back(entry.text);
+        }
+        EXPECT_EQ(posted, row.posted);
+        EXPECT_EQ(aborted, 1u) << "the running record is stopped";
+        EXPECT_EQ(host.Outstanding(), 0u);
+        host.SetStuck(false);
+    }
+}
+
 TEST_F(CompletionTest, AnotherTypeEvaluatesTheTakenPointsAgainAndShowsTheReportAgain) {
     report.answers = {static_cast<int16_t>(reportAnswer::kOtherType + featureType::kLine)};
     // What the re-evaluation leaves for the second showing: the skip and the plot flag cleared, a
