@@ -11,6 +11,13 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
+bool Equal(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
 std::string UpperWithoutSpaces(std::string_view text) {
     std::string upper;
     upper.reserve(text.size());

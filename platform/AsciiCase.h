@@ -9,6 +9,8 @@ namespace quillmet::AsciiCase {
 
 char Upper(char c);
 std::string Upper(std::string_view text);
+// Whether two texts are the same but for the case of their ASCII letters.
+bool Equal(std::string_view a, std::string_view b);
 // Upper case with the spaces left out, as the host's compensation and vector texts compare
 // ("rpr", "0, 0, Pr").
 std::string UpperWithoutSpaces(std::string_view text);

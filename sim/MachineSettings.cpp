@@ -11,11 +11,6 @@
 namespace quillmet::sim {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiCase::Upper(x) == AsciiCase::Upper(y); });
-}
-
 int32_t WholeNumber(const nlohmann::json& d, std::string_view key, int32_t fallback, int32_t low, int32_t high) {
     double v = JsonReading::Number(d, key, fallback);
     if (v != std::floor(v) || v < low || v > high)
@@ -92,7 +87,7 @@ MachineSettings MachineSettings::FromJson(const nlohmann::json& d, std::string_v
 
 const ProbeTip* MachineSettings::FindTip(std::string_view tipName) const {
     for (const ProbeTip& t : tips)
-        if (SameName(t.name, tipName)) return &t;
+        if (AsciiCase::Equal(t.name, tipName)) return &t;
     return nullptr;
 }
 

@@ -3,22 +3,16 @@
 #include "sim/part/PartModel.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "platform/AsciiCase.h"
 #include "sim/part/JsonReading.h"
 #include "sim/part/PlaneFeature.h"
 
 namespace quillmet::sim {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 constexpr double kContact = 1e-10;   // how close counts as touching, mm
 constexpr double kSmallestStep = 1e-3;
@@ -81,7 +75,7 @@ PartModel PartModel::FromJson(const nlohmann::json& d, std::string_view origin) 
 
 const PartFeature* PartModel::Find(std::string_view name) const {
     for (const auto& f : m_features)
-        if (SameName(f->Name(), name)) return f.get();
+        if (AsciiCase::Equal(f->Name(), name)) return f.get();
     return nullptr;
 }
 

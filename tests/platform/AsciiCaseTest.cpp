@@ -24,6 +24,10 @@ TEST(AsciiCase, OnlyTheLettersAToZChange) {
         EXPECT_EQ(AsciiCase::Upper(c.text), c.upper) << c.what;
         EXPECT_EQ(AsciiCase::UpperWithoutSpaces(c.text), c.compact) << c.what;
     }
+    EXPECT_TRUE(AsciiCase::Equal("Bore1", "BORE1"));
+    EXPECT_FALSE(AsciiCase::Equal("BORE1", "BORE11"));
+    EXPECT_FALSE(AsciiCase::Equal("\xC3\xA4", "\xC3\x84")) << "ä and Ä are other characters";
+    EXPECT_FALSE(AsciiCase::Equal("@", "`")) << "the neighbours of the letters stay apart";
     EXPECT_EQ(AsciiCase::Upper('z'), 'Z');
     EXPECT_EQ(AsciiCase::Upper('\xE4'), '\xE4');
 }
