@@ -2,6 +2,8 @@
 // delete priority lines, aborts, qualification, and actions queued ahead of the commands.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "tests/sim/SimHostFixture.h"
 
 namespace quillmet::sim {
@@ -215,6 +217,11 @@ TEST_F(ProbingTest, CompensationOfPointsAndRadialPoints) {
             EXPECT_LT((judged - c.compensated).norm(), 1e-9) << "CP leaves the point compensated as it judged";
             ASSERT_EQ(RunUnit({"PO D", "RB 1,INTERNAL", std::string("MV ") + c.answer}), 0);
             EXPECT_LT((Vec3(mlb->s(2, 0), mlb->s(3, 0), mlb->s(4, 0)) - c.compensated).norm(), 1e-9);
+            // The agent writes the operator's own forms in lower case ("MV 0,0,npr"): the same point.
+            std::string lower = c.answer;
+            for (char& letter : lower) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+            ASSERT_EQ(RunUnit({"PO D", "RB 1,INTERNAL", "MV " + lower}), 0);
+            EXPECT_LT((Vec3(mlb->s(2, 0), mlb->s(3, 0), mlb->s(4, 0)) - c.compensated).norm(), 1e-9) << "MV " << lower;
         }
         ASSERT_EQ(Run("PO D"), 0);
     }
