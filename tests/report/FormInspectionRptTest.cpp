@@ -227,9 +227,8 @@ TEST_F(FormInspectionRptTest, TheRecentIdentificationTextsKeepTwentyOne) {
         const auto key = HiveFile().OpenKey(Hive::kRoot, "SOFTWARE\\Orvanta\\Common\\ISData");
         if (!key) return texts;
         for (int i = 0; i < 30; ++i) {
-            char name[8];
-            std::snprintf(name, sizeof name, "MRU%02d", i);
-            if (auto text = HiveFile().GetValue(*key, name)) texts.push_back(*text);
+            if (auto text = HiveFile().GetValue(*key, (i < 10 ? "MRU0" : "MRU") + std::to_string(i)))
+                texts.push_back(*text);
         }
         return texts;
     };
@@ -247,11 +246,8 @@ TEST_F(FormInspectionRptTest, TheRecentIdentificationTextsKeepTwentyOne) {
         {"a listed text chosen", Entry::kChosen, "Lot 7", "Lot 0", "Lot 20"},
     };
     for (const Row& row : rows) {
-        for (int i = 0; i <= 20; ++i) {
-            char name[8];
-            std::snprintf(name, sizeof name, "MRU%02d", i);
-            Plant("Common\\ISData", name, "Lot " + std::to_string(i));
-        }
+        for (int i = 0; i <= 20; ++i)
+            Plant("Common\\ISData", (i < 10 ? "MRU0" : "MRU") + std::to_string(i), "Lot " + std::to_string(i));
         Plant(std::string(kReportBase) + "\\Headings", "IDData", row.entry == Entry::kTicked ? "true" : "false");
         std::vector<std::string> offered;
         Report([&](ui::UiDriver& driver, FormInspectionRpt& dialog) {
