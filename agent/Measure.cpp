@@ -587,10 +587,11 @@ bool Measure::Initialize(const ObjectRef& obj, const std::string& sCmd) {
             const auto& factory = GetWizardWindowFactory();
             if (factory) program.wizardWindow = factory(m_autoFeatureMode);
             bool started = false;
-            if (program.wizardWindow) {
+            // A host that goes away while the window starts terminates the agent, which lets the
+            // window go: it stays alive until its Initialize has returned.
+            if (const std::shared_ptr<WizardWindow> window = program.wizardWindow) {
                 bool large = m_large, touch = m_touch;
-                started = program.wizardWindow->Initialize(*this, parser.Argument(1), m_context ? m_context->Language() : 0,
-                                                           large, touch);
+                started = window->Initialize(*this, parser.Argument(1), m_context ? m_context->Language() : 0, large, touch);
             }
             if (!started) {
                 ReportError(5000, kWindowSource, modStringRes::GetText(113020));
