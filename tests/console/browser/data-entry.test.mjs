@@ -3,18 +3,13 @@
 // the page shows it again when the operator goes back to it.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { control, openBrowser, openConsole, screenshot, startDemo } from './demo.mjs';
+import { automaticBoreToDataPage, control, openBrowser, openConsole, press, screenshot, startDemo } from './demo.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
 after(async () => { await browser?.close(); });
 
 const fieldText = (page, path) => page.evaluate((p) => document.querySelector(`[data-path="${p}"]`)?.textContent.trim(), path);
-
-async function press(page, path) {
-  await page.locator(`[data-path="${path}"]:not(.disabled)`).waitFor({ timeout: 10000 });
-  await control(page, path).click();
-}
 
 async function waitForPage(page, path) {
   await control(page, path).waitFor({ state: 'visible', timeout: 10000 });
@@ -25,19 +20,7 @@ test('the operator corrects the diameter on the data-entry page and goes on to t
   try {
     const { page } = await openConsole(browser, demo.url);
     // DCC is on: the wizard starts streamlined on the measuring page; Advanced leads to the mode page.
-    await page.locator('#command').fill('CIRCLE /NOREPORT');
-    await page.locator('#start').click();
-    await press(page, 'FormMeasure.cmdAdvanced');
-    await press(page, 'FormMeasure.optMode(1)');
-    await press(page, 'FormMeasure.cmdNext');
-    await press(page, 'FormMeasure.cmdNext');
-    await press(page, 'FormMeasure.optPlane(1)');
-    await press(page, 'FormMeasure.cmdNext');
-    await page.locator('#feature').selectOption('BORE1');
-    for (const angle of [0, 90, 180, 270]) {
-      await page.locator('#param-u').fill(String(angle));
-      await page.locator('#take').click();
-    }
+    await automaticBoreToDataPage(page, 'CIRCLE /NOREPORT');
 
     // The nominal made from the four points: BORE1 is 20 mm across.
     const diameter = 'FormMeasure.txtOther(1)';

@@ -4,24 +4,13 @@
 // probe set. Both lines show in the motion list.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { control, openBrowser, openConsole, screenshot, startDemo } from './demo.mjs';
+import { automaticBoreToDataPage, control, openBrowser, openConsole, press, screenshot, startDemo, takePoint } from './demo.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
 after(async () => { await browser?.close(); });
 
 const text = (page, path) => page.evaluate((p) => document.querySelector(`[data-path="${p}"]`)?.textContent.trim(), path);
-
-async function press(page, path) {
-  await page.locator(`[data-path="${path}"]:not(.disabled)`).waitFor({ timeout: 10000 });
-  await control(page, path).click();
-}
-
-async function takePoint(page, feature, u) {
-  await page.locator('#feature').selectOption(feature);
-  await page.locator('#param-u').fill(String(u));
-  await page.locator('#take').click();
-}
 
 // The texts of the motion list's rows, once one of them satisfies the check.
 async function listRows(page, check, what) {
@@ -39,15 +28,7 @@ test('a Drive with Touch from the machine\'s position and a tip change are inser
   try {
     const { page } = await openConsole(browser, demo.url);
     // An automatic circle in the bore BORE1, as far as its motion list.
-    await page.locator('#command').fill('CIRCLE /NOREPORT');
-    await page.locator('#start').click();
-    await press(page, 'FormMeasure.cmdAdvanced');
-    await press(page, 'FormMeasure.optMode(1)');
-    await press(page, 'FormMeasure.cmdNext');
-    await press(page, 'FormMeasure.cmdNext');
-    await press(page, 'FormMeasure.optPlane(1)');
-    await press(page, 'FormMeasure.cmdNext');
-    for (const angle of [0, 90, 180, 270]) await takePoint(page, 'BORE1', angle);
+    await automaticBoreToDataPage(page, 'CIRCLE /NOREPORT');
     await control(page, 'FormMeasure.picDEG').waitFor({ state: 'visible', timeout: 10000 });
     await press(page, 'FormMeasure.cmdNext');
     await control(page, 'FormMeasure.lvwCommands').waitFor({ state: 'visible', timeout: 10000 });

@@ -75,3 +75,30 @@ export async function screenshot(page, name) {
   mkdirSync(screenshots, { recursive: true });
   await page.screenshot({ path: join(screenshots, `${name}.png`) });
 }
+
+// Presses a control once the page shows it enabled.
+export async function press(page, path) {
+  await page.locator(`[data-path="${path}"]:not(.disabled)`).waitFor({ timeout: 10000 });
+  await control(page, path).click();
+}
+
+// Takes a point on the part's feature at the parameter u (an angle round a circle).
+export async function takePoint(page, feature, u) {
+  await page.locator('#feature').selectOption(feature);
+  await page.locator('#param-u').fill(String(u));
+  await page.locator('#take').click();
+}
+
+// An automatic circle in the bore BORE1, as far as its data page: the command started, Advanced,
+// automatic mode, the XY plane and four points round the bore.
+export async function automaticBoreToDataPage(page, command) {
+  await page.locator('#command').fill(command);
+  await page.locator('#start').click();
+  await press(page, 'FormMeasure.cmdAdvanced');
+  await press(page, 'FormMeasure.optMode(1)');
+  await press(page, 'FormMeasure.cmdNext');
+  await press(page, 'FormMeasure.cmdNext');
+  await press(page, 'FormMeasure.optPlane(1)');
+  await press(page, 'FormMeasure.cmdNext');
+  for (const angle of [0, 90, 180, 270]) await takePoint(page, 'BORE1', angle);
+}

@@ -4,7 +4,7 @@
 // holds every line the list played.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { control, openBrowser, openConsole, screenshot, startDemo } from './demo.mjs';
+import { automaticBoreToDataPage, control, openBrowser, openConsole, press, screenshot, startDemo } from './demo.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
@@ -12,17 +12,6 @@ after(async () => { await browser?.close(); });
 
 const LIST = '[data-path="FormMeasure.lvwCommands"]';
 const TOOLBAR = '[data-path="FormMeasure.tlbMotionEdit"]';
-
-async function press(page, path) {
-  await page.locator(`[data-path="${path}"]:not(.disabled)`).waitFor({ timeout: 10000 });
-  await control(page, path).click();
-}
-
-async function takePoint(page, feature, u) {
-  await page.locator('#feature').selectOption(feature);
-  await page.locator('#param-u').fill(String(u));
-  await page.locator('#take').click();
-}
 
 // Each row as the page shows it: its key, its text and the picture it carries.
 function rows(page) {
@@ -44,15 +33,7 @@ test('an automatic circle\'s motion list is played to its end with Start and the
   try {
     const { page } = await openConsole(browser, demo.url);
     // An automatic circle in the bore BORE1, as far as its motion list.
-    await page.locator('#command').fill('CIRCLE /NOREPORT');
-    await page.locator('#start').click();
-    await press(page, 'FormMeasure.cmdAdvanced');
-    await press(page, 'FormMeasure.optMode(1)');
-    await press(page, 'FormMeasure.cmdNext');
-    await press(page, 'FormMeasure.cmdNext');
-    await press(page, 'FormMeasure.optPlane(1)');
-    await press(page, 'FormMeasure.cmdNext');
-    for (const angle of [0, 90, 180, 270]) await takePoint(page, 'BORE1', angle);
+    await automaticBoreToDataPage(page, 'CIRCLE /NOREPORT');
     await control(page, 'FormMeasure.picDEG').waitFor({ state: 'visible', timeout: 10000 });
     await press(page, 'FormMeasure.cmdNext');
     await control(page, 'FormMeasure.lvwCommands').waitFor({ state: 'visible', timeout: 10000 });

@@ -4,7 +4,7 @@
 // what the probe tracked. The part program carries the scan line as the page set it.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { control, openBrowser, openConsole, screenshot, startDemo } from './demo.mjs';
+import { automaticBoreToDataPage, control, openBrowser, openConsole, press, screenshot, startDemo } from './demo.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
@@ -13,11 +13,6 @@ after(async () => { await browser?.close(); });
 const REPORT = 'FormInspectionRpt';
 
 const shown = (page, path) => page.evaluate((p) => document.querySelector(`[data-path="${p}"]`)?.textContent.trim(), path);
-
-async function press(page, path) {
-  await page.locator(`[data-path="${path}"]:not(.disabled)`).waitFor({ timeout: 10000 });
-  await control(page, path).click();
-}
 
 async function waitForShown(page, path, expected, what) {
   await page.waitForFunction(([p, text]) => document.querySelector(`[data-path="${p}"]`)?.textContent.trim() === text,
@@ -47,19 +42,7 @@ test('an analog scan of a bore with its speeds and filter set on the scan page, 
   try {
     const { page } = await openConsole(browser, demo.url);
     // The report is wanted: the command goes without /NOREPORT.
-    await page.locator('#command').fill('CIRCLE');
-    await page.locator('#start').click();
-    await press(page, 'FormMeasure.cmdAdvanced');
-    await press(page, 'FormMeasure.optMode(1)');
-    await press(page, 'FormMeasure.cmdNext');
-    await press(page, 'FormMeasure.cmdNext');
-    await press(page, 'FormMeasure.optPlane(1)');
-    await press(page, 'FormMeasure.cmdNext');
-    await page.locator('#feature').selectOption('BORE1');
-    for (const angle of [0, 90, 180, 270]) {
-      await page.locator('#param-u').fill(String(angle));
-      await page.locator('#take').click();
-    }
+    await automaticBoreToDataPage(page, 'CIRCLE');
     await control(page, 'FormMeasure.picDEG').waitFor({ state: 'visible', timeout: 10000 });
 
     // Analog scan: the data page asks the machine for its scan speeds, which the scan page shows.
