@@ -41,6 +41,10 @@ async function enter(page, path, text) {
   await page.waitForFunction((p) => !document.querySelector(`[data-path="${p}"]`)?.classList.contains('focused'), path);
 }
 
+// In the page: whether the host completed a report refresh (FM) after the trace's first `from` rows.
+const refreshedSince = (from) => [...document.querySelectorAll('#trace tr')].slice(from)
+  .some((row) => row.classList.contains('completed') && row.children[2]?.textContent.startsWith('FM '));
+
 const colour = (page, path) => page.evaluate((p) => getComputedStyle(document.querySelector(`[data-path="${p}"]`)).color, path);
 
 describe('the inspection report in the console', () => {
@@ -100,8 +104,12 @@ describe('the inspection report in the console', () => {
       // The diameter's nominal a little above its actual, still inside ±0.05: the row stays black.
       const actual = Number(await shown(page, cell(12)));
       const nominal = (actual + 0.02).toFixed(4);
+      const traced = await page.evaluate(() => document.querySelectorAll('#trace tr').length);
       await enter(page, cell(12), nominal);
       await waitForShown(page, cell(12), new RegExp(`^${nominal.replace('.', '\\.')}$`), 'the new nominal');
+      // The stored nominal refreshes the grid from the host (FM); a tolerance typed before that
+      // answer came back would be written over by the refresh.
+      await page.waitForFunction(refreshedSince, traced, { timeout: 10000 });
       assert.equal(await colour(page, rowTitle(2)), black, 'within tolerance');
       // A plus tolerance of 0.01 (the minus follows it): the row turns red.
       await enter(page, cell(13), '0.01');
