@@ -4,7 +4,7 @@
 // probe set. Both lines show in the motion list.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { automaticBoreToDataPage, control, openBrowser, openConsole, press, screenshot, startDemo, takePoint } from './demo.mjs';
+import { automaticBoreToMotionList, control, openBrowser, openConsole, press, screenshot, startDemo, takePoint } from './demo.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
@@ -28,10 +28,7 @@ test('a Drive with Touch from the machine\'s position and a tip change are inser
   try {
     const { page } = await openConsole(browser, demo.url);
     // An automatic circle in the bore BORE1, as far as its motion list.
-    await automaticBoreToDataPage(page, 'CIRCLE /NOREPORT');
-    await control(page, 'FormMeasure.picDEG').waitFor({ state: 'visible', timeout: 10000 });
-    await press(page, 'FormMeasure.cmdNext');
-    await control(page, 'FormMeasure.lvwCommands').waitFor({ state: 'visible', timeout: 10000 });
+    await automaticBoreToMotionList(page, 'CIRCLE /NOREPORT');
     const before = await listRows(page, 'texts.length > 1', 'the generated program');
 
     // Insert opens the DCC dialog over the wizard.

@@ -102,3 +102,11 @@ export async function automaticBoreToDataPage(page, command) {
   await press(page, 'FormMeasure.cmdNext');
   for (const angle of [0, 90, 180, 270]) await takePoint(page, 'BORE1', angle);
 }
+
+// The same circle on to its motion list: the data page shown, then Next.
+export async function automaticBoreToMotionList(page, command) {
+  await automaticBoreToDataPage(page, command);
+  await control(page, 'FormMeasure.picDEG').waitFor({ state: 'visible', timeout: 10000 });
+  await press(page, 'FormMeasure.cmdNext');
+  await control(page, 'FormMeasure.lvwCommands').waitFor({ state: 'visible', timeout: 10000 });
+}

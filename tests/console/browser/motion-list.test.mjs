@@ -4,7 +4,7 @@
 // holds every line the list played.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { automaticBoreToDataPage, control, openBrowser, openConsole, press, screenshot, startDemo } from './demo.mjs';
+import { automaticBoreToMotionList, control, openBrowser, openConsole, press, screenshot, startDemo } from './demo.mjs';
 
 let browser;
 before(async () => { browser = await openBrowser(); });
@@ -33,10 +33,7 @@ test('an automatic circle\'s motion list is played to its end with Start and the
   try {
     const { page } = await openConsole(browser, demo.url);
     // An automatic circle in the bore BORE1, as far as its motion list.
-    await automaticBoreToDataPage(page, 'CIRCLE /NOREPORT');
-    await control(page, 'FormMeasure.picDEG').waitFor({ state: 'visible', timeout: 10000 });
-    await press(page, 'FormMeasure.cmdNext');
-    await control(page, 'FormMeasure.lvwCommands').waitFor({ state: 'visible', timeout: 10000 });
+    await automaticBoreToMotionList(page, 'CIRCLE /NOREPORT');
     // The list is filled, then the first motion line made current once the machine said where it is.
     await page.locator(`${LIST} .row[data-key="_END"]`).waitFor({ timeout: 10000 });
     await page.locator(`${LIST} .icon[data-icon="Current"]`).waitFor({ timeout: 10000 });
