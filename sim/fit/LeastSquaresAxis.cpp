@@ -14,6 +14,16 @@
 namespace quillmet::sim::LeastSquares::detail {
 namespace {
 
+double CylinderCost(std::span<const Vec3> points, const AxisState& s) {
+    double sum = 0;
+    for (const Vec3& p : points) {
+        Vec3 q = s.frame.ToLocal(p);
+        double r = std::sqrt(q.x() * q.x() + q.y() * q.y()) - s.radius;
+        sum += r * r;
+    }
+    return sum;
+}
+
 template <class Points>
 AxisState RefineCylinder(const Points& points, AxisState start, double scale) {
     auto residuals = [&](const AxisState& s, auto&& emit) {
@@ -31,26 +41,8 @@ AxisState RefineCylinder(const Points& points, AxisState start, double scale) {
         n.radius = s.radius + d[4];
         return n;
     };
-    auto cost = [&](const AxisState& s) {
-        double sum = 0;
-        for (const Vec3& p : points) {
-            Vec3 q = s.frame.ToLocal(p);
-            double r = std::sqrt(q.x() * q.x() + q.y() * q.y()) - s.radius;
-            sum += r * r;
-        }
-        return sum;
-    };
+    auto cost = [&](const AxisState& s) { return CylinderCost(points, s); };
     return LevenbergMarquardt<5>(start, residuals, step, cost, scale);
-}
-
-double CylinderCost(std::span<const Vec3> points, const AxisState& s) {
-    double sum = 0;
-    for (const Vec3& p : points) {
-        Vec3 q = s.frame.ToLocal(p);
-        double r = std::sqrt(q.x() * q.x() + q.y() * q.y()) - s.radius;
-        sum += r * r;
-    }
-    return sum;
 }
 
 }  // namespace

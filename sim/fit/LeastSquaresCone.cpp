@@ -24,6 +24,15 @@ double ConeResidual(const Vec3& q, double radius, double c, double s) {
     return (std::sqrt(q.x() * q.x() + q.y() * q.y()) - radius) * c - q.z() * s;
 }
 
+double ConeCost(std::span<const Vec3> points, const AxisState& st) {
+    double c = std::cos(st.halfAngle), s = std::sin(st.halfAngle), sum = 0;
+    for (const Vec3& p : points) {
+        double r = ConeResidual(st.frame.ToLocal(p), st.radius, c, s);
+        sum += r * r;
+    }
+    return sum;
+}
+
 template <class Points>
 AxisState RefineCone(const Points& points, AxisState start, double scale) {
     auto residuals = [&](const AxisState& st, auto&& emit) {
@@ -45,24 +54,8 @@ AxisState RefineCone(const Points& points, AxisState start, double scale) {
         n.halfAngle = st.halfAngle + d[5];
         return n;
     };
-    auto cost = [&](const AxisState& st) {
-        double c = std::cos(st.halfAngle), s = std::sin(st.halfAngle), sum = 0;
-        for (const Vec3& p : points) {
-            double r = ConeResidual(st.frame.ToLocal(p), st.radius, c, s);
-            sum += r * r;
-        }
-        return sum;
-    };
+    auto cost = [&](const AxisState& s) { return ConeCost(points, s); };
     return LevenbergMarquardt<6>(start, residuals, step, cost, scale);
-}
-
-double ConeCost(std::span<const Vec3> points, const AxisState& st) {
-    double c = std::cos(st.halfAngle), s = std::sin(st.halfAngle), sum = 0;
-    for (const Vec3& p : points) {
-        double r = ConeResidual(st.frame.ToLocal(p), st.radius, c, s);
-        sum += r * r;
-    }
-    return sum;
 }
 
 // Where a cone fit starts around an axis: the circle of the projections gives the axis position,
