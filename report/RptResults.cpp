@@ -15,11 +15,13 @@ struct RowDefinition {
 };
 
 // Rows that share a data index ("A" and "A'", "AN" and "AN'") show the same host values.
+// clang-format off
 constexpr RowDefinition kRows[RptResults::kRowCount] = {
     {"R", 0},   {"A", 1},   {"A'", 1},  {"X", 2},   {"Y", 3},   {"Z", 4},   {"DI", 5},
     {"RD", 6},  {"AN", 7},  {"AN'", 7}, {"DS", 8},  {"PS", 9},  {"PE", 10}, {"PA", 11},
     {"RO", 12}, {"FM", 13}, {"I", 14},  {"J", 15},  {"K", 16},  {"MR", 17},
 };
+// clang-format on
 
 struct ColumnDefinition {
     const char* mnemonic;
@@ -27,10 +29,12 @@ struct ColumnDefinition {
     int32_t limitText;
 };
 
+// clang-format off
 constexpr ColumnDefinition kColumns[RptResults::kColCount] = {
     {"A", 121050, 121050}, {"N", 121051, 121051}, {"P", 121052, 121063}, {"M", 121053, 121064},
     {"D", 121054, 121054}, {"O", 121055, 121055}, {"B", 121056, 121056},
 };
+// clang-format on
 
 [[noreturn]] void OutOfRange(const char* what, int16_t index) {
     throw AgentError(vbError::kSubscriptOutOfRange, kSource,

@@ -7,11 +7,13 @@ namespace quillmet::modFeatureTypes {
 namespace {
 
 // Index 1 to 32 of the list (entry i is kTypeTexts[i - 1]); host code c has entry c + 2.
+// clang-format off
 constexpr int32_t kTypeTexts[kFeatureTypeNameCount] = {
     110042, 110043, 110044, 110045, 110046, 110048, 110047, 110049, 110051, 110050, 110052,
     110054, 110053, 110055, 110057, 110056, 110058, 110060, 110059, 110061, 110062, 110063,
     110065, 110064, 110099, 110100, 110101, 110102, 110103, 110104, 110088, 110096,
 };
+// clang-format on
 
 struct Relation {
     int32_t code;

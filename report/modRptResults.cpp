@@ -21,6 +21,7 @@ struct Naming {
 };
 
 // Codes 4 to 28 come in threes: external, otherwise and internal forms of one feature.
+// clang-format off
 constexpr Naming kNaming[] = {
     {1, 1, "MeasurePoint", "_PNT", "Point"},
     {2, 2, "MeasurePlane", "_PLAN", "Plane"},
@@ -46,6 +47,7 @@ constexpr Naming kNaming[] = {
     {5007, 5007, "RelationPosition", "_POSN", ""},
     {5008, 5008, "RelationConcentricityCoaxiality", "_CONC", ""},
 };
+// clang-format on
 
 constexpr Naming kNone{0, 0, "", "", ""};
 

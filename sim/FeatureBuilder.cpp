@@ -135,12 +135,14 @@ void Keep(MeasuredFeature& f, Points points, Points vectors) {
 
 std::optional<Vec3> AxisOf(std::string_view text) {
     std::string t = AsciiCase::UpperWithoutSpaces(text);
+    // clang-format off
     static const std::pair<const char*, Vec3> kForms[] = {
         {"+X", Vec3::UnitX()},       {"-X", -Vec3::UnitX()},      {"+Y", Vec3::UnitY()},
         {"-Y", -Vec3::UnitY()},      {"+Z", Vec3::UnitZ()},       {"-Z", -Vec3::UnitZ()},
         {"NPR,0,0", Vec3::UnitX()},  {"PR,0,0", -Vec3::UnitX()},  {"0,NPR,0", Vec3::UnitY()},
         {"0,PR,0", -Vec3::UnitY()},  {"0,0,NPR", Vec3::UnitZ()},  {"0,0,PR", -Vec3::UnitZ()},
     };
+    // clang-format on
     for (const auto& [form, axis] : kForms)
         if (t == form) return axis;
     return std::nullopt;

@@ -20,11 +20,13 @@ struct RowName {
     const char* mnemonic;
     int data;
 };
+// clang-format off
 constexpr RowName kRowNames[] = {
     {"R", 0},   {"A", 1},   {"A'", 1},  {"X", 2},   {"Y", 3},   {"Z", 4},   {"DI", 5},  {"RD", 6},  {"AN", 7},  {"AN'", 7},
     {"DS", 8},  {"TP", 9},  {"PS", 9},  {"PE", 10}, {"PA", 11}, {"RO", 12}, {"FM", 13}, {"I", 14},  {"J", 15},  {"K", 16},
     {"MR", 17},
 };
+// clang-format on
 
 bool InternalCode(int code) {
     switch (code) {

@@ -40,6 +40,7 @@ struct LanguageRow {
     const char* code;
 };
 
+// clang-format off
 constexpr LanguageRow kLanguages[] = {
     {1028, "CHT"}, {1030, "DAN"}, {1031, "DEU"}, {1034, "ESP"}, {1036, "FRA"}, {1040, "ITA"}, {1041, "JPN"},
     {1042, "KOR"}, {1043, "NLD"}, {1044, "NOR"}, {1046, "PTB"}, {1053, "SVE"}, {2052, "CHS"}, {2055, "DES"},
@@ -47,6 +48,7 @@ constexpr LanguageRow kLanguages[] = {
     {3079, "DEA"}, {3081, "ENA"}, {3082, "ESN"}, {3084, "FRC"}, {4105, "ENC"}, {4108, "FRS"}, {5129, "ENZ"},
     {6153, "ENI"}, {-1, "PIG"},
 };
+// clang-format on
 
 // Loads one table file; a file that is missing or malformed counts as no table. A malformed one is
 // reported once per file, naming the file and the line.

@@ -124,10 +124,12 @@ void DataEntryPage::DesignFixedFields() {
         const char* tag;
         float top;
     };
+    // clang-format off
     const Row rows[] = {
         {f.lblDENeeded, "[Points Needed]", f.txtNeeded, "PointsNeeded", 5415},
         {f.lblAltitude, "[Altitude]", f.txtAltitude, "Altitude", 5820},
     };
+    // clang-format on
     for (const Row& row : rows) {
         row.label.Move(4545, row.top + 45, 1680, kBoxHeight);
         row.label.SetAlignment(1);

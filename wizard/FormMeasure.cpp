@@ -241,6 +241,7 @@ void FormMeasure::DesignFrame() {
         const char* caption;
         float left;
     };
+    // clang-format off
     const ButtonDesign buttons[] = {
         {cmdDrive, " [Drive]", 334},
         {cmdAdvanced, " [Advanced]", 1785},
@@ -250,6 +251,7 @@ void FormMeasure::DesignFrame() {
         {cmdCancel, "[Cancel]", 7905},
         {cmdHelp, "[&Help]", 9150},
     };
+    // clang-format on
     for (const auto& design : buttons) {
         design.button.SetCaption(design.caption);
         design.button.Move(design.left, kButtonTop, kButtonWidth, kButtonHeight);
@@ -375,11 +377,13 @@ void FormMeasure::PageLoad(int16_t& iStep) {
         int16_t page;
         int32_t help;
     };
+    // clang-format off
     static constexpr StepPage kSteps[] = {
         {1, wizardPage::kMode, 12007},      {2, wizardPage::kProcess, 12005},    {3, wizardPage::kPlane, 12008},
         {4, wizardPage::kMeasuring, 12004}, {5, wizardPage::kAxis, 12002},       {6, wizardPage::kDataEntry, 12003},
         {7, wizardPage::kMotionList, 12006}, {9, wizardPage::kScan, 27005},
     };
+    // clang-format on
     ui::Control* focus = nullptr;
     for (const StepPage& entry : kSteps) {
         if (entry.step != iStep) continue;

@@ -30,11 +30,13 @@ void ProcessPage::Design() {
     DesignHeading(wizardPage::kProcess, "[Select the measuring process for this feature.]");
 
     const char* processes[] = {"[&Normal]", "[&Teach]", "[&Skip]"};
+    // clang-format off
     const char* explanations[] = {
         "[Choose this option if you want to measure points.]",
         "[Choose this option if you are going to teach the machine how to select points.]",
         "[Choose this option if you do not want to measure any points.]",
     };
+    // clang-format on
     // Explanations have room for a second line: a touch screen's larger font needs it.
     for (int16_t i = 0; i < 3; ++i) {
         const float top = kFirstProcessTop + kProcessStep * static_cast<float>(i);

@@ -100,11 +100,13 @@ void ScanPage::DesignTargetMethods() {
         const char* placeholder;
         const char* code;
     };
+    // clang-format off
     const Method methods[] = {
         {f.optPartAxisX, "[Part Axis (X)]", "PX"}, {f.optPartAxisY, "[Part Axis (Y)]", "PY"},
         {f.optPartAxisZ, "[Part Axis (Z)]", "PZ"}, {f.optPartAxisA, "[Part Axis (A)]", "PA"},
         {f.optPartSurface, "[Part Surface]", "PS"},
     };
+    // clang-format on
     float top = 330;
     for (const Method& method : methods) {
         method.option.Move(240, top, 3240, 300);
@@ -181,20 +183,26 @@ void ScanPage::SetHeading() {
 void ScanPage::Localise() {
     FormMeasure& f = m_form;
     SetHeading();
+    // clang-format off
     const std::pair<ui::Frame*, int32_t> frames[] = {
         {&f.fraScanDistances, 124002}, {&f.fraScanTargetMethod, 124005}, {&f.fraScanSpeed, 124247},
         {&f.fraFilters, 124248},       {&f.fraSoftProbe, 124110},
     };
+    // clang-format on
+    // clang-format off
     const std::pair<ui::Label*, int32_t> labels[] = {
         {&f.lblDistTouch, 124003},    {&f.lblDistSlice, 124004},    {&f.lblScanSpeed, 124268},
         {&f.lblSecScanSpeed, 124269}, {&f.lblSoftProbe(0), 124111}, {&f.lblSoftProbe(1), 124112},
         {&f.lblSoftProbe(2), 124113}, {&f.lblSoftProbe(3), 124114},
     };
+    // clang-format on
+    // clang-format off
     const std::pair<ui::OptionButton*, int32_t> options[] = {
         {&f.optPartAxisX, 124006},  {&f.optPartAxisY, 124007},  {&f.optPartAxisZ, 124008},  {&f.optPartAxisA, 124009},
         {&f.optPartSurface, 124010}, {&f.optFilters(0), 124249}, {&f.optFilters(1), 124250}, {&f.optFilters(2), 124251},
         {&f.optFilters(3), 124270},
     };
+    // clang-format on
     for (const auto& [frame, text] : frames) frame->SetCaption(modStringRes::GetText(text));
     for (const auto& [label, text] : labels) label->SetCaption(modStringRes::GetText(text));
     for (const auto& [option, text] : options) option->SetCaption(modStringRes::GetText(text));

@@ -305,6 +305,7 @@ std::optional<std::string> FieldText(const std::string& tag, const FeatureData& 
         double FeatureData::*value;
         bool angular;
     };
+    // clang-format off
     static const Row kRows[] = {
         {"AXISLENGTH", &FeatureData::axisLength, false},     {"DIAMETER", &FeatureData::diameter, false},
         {"DIAMETER2", &FeatureData::diameter2, false},       {"OFFSETLINEAR", &FeatureData::offset, false},
@@ -315,6 +316,7 @@ std::optional<std::string> FieldText(const std::string& tag, const FeatureData& 
         {"OFFSET2ANGULAR", &FeatureData::offset2, true},     {"OFFSET2ARCLENGTH", &FeatureData::offset2, true},
         {"ARCLENGTH", &FeatureData::arcLength, true},
     };
+    // clang-format on
     for (const Row& row : kRows)
         if (upper == row.tag) return FormatNumber(copy.*row.value, row.angular ? formats.angular : formats.linear);
     if (upper == "OFFSETDEGREES") return coneAngle;

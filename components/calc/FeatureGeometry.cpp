@@ -69,10 +69,12 @@ std::optional<Vec> CompensationAxis(std::string_view text) {
         const char* pointForm;
         Vec axis;
     };
+    // clang-format off
     static const Form forms[] = {
         {"+X", "NPR,0,0", Vec::UnitX()},  {"-X", "PR,0,0", -Vec::UnitX()}, {"+Y", "0,NPR,0", Vec::UnitY()},
         {"-Y", "0,PR,0", -Vec::UnitY()}, {"+Z", "0,0,NPR", Vec::UnitZ()}, {"-Z", "0,0,PR", -Vec::UnitZ()},
     };
+    // clang-format on
     std::string upper = AsciiCase::UpperWithoutSpaces(text);
     for (const Form& form : forms) {
         if (upper == form.signForm || upper == form.pointForm) return form.axis;

@@ -5,10 +5,12 @@ namespace quillmet {
 namespace {
 
 // Each ASCII letter and its accented stand-in (UTF-8).
+// clang-format off
 constexpr const char* kAccented[52] = {
     "á", "ƀ", "ç", "ď", "é", "ƒ", "ĝ", "ĥ", "í", "ĵ", "ķ", "ĺ", "ɱ", "ñ", "ó", "þ", "ǫ", "ŕ", "š", "ţ", "ú", "ṽ", "ŵ", "ẋ", "ý", "ž",
     "Á", "Ɓ", "Ç", "Ď", "É", "Ƒ", "Ĝ", "Ĥ", "Í", "Ĵ", "Ķ", "Ĺ", "Ṁ", "Ñ", "Ó", "Þ", "Ǫ", "Ŕ", "Š", "Ţ", "Ú", "Ṽ", "Ŵ", "Ẋ", "Ý", "Ž",
 };
+// clang-format on
 
 bool IsPlaceholder(std::string_view text, size_t pos) {
     return pos + 2 < text.size() && text[pos] == '%' && text[pos + 1] >= '0' && text[pos + 1] <= '9' &&

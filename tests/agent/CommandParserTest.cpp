@@ -17,6 +17,7 @@ struct ParseCase {
     std::map<std::string, std::string> parameters;
 };
 
+// clang-format off
 const ParseCase kCases[] = {
     {"empty string", "", true, {}, {}},
     {"blanks only", "   ", true, {}, {}},
@@ -54,6 +55,7 @@ const ParseCase kCases[] = {
     {"repeated switch with values", "CIRCLE /FILE=a /FILE=b /NOREPORT", false, {"CIRCLE"}, {{"FILE", "a"}}},
     {"what came before an error stays", "CIRCLE /DESIGN =", false, {"CIRCLE"}, {{"DESIGN", ""}}},
 };
+// clang-format on
 
 TEST(CommandParser, ParsesTheTable) {
     for (const auto& row : kCases) {

@@ -28,6 +28,7 @@ constexpr DispatchType B = DispatchType::Boolean, I = DispatchType::Integer, L =
                        S = DispatchType::String, O = DispatchType::Object, V = DispatchType::Variant,
                        N = DispatchType::Void;
 
+// clang-format off
 const InterfaceRow kInterface[] = {
     {"ShowSelf", "M", N}, {"Initialize", "M", B}, {"Terminate", "M", N}, {"PostEnable", "M", N},
     {"PostDisable", "M", N}, {"CommandComplete", "M", N}, {"Name", "R", S}, {"InternalPostPriority", "M", N},
@@ -49,6 +50,7 @@ const InterfaceRow kInterface[] = {
     {"AutoFeatureMode", "R", B}, {"LegalFeature", "R", I}, {"ChosenFeatureType", "R", I},
     {"FormFitAlignment", "RW", B}, {"FormFitFeature", "RW", V},
 };
+// clang-format on
 
 std::string Describe(const std::string& name, MemberKind kind, DispatchType type) {
     return name + " " + std::string(MemberKindName(kind)) + " " + std::string(DispatchTypeName(type));

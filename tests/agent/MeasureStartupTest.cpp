@@ -69,6 +69,7 @@ TEST_F(MeasureStartup, ResolvesEveryFeatureName) {
         int32_t title;
         int32_t points;
     };
+    // clang-format off
     const Row rows[] = {
         {"POINT", 1, "Point", 113002, 1},          {"axialpoint", 1, "Point", 113002, 1},
         {"Axial_Point", 1, "Point", 113002, 1},    {"RADIALPOINT", 10, "RadialPoint", 113003, 1},
@@ -83,6 +84,7 @@ TEST_F(MeasureStartup, ResolvesEveryFeatureName) {
         {"AUTOFEATURE", 0, "Unknown", 113121, 1},  {"TORUS", 1, "Point", 113002, 1},
         {"", 1, "Point", 113002, 1},
     };
+    // clang-format on
     for (const auto& row : rows) {
         Measure measure;
         measure.ResolveFeatureType(row.name);
@@ -109,6 +111,7 @@ TEST_F(MeasureStartup, TakesTheRegistryMinimumAndTheIniDefaults) {
         int16_t process;
         bool probeComp;
     };
+    // clang-format off
     const Row rows[] = {
         {"registry minimum without ini", "CIRCLE", nullptr, false, 4, 0, 0, true},
         {"ini below the registry minimum", "CIRCLE", "[MeasureWizard]\nCircle=2\n", false, 4, 0, 0, true},
@@ -123,6 +126,7 @@ TEST_F(MeasureStartup, TakesTheRegistryMinimumAndTheIniDefaults) {
         {"probe compensation true in any case", "CIRCLE", "[MeasureWizard]\nProbeComp=True\n", false, 4, 0, 0, true},
         {"probe compensation other text", "CIRCLE", "[MeasureWizard]\nProbeComp=yes\n", false, 4, 0, 0, false},
     };
+    // clang-format on
     for (const auto& row : rows) {
         auto host = std::make_shared<FakeHost>();
         host->machine["DCCAvailable"] = row.dcc;
@@ -215,12 +219,14 @@ TEST_F(MeasureStartup, ReportsAFailureInsideAndReleasesEverything) {
         std::function<void()> raise;
         std::string report;  // number|source|description|
     };
+    // clang-format off
     const Row rows[] = {
         {"an error with its number and source", [] { throw AgentError(424, "FormMeasure.Load", "object required"); },
          "424|Dravikon.Measure (FormMeasure.Load)|object required|"},
         {"any other failure", [] { throw std::runtime_error("out of memory"); },
          "51|Dravikon.Measure (Quillmet.Measure)|out of memory|"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         auto host = std::make_shared<FakeHost>();
         auto measure = std::make_shared<Measure>();
@@ -257,6 +263,7 @@ TEST_F(MeasureStartup, DerivesItsPropertiesFromTypeModeAndProcess) {
         const char* command;
         bool feature2D, intExt, extras, allowMore;
     };
+    // clang-format off
     const Row rows[] = {
         {"POINT", false, false, false, false},   {"RADIALPOINT", true, true, false, false},
         {"LINE", true, false, false, true},      {"CIRCLE", true, true, false, true},
@@ -266,6 +273,7 @@ TEST_F(MeasureStartup, DerivesItsPropertiesFromTypeModeAndProcess) {
         {"OFFSETPLANE", false, false, true, false}, {"CIRCULARPLANE", false, false, false, true},
         {"WIDTH", true, true, false, true},      {"AUTOFEATURE", false, false, false, false},
     };
+    // clang-format on
     for (const auto& row : rows) {
         auto measure = std::make_shared<Measure>();
         ASSERT_TRUE(measure->Initialize(m_host, row.command)) << row.command;
@@ -338,11 +346,13 @@ TEST_F(MeasureStartup, PicksCompensationTypesByFeature) {
         int16_t index;
         const char* type;
     };
+    // clang-format off
     const Row rows[] = {
         {"POINT", 0, "npr,0,0"}, {"POINT", 5, "0,0,pr"}, {"CYLINDER", 0, "int"}, {"WIDTH", 1, "ext"},
         {"PLANE", 3, "-y"},      {"LINE", 4, "+z"},      {"OFFSETPLANE", 5, "-z"}, {"CIRCULARPLANE", 0, "+x"},
         {"RADIALPOINT", 1, "rnpr"}, {"AUTOFEATURE", 0, "off"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         auto measure = std::make_shared<Measure>();
         ASSERT_TRUE(measure->Initialize(m_host, row.command));

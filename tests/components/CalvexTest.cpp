@@ -127,10 +127,12 @@ TEST(Calvex, GivesTheConeAngleInDegreesMinutesAndSeconds) {
         double degrees;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {
         {30, "30°00'00\""},        {12.5125, "12°30'45\""}, {0.999999, "1°00'00\""},
         {-7.25, "-7°15'00\""},     {0, "0°00'00\""},        {90.0002, "90°00'01\""},
     };
+    // clang-format on
     Calvex calc;
     calc.NewFeature(4);
     for (const Case& c : cases) {
@@ -307,6 +309,7 @@ TEST(Calvex, RefusesIncompleteOrImpossibleNominals) {
         const char* sample;
         std::function<void(FeatureCalculation&)> spoil;
     };
+    // clang-format off
     const Case cases[] = {
         {"circle without a diameter", "bore in the top face", [](auto& f) { f.SetDiameter(0); }},
         {"circle with a negative diameter", "bore in the top face", [](auto& f) { f.SetDiameter(-20); }},
@@ -338,6 +341,7 @@ TEST(Calvex, RefusesIncompleteOrImpossibleNominals) {
              f.SetFeatureData(d);
          }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Calvex calc;
         test::Settle(calc, Sample(c.sample));

@@ -43,6 +43,7 @@ void Axial(FeatureCalculation& f, Vec3 bottom, Vec3 top, double diameter, double
 }
 
 // The demo part (resources/parts/demo-block.json): a 200 × 120 × 40 block, its top face at z 40.
+// clang-format off
 const SimCase kCases[] = {
     {"bore BORE1", 2, "INT", 6, [](auto& f) { Circle(f, {40, 40, 35}, 20); }, 6, {40, 40, 35}, true, 20, {0, 0, 1}},
     {"boss BOSS1, round it", 2, "EXT", 5, [](auto& f) { Circle(f, {160, 30, 47.5}, 25); }, 4, {160, 30, 47.5}, true, 25,
@@ -146,6 +147,7 @@ const SimCase kCases[] = {
      },
      20, {185, 66, 44}, true, 6, {1, 0, 0}},
 };
+// clang-format on
 
 class CommandListOnSim : public sim::testing::SimHostTest {
 protected:

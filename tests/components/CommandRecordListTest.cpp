@@ -59,6 +59,7 @@ TEST(CommandRecords, RefusesWhatIsNotOneRecordAndLeavesTheListAlone) {
         int32_t type;
         std::string text;
     };
+    // clang-format off
     const Case cases[] = {
         {"empty text", 1, ""},
         {"two lines", 1, "AM X1\nAM X2"},
@@ -67,6 +68,7 @@ TEST(CommandRecords, RefusesWhatIsNotOneRecordAndLeavesTheListAlone) {
         {"an unknown flag", 1 | 16, "AM X1"},
         {"a negative type", -1, "AM X1"},
     };
+    // clang-format on
     Calvex calc;
     int32_t key = calc.AppendRecord(1, "CB INTERNAL");
     for (const Case& c : cases) {

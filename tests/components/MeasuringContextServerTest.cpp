@@ -53,6 +53,7 @@ TEST(MeasuringContextServer, GivesAContextOnlyToTheLightEditionInItsState) {
         const char* online;
         const char* offline;
     };
+    // clang-format off
     const Case cases[] = {
         {nullptr, "", ""},
         {"full", "", ""},
@@ -61,6 +62,7 @@ TEST(MeasuringContextServer, GivesAContextOnlyToTheLightEditionInItsState) {
         {"LIGHT-ONLINE", "Brisel\\Online", ""},
         {"light-offline", "", "Brisel\\Offline"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ScopedEdition edition(c.edition);
         EXPECT_EQ(Ask("Brisel\\Online"), c.online) << (c.edition ? c.edition : "unset");

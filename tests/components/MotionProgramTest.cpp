@@ -182,6 +182,7 @@ TEST(MotionProgram, BuildsTheFeatureAsItsProgramDoes) {
         bool compensate;
         std::vector<std::string> build;
     };
+    // clang-format off
     const Case cases[] = {
         {"bore in the top face", true, {"XY", "CM INT", "BC INTERNAL"}},
         {"bore in the top face", false, {"XY", "CM OFF", "BC INTERNAL"}},
@@ -201,6 +202,7 @@ TEST(MotionProgram, BuildsTheFeatureAsItsProgramDoes) {
         {"point on the top face", true, {"RB -1,INTERNAL", "MV 0,0,npr"}},
         {"radial point in a bore", false, {"RB -1,INTERNAL"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Calvex calc;
         const test::FeatureSample& sample = test::SampleNamed(c.sample);
@@ -228,11 +230,13 @@ TEST(MotionProgram, AddsTheBestFitCodeWhereTheMachineHasBestFits) {
         int16_t mode;
         const char* line;
     };
+    // clang-format off
     const Case cases[] = {
         {"bore in the top face", 1, "CM INT,MCC"}, {"bore in the top face", 0, "CM INT,LSQ"},
         {"bore in the top face", -1, "CM INT"},    {"cylinder bore", 3, "CM INT,MRS"},
         {"ball", 2, "CM EXT,MIC"},                 {"conical bore", 1, "CM INT"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const test::FeatureSample& sample = test::SampleNamed(c.sample);
         Calvex calc;
@@ -278,10 +282,12 @@ TEST(MotionProgram, ManualModeProbesEachPointAfterThePrompt) {
         std::string prompt;
         std::vector<std::string> lines;
     };
+    // clang-format off
     const Case cases[] = {
         {true, "", {"CB INTERNAL", "QQ $CRI", "QQ $CRI", "QQ $CRI", "XY", "CM OFF", "BC INTERNAL"}},
         {false, "Bore A", {"CB INTERNAL", "G$ @DPR@,@Bore A@", "QQ $CRQI", "QQ $CRQI", "QQ $CRQI", "XY", "CM OFF", "BC INTERNAL"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Calvex calc;
         calc.NewFeature(2);
@@ -308,6 +314,7 @@ TEST(MotionProgram, FailsWithACodeAndAnEmptyList) {
         std::function<void(Calvex&)> spoil;
         int16_t result;
     };
+    // clang-format off
     const Case cases[] = {
         {"an incomplete nominal", "bore in the top face", 4, [](Calvex& c) { c.SetDiameter(0); }, 1},
         {"too few points for a cylinder", "cylinder bore", 4, [](Calvex&) {}, 2},
@@ -344,6 +351,7 @@ TEST(MotionProgram, FailsWithACodeAndAnEmptyList) {
          },
          6},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const test::FeatureSample& sample = test::SampleNamed(c.sample);
         Calvex calc;
@@ -390,6 +398,7 @@ TEST(MotionProgram, ScansInPlaceOfTouches) {
         std::function<void(Calvex&)> set;
         std::vector<std::string> scans;
     };
+    // clang-format off
     const Case cases[] = {
         {"bore in the top face", false, [](Calvex& c) { c.SetDistTouch(10); },
          {"AG Scan.Scan ARC,TOUCH,10,20,-5,0,0,1,0.984808,0.173648,0,10,360,INT,PA,10,0,0,NONE"}},
@@ -423,6 +432,7 @@ TEST(MotionProgram, ScansInPlaceOfTouches) {
           "AG Scan.Scan ARC,TOUCH,50,40,-15,0,0,1,1,0,0,15,360,INT,PA,30,0,0,AVG3",
           "AG Scan.Scan ARC,TOUCH,50,40,-5,0,0,1,1,0,0,15,360,INT,PA,30,0,0,AVG3"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const test::FeatureSample& sample = test::SampleNamed(c.sample);
         Calvex calc;

@@ -143,6 +143,7 @@ TEST(ScanPlots, ChooseAMagnificationThatShowsTheDeviations) {
         double deviation;
         double magnification;
     };
+    // clang-format off
     const Case cases[] = {
         {10, 0.007, 200},  // 357 rounds down to 200
         {10, 0.0025, 1000},
@@ -152,6 +153,7 @@ TEST(ScanPlots, ChooseAMagnificationThatShowsTheDeviations) {
         {10, 0, 1},
         {0, 0.01, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(FormPlot::ChooseMagnification(c.size, c.deviation), c.magnification)
             << "size " << c.size << ", deviation " << c.deviation;
@@ -235,6 +237,7 @@ TEST(ScanPlots, PlotEveryFeatureKindFromItsMeasuredPoints) {
         bool withText;
         size_t groups;
     };
+    // clang-format off
     const Case cases[] = {
         {"Grivane.PlotCircle", "partial boss", true, 1},   {"Grivane.PlotLine", "edge line on a side face", true, 1},
         {"Grivane.PlotPlane", "top face", false, 1},       {"Grivane.PlotPlane", "ring face", false, 1},
@@ -242,6 +245,7 @@ TEST(ScanPlots, PlotEveryFeatureKindFromItsMeasuredPoints) {
         {"Grivane.PlotCone", "conical bore", false, 2},    {"Grivane.PlotEllipse", "elliptic pocket", false, 1},
         {"Grivane.PlotSphere", "ball", false, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const test::FeatureSample& sample = test::SampleNamed(c.sample);
         PlotFolder folder;

@@ -123,6 +123,7 @@ TEST_F(ConsoleServerTest, ServesThePageOnlyWithTheTokenAndOnlyFromItsFolder) {
         unsigned status;
         const char* body;
     };
+    // clang-format off
     const Case cases[] = {
         {"no token", "/index.html", 403, nullptr},
         {"the bare root", "/", 403, nullptr},
@@ -143,6 +144,7 @@ TEST_F(ConsoleServerTest, ServesThePageOnlyWithTheTokenAndOnlyFromItsFolder) {
         {"an absolute path", Prefix() + "/etc/passwd", 404, nullptr},
         {"a missing file", Prefix() + "nothing.js", 404, nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const Reply reply = Get(c.target);
         EXPECT_EQ(reply.status, c.status) << c.description;
@@ -166,6 +168,7 @@ TEST_F(ConsoleServerTest, TakesAWebSocketOnlyWithTheTokenFromItsOwnOrigin) {
         std::string target;
         std::string origin;
     };
+    // clang-format off
     const Case refused[] = {
         {"no origin", Prefix() + "ws", ""},
         {"another site", Prefix() + "ws", "http://evil.example"},
@@ -173,6 +176,7 @@ TEST_F(ConsoleServerTest, TakesAWebSocketOnlyWithTheTokenFromItsOwnOrigin) {
         {"no token", "/ws", Origin()},
         {"a wrong token", "/" + std::string(64, '0') + "/ws", Origin()},
     };
+    // clang-format on
     for (const Case& c : refused) EXPECT_EQ(OpenSocket(c.target, c.origin).rfind("refused", 0), 0U) << c.description;
     EXPECT_EQ(m_server->ClientCount(), 0U);
 }

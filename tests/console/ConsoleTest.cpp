@@ -89,6 +89,7 @@ TEST_F(ConsoleTest, WhatCannotBeCarriedOutIsRefusedWithItsReason) {
         const char* id;
         std::string reason;
     };
+    // clang-format off
     const Case cases[] = {
         {"no message kind", R"({"id": 1})", "1", "console: the message has no text 't'"},
         {"an unknown kind", R"({"t": "dance", "id": 2})", "2", "console: no message kind 'dance'"},
@@ -106,6 +107,7 @@ TEST_F(ConsoleTest, WhatCannotBeCarriedOutIsRefusedWithItsReason) {
         {"a feature while one is measured", R"({"t": "host", "action": "start", "command": "CIRCLE", "id": 9})", "", ""},
         {"", R"({"t": "host", "action": "start", "command": "LINE", "id": 10})", "10", "console: a feature is being measured already"},
     };
+    // clang-format on
     std::vector<std::string> messages;
     for (const Case& c : cases) messages.push_back(c.message);
     const nlohmann::json refused = Refusals(messages);

@@ -50,6 +50,7 @@ std::string FileText(const std::filesystem::path& file) {
 }
 
 // The operator's part of the run. The clicks are where the agent waits for the operator.
+// clang-format off
 const char* const kScript[] = {
     "expect page 3",
     "touch BORE1 at 0",
@@ -65,6 +66,7 @@ const char* const kScript[] = {
     "expect disabled tlbMotionEdit Start",
     "click cmdNext",
 };
+// clang-format on
 // The commands the run posts and the pages it waits on, without interruption (the count test
 // keeps these true).
 constexpr int kCommandWaits = 40;

@@ -102,6 +102,7 @@ TEST_F(Examples, EachExampleMeasuresItsFeature) {
         bool manualMachine;
         const char* settings = nullptr;  // the part program's information file
     };
+    // clang-format off
     const Row rows[] = {
         {"circle.qop", "CIRCLE /NOREPORT", true},  {"plane.qop", "PLANE /NOREPORT", false},
         {"point.qop", "POINT /NOREPORT", false},   {"line.qop", "LINE /NOREPORT", false},
@@ -113,6 +114,7 @@ TEST_F(Examples, EachExampleMeasuresItsFeature) {
         {"bore-touch-scan.qop", "CIRCLE /NOREPORT", false, "automatic.ini"},
         {"plane-analog-scan.qop", "PLANE /NOREPORT", false, "automatic.ini"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         const app::HeadlessResult result = Run(row.command, row.script, row.manualMachine, row.settings);
         const std::string name = std::filesystem::path(row.script).stem().string();
@@ -196,11 +198,13 @@ TEST_F(Examples, TheAutoFeatureWindowEndsOnCancel) {
         const char* description;
         const char* script;
     };
+    // clang-format off
     const Row rows[] = {
         {"the window's Cancel", "touch BORE1 at 0\nexpect enabled cmdNext\nclick cmdCancel\n"},
         {"the host's cancel event", "touch BORE1 at 0\nexpect caption lblTaken \"1 Point\"\ncancel\n"},
         {"the host's cancel while the agent waits for the first point", "expect posted \"QQ $CRSD\"\ncancel\n"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         const app::HeadlessResult result = RunText("AUTOFEATURE /NOREPORT", row.script);
         EXPECT_EQ(result.exitCode, 1) << row.description << ": " << result.error;
@@ -288,6 +292,7 @@ TEST_F(Examples, EveryFeatureProgramRunsOnTheSimulatedHost) {
     };
     const std::string taken = "QQ $CRI  => 0  (point taken on ";
     const std::string start = "CB INTERNAL | MN  => 0  (manual mode)";
+    // clang-format off
     const Row rows[] = {
         {"POINT", "touch TOP at -50, 45\n",
          {start, taken + "TOP)", "RB 1,INTERNAL | CP  => 0  (compensation 0,0,NPR)"}},
@@ -339,6 +344,7 @@ TEST_F(Examples, EveryFeatureProgramRunsOnTheSimulatedHost) {
          {start, taken + "SLOT1)", taken + "SLOT1)", taken + "SLOT1)", "CM OFF  => 0  (compensation OFF)",
           "BW INTERNAL,AP  => 0  (Width (internal) built from 3 points)", "CP  => 0  (compensation INT)"}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         const app::HeadlessResult result = RunText(std::string(row.command) + " /NOREPORT", row.script);
         std::vector<std::string> commands;

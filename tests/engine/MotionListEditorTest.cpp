@@ -24,6 +24,7 @@ struct ListLine {
     int32_t flags;
     const char* text;
 };
+// clang-format off
 constexpr ListLine kCircleList[] = {
     {kExecutable, "CB INTERNAL"},                  // 1
     {kMove, "AM X20,Y0,Z5"},                       // 2
@@ -34,6 +35,7 @@ constexpr ListLine kCircleList[] = {
     {kExecutable | kSolveMarker, "BC INTERNAL"},   // 7
     {kExecutable, "CM OFF"},                       // 8
 };
+// clang-format on
 
 class MotionListEditorTest : public EngineFixture {
 public:

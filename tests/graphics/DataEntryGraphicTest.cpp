@@ -60,6 +60,7 @@ struct Variant {
     Arc arc;
 };
 
+// clang-format off
 const Variant kVariants[] = {
     {"point", graphicType::kPoint, Side::kInternal, Arc::kFull},
     {"line", graphicType::kLine, Side::kInternal, Arc::kFull},
@@ -86,6 +87,7 @@ const Variant kVariants[] = {
     {"radial-point-bore", graphicType::kRadialPoint, Side::kInternal, Arc::kFull},
     {"radial-point-boss", graphicType::kRadialPoint, Side::kExternal, Arc::kFull},
 };
+// clang-format on
 
 TEST(DataEntryGraphic, EveryDiagramDrawsItsRecordedList) {
     for (const Variant& v : kVariants) {
@@ -116,11 +118,13 @@ TEST(DataEntryGraphic, FullOrPartialChangesOnlyTheTopView) {
         float sideViewRight;  // the side view lies left of this, the top view reaches beyond it
     };
     const float w = DiagramScene::kDesignWidth, s = DiagramScene::kDesignHeight / 4;
+    // clang-format off
     const Row rows[] = {
         {graphicType::kCircle, w / 2.5f + 90},
         {graphicType::kCylinder, 5000 / 2.0f + s / 2},
         {graphicType::kCone, 4850 / 2.0f + s / 2},
     };
+    // clang-format on
     for (const Row& row : rows) {
         for (Side side : {Side::kInternal, Side::kExternal}) {
             const auto differing = Difference(Lines(ListOf(row.type, side, Arc::kFull)), Lines(ListOf(row.type, side, Arc::kPartial)));
@@ -137,6 +141,7 @@ TEST(DataEntryGraphic, BoreOrBossChangesOnlyTheSideView) {
         float sideViewRight;
     };
     const float w = DiagramScene::kDesignWidth;
+    // clang-format off
     const Row rows[] = {
         {graphicType::kCircle, w / 2.5f + 90},
         {graphicType::kEllipse, w / 3 + 90},
@@ -144,6 +149,7 @@ TEST(DataEntryGraphic, BoreOrBossChangesOnlyTheSideView) {
         {graphicType::kWidth, w / 3 + 90},
         {graphicType::kRadialPoint, w / 2.5f + 90},
     };
+    // clang-format on
     for (const Row& row : rows) {
         for (Arc arc : {Arc::kFull, Arc::kPartial}) {
             const auto differing = Difference(Lines(ListOf(row.type, Side::kInternal, arc)), Lines(ListOf(row.type, Side::kExternal, arc)));

@@ -17,6 +17,7 @@ struct Scene {
     PartGraphicScene scene;
 };
 
+// clang-format off
 const Scene kScenes[] = {
     {"point", {0, 1, 0, true}},
     {"line", {1, 4, 1, false}},
@@ -32,6 +33,7 @@ const Scene kScenes[] = {
     {"circular-plane-4", {11, 4, 0, false}},
     {"radial-point", {12, 1, 1, true}},
 };
+// clang-format on
 
 TEST(PartGraphicDrawing, EveryTypeDrawsItsRecordedList) {
     for (const auto& scene : kScenes) {

@@ -18,6 +18,7 @@ struct FormatCase {
     const char* german;
 };
 
+// clang-format off
 const FormatCase kFormatCases[] = {
     {"four decimals", 10, "0.0000", "10.0000", "10,0000"},
     {"negative", -2.5, "0.0000", "-2.5000", "-2,5000"},
@@ -41,6 +42,7 @@ const FormatCase kFormatCases[] = {
     {"round up from below the places", 0.00005, "0.0000", "0.0001", "0,0001"},
     {"many decimals", 1.0 / 3.0, "0.000000", "0.333333", "0,333333"},
 };
+// clang-format on
 
 TEST(NumberFormat, FormatsLikeTheToolkit) {
     auto english = *Locale::FromName("en-US");
@@ -68,12 +70,14 @@ TEST(NumberFormat, GeneralAndInvariantForms) {
         const char* general;
         const char* invariant;
     };
+    // clang-format off
     const Row rows[] = {
         {0.05, "0.05", ".05"},       {-0.05, "-0.05", "-.05"},  {25.4, "25.4", "25.4"},
         {0, "0", "0"},               {-3, "-3", "-3"},          {0.1 + 0.2, "0.3", ".3"},
         {1.0 / 3.0, "0.333333333333333", ".333333333333333"},   {123456789012345.0, "123456789012345", "123456789012345"},
         {1e15, "1E+15", "1E+15"},    {1.5e-5, "1.5E-05", "1.5E-05"}, {0.0001, "0.0001", ".0001"},
     };
+    // clang-format on
     auto english = *Locale::FromName("en-US");
     for (const auto& row : rows) {
         EXPECT_EQ(FormatGeneral(row.value, english), row.general) << row.value;
@@ -89,6 +93,7 @@ TEST(NumberFormat, ParsesTheLocaleForm) {
         ParseStatus status;
         double value;
     };
+    // clang-format off
     const Row rows[] = {
         {"1.5", "en-US", ParseStatus::Ok, 1.5},
         {"  -2.25 ", "en-US", ParseStatus::Ok, -2.25},
@@ -113,6 +118,7 @@ TEST(NumberFormat, ParsesTheLocaleForm) {
         {"1e999", "en-US", ParseStatus::Overflow, 0},
         {"1e-999", "en-US", ParseStatus::Ok, 0},
     };
+    // clang-format on
     for (const auto& row : rows) {
         ParsedNumber parsed = ParseNumber(row.text, *Locale::FromName(row.locale));
         EXPECT_EQ(parsed.status, row.status) << '"' << row.text << "\" in " << row.locale;

@@ -94,6 +94,7 @@ TEST_F(UiControlsTest, TextSelectionAndTypingFollowTheEditBox) {
         std::string after;
         int32_t caret;
     };
+    // clang-format off
     const Case cases[] = {
         {"inserts at the caret", "125", 1, 0, 0, false, '.', "1.25", 2},
         {"replaces the selection", "12.5", 0, 4, 0, false, '7', "7", 1},
@@ -106,6 +107,7 @@ TEST_F(UiControlsTest, TextSelectionAndTypingFollowTheEditBox) {
         {"control characters are not text", "12", 2, 0, 0, false, 13, "12", 2},
         {"characters are counted, not bytes", "größe", 5, 0, 0, false, U'ß', "größeß", 6},
     };
+    // clang-format on
     for (const auto& c : cases) {
         box.SetLocked(false);
         box.SetMaxLength(c.maxLength);
@@ -191,12 +193,14 @@ TEST_F(UiControlsTest, ListViewKeysOrderSelectionAndSorting) {
         std::function<void()> act;
         int32_t error;
     };
+    // clang-format off
     const Case cases[] = {
         {"a numeric key", [&] { list.AddItem(0, "12", "x"); }, 35603},
         {"a duplicate key", [&] { list.AddItem(0, "SetT0", "x"); }, 35602},
         {"a missing key", [&] { list.Item("SetT9"); }, 35601},
         {"an index beyond the end", [&] { list.Item(4); }, 35600},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(ErrorNumberOf(c.act), c.error) << c.description;
     }

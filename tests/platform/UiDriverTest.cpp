@@ -216,12 +216,14 @@ TEST(ControlPathTest, ParsesAndWritesPaths) {
         const char* control;
         int16_t index;
     };
+    // clang-format off
     const Case good[] = {
         {"frmMessageBox", "frmMessageBox", "", -1},
         {"frmMessageBox.cmdButton(1)", "frmMessageBox", "cmdButton", 1},
         {"FormMeasure.picDraw", "FormMeasure", "picDraw", -1},
         {"frmMessageBox#4100.lblMsg", "frmMessageBox#4100", "lblMsg", -1},
     };
+    // clang-format on
     for (const auto& c : good) {
         const auto path = ui::ControlPath::Parse(c.text);
         EXPECT_EQ(path.form, c.form) << c.text;

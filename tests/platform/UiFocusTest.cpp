@@ -57,6 +57,7 @@ TEST_F(UiFocusTest, WhatCannotTakeTheFocusRefusesIt) {
         std::function<void(UiFocusTest&)> prepare;
         ui::Control* (*target)(UiFocusTest&);
     };
+    // clang-format off
     const Case cases[] = {
         {"a hidden control", [](UiFocusTest& t) { t.m_button->SetVisible(false); }, [](UiFocusTest& t) -> ui::Control* { return t.m_button; }},
         {"a disabled control", [](UiFocusTest& t) { t.m_button->SetEnabled(false); }, [](UiFocusTest& t) -> ui::Control* { return t.m_button; }},
@@ -68,6 +69,7 @@ TEST_F(UiFocusTest, WhatCannotTakeTheFocusRefusesIt) {
         {"a control of a hidden window", [](UiFocusTest& t) { t.m_form->Hide(); },
          [](UiFocusTest& t) -> ui::Control* { return t.m_button; }},
     };
+    // clang-format on
     for (const auto& c : cases) {
         m_form->Show();
         m_first->SetFocus();
@@ -153,6 +155,7 @@ TEST_F(UiFocusTest, ControlArrayElementsCopyTheFirstAndGetTheArraysHandlers) {
         std::function<void()> act;
         int32_t error;
     };
+    // clang-format off
     const Case cases[] = {
         {"loading an element that exists", [&] { txtPosition.Load(3); }, 360},
         {"unloading a design-time element", [&] { txtPosition.Unload(0); }, 362},
@@ -160,6 +163,7 @@ TEST_F(UiFocusTest, ControlArrayElementsCopyTheFirstAndGetTheArraysHandlers) {
         {"loading into an array that does not exist", [&] { m_form->LoadElement("txtNothing", 1); }, 340},
         {"a second control of a name", [&] { m_form->Add<ui::TextBox>("txtFirst"); }, 360},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(ErrorNumberOf(c.act), c.error) << c.description;
     }

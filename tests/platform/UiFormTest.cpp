@@ -158,6 +158,7 @@ TEST_F(UiFormTest, ClientAreaFollowsTheBorderStyle) {
         std::string caption;
         float width, height;  // outer size less client size, twips at 15 per pixel
     };
+    // clang-format off
     const Case cases[] = {
         {"fixed dialog", ui::FormBorderStyle::FixedDialog, true, "Title", 90, 375},
         {"fixed single", ui::FormBorderStyle::FixedSingle, false, "Title", 90, 375},
@@ -165,6 +166,7 @@ TEST_F(UiFormTest, ClientAreaFollowsTheBorderStyle) {
         {"no border", ui::FormBorderStyle::None, true, "Title", 0, 0},
         {"no caption and no control box has no title bar", ui::FormBorderStyle::FixedDialog, false, "", 90, 90},
     };
+    // clang-format on
     for (const auto& c : cases) {
         auto form = std::make_shared<ui::Form>("frmMetrics");
         form->SetBorderStyle(c.style);

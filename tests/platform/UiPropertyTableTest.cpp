@@ -81,12 +81,14 @@ TEST_F(UiPropertyTableTest, ByNameAccessChecksNameAccessAndType) {
         Variant value;
         int32_t error;
     };
+    // clang-format off
     const Case cases[] = {
         {"unknown property", "Colour", Variant(1), 438},
         {"read-only property", "Name", Variant("cmdOther"), 383},
         {"text for a number", "Width", Variant("wide"), 13},
         {"out of range enumeration", "Style", Variant(int16_t{7}), 380},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(ErrorNumberOf([&] { ui::SetProperty(button, c.name, c.value); }), c.error) << c.description;
     }

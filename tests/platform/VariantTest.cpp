@@ -25,6 +25,7 @@ TEST(Variant, ConvertsToNumbers) {
         double asDouble;
         int32_t asLong;
     };
+    // clang-format off
     const Row rows[] = {
         {"empty is zero", Variant(), 0, 0},
         {"true is minus one", Variant(true), -1, -1},
@@ -37,6 +38,7 @@ TEST(Variant, ConvertsToNumbers) {
         {"text with blanks", Variant(" 4 "), 4, 4},
         {"single", Variant(1.5f), 1.5, 2},
     };
+    // clang-format on
     for (const auto& row : rows) {
         EXPECT_DOUBLE_EQ(row.value.ToDouble(), row.asDouble) << row.description;
         EXPECT_EQ(row.value.ToLong(), row.asLong) << row.description;
@@ -50,6 +52,7 @@ TEST(Variant, RaisesTheToolkitsErrors) {
         std::function<void()> action;
         int32_t number;
     };
+    // clang-format off
     const Row rows[] = {
         {"text that is no number", [] { Variant("abc").ToDouble(); }, 13},
         {"empty text is no number", [] { Variant("").ToLong(); }, 13},
@@ -64,6 +67,7 @@ TEST(Variant, RaisesTheToolkitsErrors) {
         {"number to array", [] { Variant(1).ToArray(); }, 13},
         {"number to object", [] { Variant(1).ToObject(); }, 13},
     };
+    // clang-format on
     for (const auto& row : rows) EXPECT_EQ(ErrorNumberOf(row.action), row.number) << row.description;
 }
 
@@ -118,6 +122,7 @@ TEST(Variant, ReadsDateTextsAsTheToolkitDoes) {
         const char* text;
         double serial;  // below 0: not a date
     };
+    // clang-format off
     const Case cases[] = {
         {"en-US", "2023-03-15", 45000},
         {"en-US", " 2023-03-15 18:00 ", 45000.75},
@@ -133,6 +138,7 @@ TEST(Variant, ReadsDateTextsAsTheToolkitDoes) {
         {"en-US", "last week", -1},
         {"en-US", "", -1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ScopedLocale locale(c.locale);
         if (c.serial < 0) {

@@ -63,6 +63,7 @@ TEST_F(AgentServer, ErrorsComeBackWithTheAutomationNumberSourceAndDescription) {
         json params;
         int number;
     };
+    // clang-format off
     const Row rows[] = {
         {"an unknown member", "invoke", {{"object", measure}, {"member", "Frobnicate"}, {"kind", "call"}}, 438},
         {"a property written that cannot be", "invoke", {{"object", measure}, {"member", "Name"}, {"kind", "let"}, {"args", {"x"}}}, 438},
@@ -71,6 +72,7 @@ TEST_F(AgentServer, ErrorsComeBackWithTheAutomationNumberSourceAndDescription) {
         {"a class that is not public", "create", {{"classId", "Calvex.Calvex"}}, 429},
         {"a class nobody knows", "create", {{"classId", "Quillmet.Nothing"}}, 429},
     };
+    // clang-format on
     for (const Row& row : rows) {
         const json answer = host->Request(row.method, row.params);
         ASSERT_TRUE(answer.contains("error")) << row.description << ": " << answer.dump();

@@ -42,12 +42,14 @@ TEST_F(HostFaults, AHostThatGoesAwayAtAnyMomentLeavesTheAgentClean) {
         std::string member;  // the agent's request at which the host goes ("create" for its create)
         bool answerFirst;    // the host answers that request before it goes
     };
+    // clang-format off
     const Row rows[] = {
         {"while the agent asks for the session's properties", "SessionProperty", false},
         {"while the agent creates its core data object", "create", false},
         {"while the agent waits for the answer to its first post", "CommandPost", false},
         {"while the agent waits for its first command's completion", "CommandPost", true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         auto host = ConnectRaw();
         bool gone = false;
@@ -86,12 +88,14 @@ TEST_F(HostFaults, AMalformedAnswerIsAnAutomationErrorAndTheConnectionGoesOn) {
         const char* description;
         json answer;  // the whole answer message to the agent's first question, its id put in
     };
+    // clang-format off
     const Row rows[] = {
         {"a result that is no object", {{"result", "false"}}},
         {"a value that is no Variant", {{"result", {{"value", {{"$type", "Currency"}, {"value", 1}}}}}}},
         {"an error without code or message", {{"error", "broken"}}},
         {"an error of the protocol's own", {{"error", {{"code", remote::rpcError::kInvalidParams}, {"message", "no such member"}}}}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         auto host = ConnectRaw();
         bool spoiled = false;

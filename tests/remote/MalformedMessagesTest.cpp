@@ -33,6 +33,7 @@ TEST_F(MalformedMessages, EachGetsItsErrorAndNothingElseChanges) {
         std::string text;
         int code;
     };
+    // clang-format off
     const Row rows[] = {
         {"not JSON", "{\"jsonrpc\": \"2.0\", oops\n", code::kParseError},
         {"a truncated text", R"({"jsonrpc":"2.0","id":1,"method":"create","params":{"classId":"Quillmet.Me)" "\n", code::kParseError},
@@ -62,6 +63,7 @@ TEST_F(MalformedMessages, EachGetsItsErrorAndNothingElseChanges) {
                                               std::string(remote::RpcPeer::kDefaultMaxMessageBytes, 'x') + "\"}}\n",
          code::kMessageTooLarge},
     };
+    // clang-format on
     for (const Row& row : rows) {
         host->SendText(row.text);
         const auto answer = host->NextAnswer(std::chrono::seconds(5));

@@ -78,10 +78,12 @@ TEST_F(OutOfProcess, TheExamplesGiveTheSameCommandsAndProgramAsInProcess) {
         const char* command;
         bool manualMachine;
     };
+    // clang-format off
     const Row rows[] = {
         {"circle", "CIRCLE /NOREPORT", true}, {"plane", "PLANE /NOREPORT", false},       {"point", "POINT /NOREPORT", false},
         {"line", "LINE /NOREPORT", false},    {"autofeature", "AUTOFEATURE /NOREPORT", false}, {"circle-report", "CIRCLE", true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         const std::string arguments = ShellQuoted(row.command) + " --script " + Script(std::string(row.name) + ".qop") +
                                       (row.manualMachine ? " --manual-machine" : "") + " --timeout 3000";
@@ -124,12 +126,14 @@ TEST_F(OutOfProcess, ARunThatFailsFailsTheSameWay) {
         const char* options;
         int exitCode;
     };
+    // clang-format off
     const Row rows[] = {
         {"a feature the part does not have", "PLANE /NOREPORT", "expect posted \"MN\"\ntouch TOPP at 1, 2\n", "", 2},
         {"a page that never comes", "CIRCLE /NOREPORT", "expect page 0\nexpect page 3\n", " --manual-machine", 2},
         {"the close box", "CIRCLE /NOREPORT", "expect page 0\nclose\n", " --manual-machine", 1},
         {"the host's cancel event", "AUTOFEATURE /NOREPORT", "expect posted \"QQ $CRSD\"\ncancel\n", "", 1},
     };
+    // clang-format on
     for (const Row& row : rows) {
         const auto script = m_folder / "own.qop";
         testing::WriteFile(script, row.script);

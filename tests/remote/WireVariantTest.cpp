@@ -36,6 +36,7 @@ TEST(WireVariant, EveryTypeComesBackAsItWent) {
         Variant value;
         json wire;  // null: not checked
     };
+    // clang-format off
     const Row rows[] = {
         {"Empty", Variant(), json{{"$type", "Empty"}}},
         {"Null", Variant::Null(), json()},
@@ -56,6 +57,7 @@ TEST(WireVariant, EveryTypeComesBackAsItWent) {
         {"an empty array", Variant(VariantArray()), json::array()},
         {"nested arrays", Variant(VariantArray::Of({Variant(VariantArray::Of({1, 2})), Variant(int16_t{3})})), json()},
     };
+    // clang-format on
     for (const Row& row : rows) {
         const json wire = remote::EncodeVariant(row.value, objects);
         if (!row.wire.is_null() || row.value.IsNull()) {
@@ -88,16 +90,19 @@ TEST(WireVariant, PlainJsonReadsAsTheNaturalType) {
         const char* text;
         VariantType type;
     };
+    // clang-format off
     const Row rows[] = {
         {"7", VariantType::Long},           {"7.0", VariantType::Double},     {"1e3", VariantType::Double},
         {"3000000000", VariantType::Double}, {"-3000000000", VariantType::Double}, {"\"7\"", VariantType::String},
         {"null", VariantType::Null},        {"false", VariantType::Boolean},  {"[]", VariantType::Array},
     };
+    // clang-format on
     for (const Row& row : rows) EXPECT_EQ(remote::DecodeVariant(json::parse(row.text), objects).Type(), row.type) << row.text;
 }
 
 TEST(WireVariant, WhatIsNoVariantIsRefusedSayingWhy) {
     Objects objects;
+    // clang-format off
     const char* rows[] = {
         R"({"x":1})",
         R"({"$type":"Integer","value":1.5})",
@@ -108,6 +113,7 @@ TEST(WireVariant, WhatIsNoVariantIsRefusedSayingWhy) {
         R"({"$type":"Array","bounds":[[3,1]],"elements":[]})",
         R"({"$type":"Array","bounds":[[0,1]],"elements":[1]})",
     };
+    // clang-format on
     for (const char* text : rows) {
         try {
             remote::DecodeVariant(json::parse(text), objects);

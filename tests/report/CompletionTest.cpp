@@ -108,11 +108,13 @@ TEST_F(CompletionTest, CancelWhileTheRecordsGoToTheHostRecordsNothing) {
         const char* cancelAt;  // the record the host is carrying out when Cancel comes
         std::vector<std::string> posted;
     };
+    // clang-format off
     const Row rows[] = {
         {"the save line", false, "SF ", {"SF _CIRC1"}},
         {"the save line, a plot line to follow", true, "SF ", {"SF _CIRC1"}},
         {"the plot line", true, "AG ", {"SF _CIRC1", "AG Scorvel.PlotCircle 1, FullArc, INTERNAL"}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.description);
         Restart();
@@ -193,6 +195,7 @@ TEST_F(CompletionTest, StreamlinedAndAutoFeatureRunsMeasureAgainFromTheMeasuring
         int16_t type;
         bool driveOfferedAgain;
     };
+    // clang-format off
     const Row rows[] = {
         {"streamlined remeasure: only the accepted circle is recorded", "CIRCLE", {5, 1}, 1, featureType::kCircle, false},
         {"streamlined repeat: both circles are recorded, Drive offered again", "CIRCLE", {4, 1}, 2, featureType::kCircle,
@@ -200,6 +203,7 @@ TEST_F(CompletionTest, StreamlinedAndAutoFeatureRunsMeasureAgainFromTheMeasuring
         {"auto-feature remeasure", "AUTOFEATURE", {5, 1}, 1, featureType::kPlane, false},
         {"auto-feature repeat", "AUTOFEATURE", {4, 1}, 2, featureType::kPlane, true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.description);
         Restart();
@@ -286,6 +290,7 @@ TEST_F(CompletionTest, ThePlotLineFollowsTheFeatureTypeAndTheData) {
         bool scan, filterUnd, filterRwc, fullArc, compensated;
         const char* expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"a touched circle, part of an arc", "CIRCLE", false, false, false, false, false,
          "AG Scorvel.PlotCircle .75, PartialArc, INTERNAL"},
@@ -301,6 +306,7 @@ TEST_F(CompletionTest, ThePlotLineFollowsTheFeatureTypeAndTheData) {
         {"a point has no plot", "POINT", false, false, false, true, false, ""},
         {"a width has no plot", "WIDTH", false, false, false, true, false, ""},
     };
+    // clang-format on
     ASSERT_TRUE(Start("CIRCLE /NOREPORT"));
     WizardEngine engine(*agent, EngineParts{});
     ReportCompletion completion(engine);

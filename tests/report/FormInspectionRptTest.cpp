@@ -95,12 +95,14 @@ TEST_F(FormInspectionRptTest, RefusedNamesKeepTheDialogOpen) {
         const char* description;
         const char* name;
     };
+    // clang-format off
     const Row rows[] = {
         {"a name reserved for default names", "_X"},
         {"a reserved word", "F3"},
         {"the other reserved word", "FR"},
         {"an empty name", ""},
     };
+    // clang-format on
     for (const Row& row : rows) {
         std::string shown;
         bool stillOpen = false;
@@ -198,12 +200,14 @@ TEST_F(FormInspectionRptTest, AnUnreadableLayoutCancelsTheFeature) {
         const char* value;
         const char* data;
     };
+    // clang-format off
     const Row rows[] = {
         {"a row that is none", "\\Circle", "Rows", "1,2,QQ"},
         {"an axis beyond the third", "\\Circle", "Rows", "1,4"},
         {"a column that is none", "\\Columns", "Bilateral", "A,N,Q"},
         {"seven columns", "\\Columns", "Bilateral", "A,N,P,M,D,O,B"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         Plant(std::string(kReportBase) + row.key, row.value, row.data);
         for (double angle : {0.0, 120.0, 240.0}) Touch("BORE1", angle);
@@ -239,12 +243,14 @@ TEST_F(FormInspectionRptTest, TheRecentIdentificationTextsKeepTwentyOne) {
         const char* text;  // typed, or the entry chosen in the list
         std::string first, last;  // the list's first and last entries afterwards
     };
+    // clang-format off
     const Row rows[] = {
         {"a new text typed", Entry::kTyped, "Lot new", "Lot new", "Lot 19"},
         {"a listed text typed", Entry::kTyped, "Lot 5", "Lot 0", "Lot 20"},
         {"a listed text typed into the box ticked by default", Entry::kTicked, "Lot 5", "Lot 0", "Lot 20"},
         {"a listed text chosen", Entry::kChosen, "Lot 7", "Lot 0", "Lot 20"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         for (int i = 0; i <= 20; ++i)
             Plant("Common\\ISData", (i < 10 ? "MRU0" : "MRU") + std::to_string(i), "Lot " + std::to_string(i));

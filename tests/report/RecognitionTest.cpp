@@ -68,6 +68,7 @@ TEST_F(RecognitionTest, ThePointsOfEachKindOfFeatureAreRecognised) {
     // Every type fits points spread over a solid; a width does not fit a cone's points.
     const std::vector<int16_t> kAll{1, 7, 9, 2, 13, 11, 6, 5, 4};
     const std::vector<int16_t> kNoWidth{1, 7, 9, 2, 11, 6, 5, 4};
+    // clang-format off
     const Row rows[] = {
         {"one point", {{"TOP", -80, -40}}, "POINT", featureType::kPoint, {1}},
         {"two points along the edge", {{"EDGE", 20, {}}, {"EDGE", 120, {}}}, "LINE", featureType::kLine, {1, 7}},
@@ -101,6 +102,7 @@ TEST_F(RecognitionTest, ThePointsOfEachKindOfFeatureAreRecognised) {
         {"six points in the countersink that a cylinder nearly fits", Spread("CSINK", {2, 6, 10}, 2, 0, 90), "CONE",
          featureType::kCone, kNoWidth},
     };
+    // clang-format on
     for (const Row& row : rows) {
         Restart();
         Recognise(row.touches);
@@ -153,6 +155,7 @@ TEST_F(RecognitionTest, AnEllipseIsNamedOnlyWhenItFitsMarkedlyBetterThanTheCircl
         Fits fits;
         const char* expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"noise: the ellipse a little closer", 9, {0.004, 0.003, 0.002}, "CIRCLE"},
         {"noise that an ellipse halves, with axes barely apart", 6, {0.004, 0.0015, 0.003}, "CIRCLE"},
@@ -165,6 +168,7 @@ TEST_F(RecognitionTest, AnEllipseIsNamedOnlyWhenItFitsMarkedlyBetterThanTheCircl
         {"only the ellipse fitted", 9, {std::nullopt, 0.01, 1.0}, "ELLIPSE"},
         {"neither fitted", 9, {std::nullopt, std::nullopt, 0}, ""},
     };
+    // clang-format on
     for (const Row& row : rows)
         EXPECT_EQ(FeatureRecognition::CircleOrEllipse(row.points, row.fits, 1.0), row.expected) << row.description;
 }
@@ -182,6 +186,7 @@ TEST_F(RecognitionTest, OnSixPointsTheConeTakesOverUnlessTheSphereFitsFarCloser)
     const Candidate closeCylinder{featureType::kCylinder, 0.0002, 0.00008, "CYLINDER", 0};
     const Candidate cone{featureType::kCone, 0.002, 0.0008, "CONE", 90};
     const Candidate closeCone{featureType::kCone, 0.0009, 0.0004, "CONE", 90};
+    // clang-format off
     const Row rows[] = {
         {"the smallest EN wins", {sphere, cylinder, closeCone}, 9, "CONE"},
         {"the smallest EN wins on six points too", {sphere, cylinder, closeCone}, 6, "CONE"},
@@ -202,6 +207,7 @@ TEST_F(RecognitionTest, OnSixPointsTheConeTakesOverUnlessTheSphereFitsFarCloser)
         {"the first wins on a tie", {closeSphere, {featureType::kCylinder, 0.5, 0.0004, "CYLINDER", 0}}, 5, "SPHERE"},
         {"nothing fitted", {}, 6, ""},
     };
+    // clang-format on
     for (const Row& row : rows)
         EXPECT_EQ(FeatureRecognition::ChooseCandidate(row.candidates, row.points), row.expected) << row.description;
 }

@@ -127,6 +127,7 @@ TEST_F(RptResultsTest, TheOrdersStayAPermutationThroughAnySequenceOfMoves) {
         int16_t order;
         std::vector<int16_t> orderToIndexAfter;  // the first orders after the move
     };
+    // clang-format off
     const Move moves[] = {
         {"the row at order 5 to order 1", 5, 1, {0, 5, 1, 2, 3, 4, 6}},
         {"the first row to the end", 0, 19, {5, 1, 2, 3, 4, 6, 7}},
@@ -137,6 +138,7 @@ TEST_F(RptResultsTest, TheOrdersStayAPermutationThroughAnySequenceOfMoves) {
         {"the row at the end to the middle", 19, 10, {0, 5, 1, 2, 3, 4, 6}},
         {"a middle row to the end", 12, 19, {0, 5, 1, 2, 3, 4, 6}},
     };
+    // clang-format on
     RptResults model;
     for (const Move& move : moves) {
         model.SetRowOrder(move.index, move.order);
@@ -172,6 +174,7 @@ TEST_F(RptResultsTest, EveryCodeOfTheTableHasItsNames) {
         const char* suffix;
         const char* defaultsKey;
     };
+    // clang-format off
     const Row rows[] = {
         {1, "MeasurePoint", "_PNT", "Point"},
         {2, "MeasurePlane", "_PLAN", "Plane"},
@@ -211,6 +214,7 @@ TEST_F(RptResultsTest, EveryCodeOfTheTableHasItsNames) {
         {33, "", "", ""},
         {5009, "", "", ""},
     };
+    // clang-format on
     for (const Row& row : rows) {
         EXPECT_EQ(modRptResults::SectionName(row.code), row.section) << "code " << row.code;
         EXPECT_EQ(modRptResults::DefaultNameSuffix(row.code), row.suffix) << "code " << row.code;

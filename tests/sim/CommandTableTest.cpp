@@ -21,6 +21,7 @@ struct LineCase {
 };
 
 TEST_F(CommandTableTest, LinesLeaveTheirRegisters) {
+    // clang-format off
     const LineCase cases[] = {
         {"probe size", {}, "PR", 0, [](CoreData& m, SimHost&) { EXPECT_EQ(m.S7(), 4); }},
         {"controller version", {}, "RV -1", 0, [](CoreData& m, SimHost&) { EXPECT_DOUBLE_EQ(m.S7(), 2.1); }},
@@ -76,6 +77,7 @@ TEST_F(CommandTableTest, LinesLeaveTheirRegisters) {
          [](CoreData& m, SimHost&) { EXPECT_EQ(m.s(4, 0), 1) << "the tip radius below the centre"; }},
         {"its probe vector", {"BM INTERNAL,1,2,3,0,0,2"}, "QV", 0, [](CoreData& m, SimHost&) { EXPECT_EQ(m.s10(), 1) << "made unit"; }},
     };
+    // clang-format on
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.description);
         SetUp();  // a fresh host for every row
@@ -90,6 +92,7 @@ TEST_F(CommandTableTest, MalformedLinesAreRefusedWithAMessage) {
         const char* line;
         int32_t status;
     };
+    // clang-format off
     const Bad cases[] = {
         {"", status::kMalformed},          {"ZZ", status::kUnknownCommand},       {"ZZ 1,2", status::kUnknownCommand},
         {"QQ", status::kMalformed},        {"QQ $CRX", status::kMalformed},       {"ST 0,0", status::kMalformed},
@@ -112,6 +115,7 @@ TEST_F(CommandTableTest, MalformedLinesAreRefusedWithAMessage) {
         {"AG SCAN.SCAN LINE,0,0,40,10,0,40,0,0,1,0", status::kMalformed},        {"AG Mirevan.ScanSegment 0.5,XX", status::kMalformed},
         {"XY 1", status::kMalformed},      {"PR 2", status::kMalformed},          {"MN 1", status::kMalformed},
     };
+    // clang-format on
     for (const Bad& b : cases) {
         SCOPED_TRACE(std::string("line '") + b.line + "'");
         EXPECT_EQ(Run(b.line), b.status);

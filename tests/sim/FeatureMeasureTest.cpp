@@ -41,6 +41,7 @@ std::vector<At> Levels(std::initializer_list<double> angles, std::initializer_li
     return at;
 }
 
+// clang-format off
 const FeatureCase kCases[] = {
     {"bore, compensated", "BORE1", Around({0, 45, 90, 135, 180, 225, 270, 315}, 5), {"XY", "CM INT", "BC INTERNAL"}, 6,
      {40, 40, 35}, 20, {0, 0, 1}, "INT"},
@@ -70,6 +71,7 @@ const FeatureCase kCases[] = {
      {0, 0, 1}, "+Z"},
     {"front edge", "EDGE", {{20}, {80}, {140}, {170}}, {"XY", "B2 INTERNAL, -Y"}, 3, {112.5, 0, 30}, 0, {1, 0, 0}, "-Y"},
 };
+// clang-format on
 
 class FeatureMeasureTest : public testing::SimHostTest {};
 

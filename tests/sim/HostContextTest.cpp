@@ -74,6 +74,7 @@ TEST_F(HostContextTest, PropertiesOfTheSessionAndMachine) {
         Variant value;
         Variant expected;
     };
+    // clang-format off
     const Property properties[] = {
         {"touch screen", host->SessionProperty("TOUCHSCREEN"), Variant(false)},
         {"large format", host->SessionProperty("largeformat"), Variant(false)},
@@ -86,6 +87,7 @@ TEST_F(HostContextTest, PropertiesOfTheSessionAndMachine) {
         {"unknown machine property", host->MachineProperty("Colour"), Variant::Null()},
         {"host version", host->HostMlbVersion(), Variant(int32_t(1))},
     };
+    // clang-format on
     for (const Property& p : properties) {
         SCOPED_TRACE(p.description);
         EXPECT_TRUE(p.value == p.expected) << p.value.ToString();

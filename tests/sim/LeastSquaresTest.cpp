@@ -35,6 +35,7 @@ struct Case {
     uint64_t random;
 };
 
+// clang-format off
 const Case kRoundCases[] = {
     {"full, clean", 0, 360, 12, 0, 1e-9, 1e-10, 1},
     {"full, noisy", 10, 360, 48, 0.002, 0.003, 2e-4, 2},
@@ -42,6 +43,7 @@ const Case kRoundCases[] = {
     {"quarter, clean", 200, 90, 8, 0, 1e-8, 1e-9, 4},
     {"third, noisy", 45, 120, 40, 0.001, 0.006, 1e-3, 5},
 };
+// clang-format on
 
 TEST(LeastSquaresTest, CircleInPlaneAndChosenPlane) {
     Vec3 axis = Vec3(0.1, -0.2, 1).normalized();
@@ -106,12 +108,14 @@ TEST(LeastSquaresTest, SphereWholeAndCap) {
         int count;
         double noise, tolerance;
     };
+    // clang-format off
     const SphereCase cases[] = {
         {"whole, clean", 5, 175, 20, 0, 1e-9},
         {"hemisphere, noisy", 0, 90, 60, 0.002, 0.004},
         {"cap of 40 degrees, clean", 0, 40, 15, 0, 1e-8},
         {"four points", 30, 150, 4, 0, 1e-8},
     };
+    // clang-format on
     for (const SphereCase& c : cases) {
         SCOPED_TRACE(c.description);
         auto set = OnSphere(Vec3(-300, 200, 700), 12.7, c.from, c.to, c.count, c.noise, 9);
@@ -233,6 +237,7 @@ TEST(LeastSquaresTest, RefusesTooFewAndDegeneratePoints) {
     std::vector<Vec3> collinear = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {4, 4, 0}, {5, 5, 0}};
     std::vector<Vec3> coplanar = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
     std::vector<Vec3> same(6, Vec3(1, 2, 3));
+    // clang-format off
     const Refusal refusals[] = {
         {"circle of two points", [&] { LeastSquares::FitCircle(std::span(collinear).first(2)); }, FitError::Reason::TooFewPoints},
         {"sphere of three points", [&] { LeastSquares::FitSphere(std::span(collinear).first(3)); }, FitError::Reason::TooFewPoints},
@@ -248,6 +253,7 @@ TEST(LeastSquaresTest, RefusesTooFewAndDegeneratePoints) {
         {"step cylinder of five points", [&] { LeastSquares::FitStepCylinder(std::span(collinear).first(5), {}); },
          FitError::Reason::TooFewPoints},
     };
+    // clang-format on
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.description);
         try {

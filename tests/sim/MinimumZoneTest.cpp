@@ -25,11 +25,13 @@ struct Expectation {
     double radius;
 };
 constexpr double kR = 20, kA = 0.01;
+// clang-format off
 const Expectation kExpectations[] = {
     {"MCC", Criterion::Circumscribed, kR + kA},
     {"MIC", Criterion::Inscribed, kR - kA},
     {"MRS", Criterion::RadialSeparation, kR},
 };
+// clang-format on
 
 std::vector<Vec2> Lobed(const Vec2& centre, int count, double phaseDeg) {
     std::vector<Vec2> points;

@@ -15,6 +15,7 @@ TEST(OperatorActionTest, ScriptWordsBecomeActions) {
         const char* text;
         const char* described;
     };
+    // clang-format off
     const Case cases[] = {
         {"touch BORE1 90", "touch BORE1 at 90"},
         {"touch BORE1 90 5", "touch BORE1 at 90, 5"},
@@ -26,6 +27,7 @@ TEST(OperatorActionTest, ScriptWordsBecomeActions) {
         {"answer D", "answer D"},
         {"move 10 20 .5", "move the probe to 10, 20, .5"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Describe(ParseOperatorAction(c.text)), c.described);
@@ -41,6 +43,7 @@ TEST(OperatorActionTest, BadScriptWordsSayWhatIsWrong) {
         const char* text;
         const char* message;
     };
+    // clang-format off
     const Bad cases[] = {
         {"", "empty operator action"},
         {"jump", "unknown operator action 'jump'"},
@@ -51,6 +54,7 @@ TEST(OperatorActionTest, BadScriptWordsSayWhatIsWrong) {
         {"finish now", "expected 'a verb without arguments'"},
         {"move 1,5 2 3", "'1,5' is not a number in 'move 1,5 2 3'"},
     };
+    // clang-format on
     for (const Bad& b : cases) {
         SCOPED_TRACE(b.text);
         try {

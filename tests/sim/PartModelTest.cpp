@@ -25,6 +25,7 @@ struct TouchCase {
 };
 
 const double kS = std::sqrt(0.5);
+// clang-format off
 const TouchCase kTouches[] = {
     {"top face", "TOP", {-60, 30.0}, {40, 90, 40}, {0, 0, 1}},
     {"front edge line", "EDGE", {50}, {60, 0, 30}, {0, -1, 0}},
@@ -46,6 +47,7 @@ const TouchCase kTouches[] = {
     {"ball on its equator", "BALL", {90, 0.0}, {165, 107.7, 70}, {0, 1, 0}},
     {"cup at its bottom", "CUP", {0, 90.0}, {12, 12, 32}, {0, 0, 1}},
 };
+// clang-format on
 
 TEST(PartModelTest, TouchesLandOnTheNominalSurface) {
     PartModel part = PartModel::Load(DemoPart());
@@ -121,6 +123,7 @@ TEST(PartModelTest, DescriptionErrorsNameWhatIsWrong) {
         const char* json;
         const char* message;
     };
+    // clang-format off
     const Bad cases[] = {
         {"no features", R"({"name": "P", "features": []})", "'features' must list"},
         {"unknown kind", R"({"name": "P", "features": [{"name": "A", "kind": "torus"}]})", "feature 1 (A): 'kind' must be one of"},
@@ -135,6 +138,7 @@ TEST(PartModelTest, DescriptionErrorsNameWhatIsWrong) {
                                   "uAxis": [1,0,0], "size": [10, 10], "holes": ["X"]}]})",
          "F: hole 'X' names no feature"},
     };
+    // clang-format on
     for (const Bad& b : cases) {
         SCOPED_TRACE(b.description);
         try {

@@ -34,6 +34,7 @@ TEST_F(ProbingTest, ProbingAnswersByWhatTheOperatorDoes) {
         int32_t status;
         size_t buffer;  // points in the buffer afterwards
     };
+    // clang-format off
     const Answer answers[] = {
         {"a touch", TouchFeature{"TOP", {-90, 0.0}}, 0, 1},
         {"finish", Finish{}, CoreData::kOperatorFinished, 1},
@@ -42,6 +43,7 @@ TEST_F(ProbingTest, ProbingAnswersByWhatTheOperatorDoes) {
         {"a touch that meets nothing", TouchAt{{100, 60, 300}, {0, 0, 1}}, status::kMissed, 1},
         {"a second touch", TouchFeature{"TOP", {-40, 10.0}}, 0, 2},
     };
+    // clang-format on
     for (const Answer& a : answers) {
         SCOPED_TRACE(a.description);
         int32_t id = PostWaiting("QQ $CRI");
@@ -155,6 +157,7 @@ TEST_F(ProbingTest, PositionQueriesAndTheProbeButton) {
         OperatorAction action;
         double s7;
     };
+    // clang-format off
     const Button buttons[] = {
         {"a touch", TouchFeature{"TOP", {40, 0.0}}, 2}, {"a move", RecordMove{}, 1}, {"finish", Finish{}, 0}};
     for (const Button& b : buttons) {
@@ -196,7 +199,9 @@ TEST_F(ProbingTest, CompensationOfPointsAndRadialPoints) {
         const char* answer;
         Vec3 compensated;
     };
+    // clang-format on
     const double s = std::sqrt(0.5);
+    // clang-format off
     const PointCase cases[] = {
         {"on the top face", TouchFeature{"TOP", {-90, 0.0}}, "", "0,0,NPR", {10, 60, 40}},
         {"on the front face", TouchFeature{"FRONT", {-50, 5.0}}, "", "0,PR,0", {50, 0, 25}},
@@ -205,6 +210,7 @@ TEST_F(ProbingTest, CompensationOfPointsAndRadialPoints) {
         {"radially in a bore, facing the origin", TouchFeature{"BORE1", {45, 5.0}}, " P", "RPR", {40 + 10 * s, 40 + 10 * s, 35}},
         {"radially on the front face, sideways", TouchFeature{"FRONT", {-50, 5.0}}, " P", "SURF", {0, 0, 0}},
     };
+    // clang-format on
     for (const PointCase& c : cases) {
         SCOPED_TRACE(c.description);
         ASSERT_EQ(Run("CB INTERNAL"), 0);

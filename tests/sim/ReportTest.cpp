@@ -47,6 +47,7 @@ TEST_F(ReportTest, DeviationArithmetic) {
         double actual, nominal, plus, minus;
         double deviation, outOfTolerance;
     };
+    // clang-format off
     const Row rows[] = {
         {"inside a bilateral tolerance", false, 20.03, 20, 0.05, -0.05, 0.03, 0},
         {"above it", false, 20.08, 20, 0.05, -0.05, 0.08, 0.03},
@@ -58,6 +59,7 @@ TEST_F(ReportTest, DeviationArithmetic) {
         {"above the upper limit", true, 20.07, 20, 20.05, 19.95, 0.07, 0.02},
         {"below the lower limit", true, 19.90, 20, 20.05, 19.95, -0.10, -0.05},
     };
+    // clang-format on
     MeasureBore();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.description);
@@ -87,6 +89,7 @@ TEST_F(ReportTest, FormAndTruePosition) {
         double nominalX, nominalY, actualDiameter;
         double position, outOfTolerance;
     };
+    // clang-format off
     const Position cases[] = {
         {"on its nominal", false, 40, 40, 20, 0, 0},
         {"0.03 and 0.04 off: 0.1 as a diameter", false, 40.03, 39.96, 20, 0.1, 0},
@@ -94,6 +97,7 @@ TEST_F(ReportTest, FormAndTruePosition) {
         {"out, but the bore is 0.04 above its smallest size", true, 40.06, 40.08, 19.99, 0.2, 0.06},
         {"in with the bonus of a bore at its largest", true, 40.06, 40.08, 20.05, 0.2, 0},
     };
+    // clang-format on
     for (const Position& p : cases) {
         SCOPED_TRACE(p.description);
         host->State().settings.mmcTolerancing = p.mmc;

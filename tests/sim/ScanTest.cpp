@@ -43,6 +43,7 @@ TEST_F(ScanTest, TouchAndAnalogScansFitThePartsGeometry) {
         double formLow, formHigh;
     };
     const double sigma = host->State().part.Find("BORE1")->Noise();
+    // clang-format off
     const Row rows[] = {
         // Every 10 degrees round the bore: 36 touches.
         {"touch-scanned bore", {BoreArc("TOUCH")}, {"XY", "CM INT", "BC INTERNAL"}, 36, 20, 0.0015, 0.002 + 8 * sigma},
@@ -68,6 +69,7 @@ TEST_F(ScanTest, TouchAndAnalogScansFitThePartsGeometry) {
           "AG Scan.Scan LINE,ANALOG,5,115,40,195,115,40,0,0,1,PS,5,5,2,AVG2"},
          {"BP INTERNAL, +Z"}, 1451 + 1901, 0, 0.002, 0.003 + 6 * sigma},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.description);
         EXPECT_EQ(Scan(row.lines), row.points);
@@ -115,6 +117,7 @@ TEST_F(ScanTest, TheProbeTracksTheRealSurface) {
 }
 
 TEST_F(ScanTest, LinesThatCannotBeScannedAreRefused) {
+    // clang-format off
     const char* lines[] = {
         "AG Scan.Scan SPIRAL,TOUCH,0,0,0",
         "AG Scan.Scan LINE,TOUCH,25,3,40,170,3,40,0,0,1,PS,5,0,0",           // no filter
@@ -126,6 +129,7 @@ TEST_F(ScanTest, LinesThatCannotBeScannedAreRefused) {
         "AG Scan.Scan ARC,ANALOG,40,40,30,0,0,1,1,0,0,10,360,INT,PA,10,5,2,RWC0",
         "AG Scan.Scan ARC,ANALOG,40,40,30,0,0,1,1,0,0,10,360,INT,PA,10,1e-6,2,NONE",  // beyond any controller
     };
+    // clang-format on
     for (const char* line : lines) EXPECT_EQ(Run(line), status::kMalformed) << line;
     EXPECT_EQ(Run("AG Scan.Scan ARC,TOUCH,40,40,80,0,0,1,1,0,0,10,360,INT,PA,10,0,0,NONE"), status::kMissed) << "above the part";
 }
@@ -146,6 +150,7 @@ TEST(ScanFilterTest, EachFilterPassesWhatItShouldAndStopsTheRest) {
         ScanFilter filter;
         double slow, fast;  // the amplitudes left, within 0.05
     };
+    // clang-format off
     const Row rows[] = {
         {"none", {}, 1, 1},
         {"undulations up to 15", {ScanFilter::Kind::kUndulations, 15}, 1, 0},
@@ -156,6 +161,7 @@ TEST(ScanFilterTest, EachFilterPassesWhatItShouldAndStopsTheRest) {
         // Nine samples, exactly one period of the fast wave: it averages out.
         {"averaging 4 each side", {ScanFilter::Kind::kAveraging, 4}, 0.99, 0},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.description);
         std::vector<double> d(360);

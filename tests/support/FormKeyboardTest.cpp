@@ -48,6 +48,7 @@ TEST_F(FormKeyboardTest, KeysTypeWithAndWithoutShift) {
         std::vector<std::string> tags;
         const char* result;
     };
+    // clang-format off
     const Case cases[] = {
         {"a letter without shift is lower case", "", {"A", "ENTER"}, "a"},
         {"with shift upper case", "", {"SHIFT", "A", "ENTER"}, "A"},
@@ -59,6 +60,7 @@ TEST_F(FormKeyboardTest, KeysTypeWithAndWithoutShift) {
         {"Cancel gives back the value, even after edits", "PART 7", {"DELETE", "X", "CANCEL"}, "PART 7"},
         {"Enter gives the edited text", "PART 7", {"DELETE", "X", "ENTER"}, "PART x"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(Type(c.value, c.tags), c.result) << c.description;
 }
 
@@ -91,10 +93,12 @@ TEST_F(FormKeyboardTest, LayoutFollowsTheScreenScaling) {
         int32_t width, height;
         double w, h;
     };
+    // clang-format off
     const Case cases[] = {
         {"800 × 600", 800, 600, 1031, 675},
         {"1024 × 768", 1024, 768, 1320, 864},
     };
+    // clang-format on
     const auto wholePixels = [](double twips) { return static_cast<float>(std::nearbyint(twips / 15) * 15); };
     for (const auto& c : cases) {
         UseScreen(c.width, c.height);
@@ -112,6 +116,7 @@ TEST_F(FormKeyboardTest, LayoutFollowsTheScreenScaling) {
             const char* tag;
             float left, top, width;
         };
+        // clang-format off
         const Key keys[] = {
             {"1!", r1, top, kw},
             {"\\|", r1 + 12 * kw, top, kw},
@@ -124,6 +129,7 @@ TEST_F(FormKeyboardTest, LayoutFollowsTheScreenScaling) {
             {"SPACE", r4 + 2 * kw, top + 4 * static_cast<float>(c.h), 6 * kw},
             {"DELETE", r4 + 8 * kw, top + 4 * static_cast<float>(c.h), 2 * kw},
         };
+        // clang-format on
         for (const auto& key : keys) {
             const ui::CommandButton& button = keyboard->Key(key.tag);
             EXPECT_FLOAT_EQ(button.Left(), key.left) << c.description << " " << key.tag;

@@ -42,6 +42,7 @@ TEST_F(FormKeypadTest, KeysEditTheNumber) {
         double result;
         int beeps;
     };
+    // clang-format off
     const Case cases[] = {
         {"Enter on an empty keypad", nullptr, "E", 0, 0},
         {"Cancel without a default", nullptr, "12C", 0, 0},
@@ -57,6 +58,7 @@ TEST_F(FormKeypadTest, KeysEditTheNumber) {
         {"typing goes after the default", "12", "5E", 125, 0},
         {"a lone minus is no number", nullptr, "sE", 0, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         Press(c.keys);
         const int32_t beeps = ui::Screen::BeepCount();
@@ -74,12 +76,14 @@ TEST_F(FormKeypadTest, EntriesAndTheirModes) {
         int entry;  // 0 GetDouble, 1 GetUnsignedDouble, 2 GetLong, 3 GetUnsignedLong
         bool periodEnabled, signEnabled;
     };
+    // clang-format off
     const Case cases[] = {
         {"GetDouble", 0, true, true},
         {"GetUnsignedDouble", 1, true, false},
         {"GetLong", 2, false, true},
         {"GetUnsignedLong", 3, false, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         bool period = false, sign = false;
         m_driver.WhenShown("FormKeypad", [&](ui::UiDriver& driver, ui::Form& form) {
@@ -132,11 +136,13 @@ TEST_F(FormKeypadTest, LayoutFollowsTheScreenScaling) {
         int32_t width, height;
         float w, h;  // the command button size the layout is built from
     };
+    // clang-format off
     const Case cases[] = {
         {"800 × 600", 800, 600, 1031, 675},
         {"1024 × 768", 1024, 768, 1320, 864},
         {"640 × 480", 640, 480, 825, 540},
     };
+    // clang-format on
     for (const auto& c : cases) {
         UseScreen(c.width, c.height);
         auto keypad = std::make_shared<FormKeypad>();
@@ -146,6 +152,7 @@ TEST_F(FormKeypadTest, LayoutFollowsTheScreenScaling) {
             ui::CommandButton* key;
             float left, top;
         };
+        // clang-format off
         const Key keys[] = {
             {&keypad->cmdDigit(7), 120, 1380},         {&keypad->cmdDigit(9), 2 * w + 360, 1380},
             {&keypad->cmdClr, 3 * w + 480, 1380},      {&keypad->cmdDigit(4), 120, h + 1500},
@@ -153,6 +160,7 @@ TEST_F(FormKeypadTest, LayoutFollowsTheScreenScaling) {
             {&keypad->cmdEnter, 3 * w + 480, 2 * h + 1620}, {&keypad->cmdDigit(0), 120, 3 * h + 1740},
             {&keypad->cmdPeriod, w + 240, 3 * h + 1740}, {&keypad->cmdSign, 2 * w + 360, 3 * h + 1740},
         };
+        // clang-format on
         for (const auto& key : keys) {
             EXPECT_EQ(key.key->Left(), key.left) << c.description << " " << key.key->Path();
             EXPECT_EQ(key.key->Top(), key.top) << c.description << " " << key.key->Path();

@@ -27,6 +27,7 @@ TEST_F(ScreenResTest, SizesFollowTheScreenWidth) {
         float scale;
         int16_t buttonWidth, buttonHeight, buttonFont, titleFont, labelFont, picWidth, picHeight;
     };
+    // clang-format off
     const Case cases[] = {
         {"640 pixels", 9600, 15, {}, 640, 1.0F, 825, 540, 8, 18, 10, 2400, 840},
         {"800 pixels: 825 × 1.25 = 1031.25 rounds down", 12000, 15, {}, 800, 1.25F, 1031, 675, 12, 22, 10, 3000, 1050},
@@ -36,6 +37,7 @@ TEST_F(ScreenResTest, SizesFollowTheScreenWidth) {
         {"800 pixels at 12 twips per pixel", 9600, 12, {}, 800, 1.25F, 1031, 675, 12, 22, 10, 3000, 1050},
         {"a width just off 640 is another width", 9615, 15, {}, 641, 1.6F, 1320, 864, 14, 28, 12, 3840, 1344},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ServeContexts(c.contexts);
         ScreenRes res;

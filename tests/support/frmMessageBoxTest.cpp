@@ -69,6 +69,7 @@ TEST_F(MessageBoxTest, ButtonsDefaultsAndIconsOfEachStyle) {
         int16_t defaultButton;
         const char* icon;  // nullptr: no icon
     };
+    // clang-format off
     const Case cases[] = {
         {"OK", 0, {110004}, {1}, 1, nullptr},
         {"OK, Cancel", 1, {110004, 110005}, {1, 2}, 1, nullptr},
@@ -81,6 +82,7 @@ TEST_F(MessageBoxTest, ButtonsDefaultsAndIconsOfEachStyle) {
         {"second default with one button keeps the first", 0x100, {110004}, {1}, 1, nullptr},
         {"icon bits 80 show no icon", 80, {110004}, {1}, 1, nullptr},
     };
+    // clang-format on
     for (const auto& c : cases) {
         for (size_t press = 0; press < c.answers.size(); ++press) {
             std::vector<std::string> captions;
@@ -124,11 +126,13 @@ TEST_F(MessageBoxTest, EnterAndEscapeAnswerAsThePersonExpects) {
         const char* key;
         int16_t answer;
     };
+    // clang-format off
     const Case cases[] = {
         {"Enter presses the default button", 4 + 0x100, "Enter", 7},
         {"Escape presses Cancel", 3, "Escape", 2},
         {"Escape does nothing without a Cancel button", 0, "Escape", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         bool stillUp = false;
         m_driver.WhenShown("frmMessageBox", [&](ui::UiDriver& driver, ui::Form& form) {
@@ -159,6 +163,7 @@ TEST_F(MessageBoxTest, TheWindowIsSizedToTheTextByTheRules) {
         bool touch;
         int screenWidth;
     };
+    // clang-format off
     const Case cases[] = {
         {"one word, one button: at least 3700 wide", "Done.", 0, false, 1024},
         {"one word, two buttons", "Save?", 4 + 32, false, 1024},
@@ -169,6 +174,7 @@ TEST_F(MessageBoxTest, TheWindowIsSizedToTheTextByTheRules) {
         {"touch: large buttons and label font", "Probe not calibrated", 2 + 16, true, 1024},
         {"touch on an 800-pixel screen", longText, 3, true, 800},
     };
+    // clang-format on
     for (const auto& c : cases) {
         UseScreen(c.screenWidth, c.screenWidth * 3 / 4);
         std::optional<Geometry> actual;

@@ -24,6 +24,7 @@ TEST_F(WindowRoutinesTest, SystemFontKeepsStyleAndRaisesSmallSizesByLocale) {
         float size;
         float expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"English: below 8 becomes 8", "en-US", 6, 8},
         {"English: 8 stays 8", "en-US", 8, 8},
@@ -33,6 +34,7 @@ TEST_F(WindowRoutinesTest, SystemFontKeepsStyleAndRaisesSmallSizesByLocale) {
         {"Japanese: 9 stays", "ja-JP", 9, 9},
         {"German: 7 becomes 8", "de-DE", 7, 8},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ScopedLocale locale(c.locale);
         auto form = std::make_shared<ui::Form>("frmFont");
@@ -86,6 +88,7 @@ TEST_F(WindowRoutinesTest, NumericKeyFilter) {
         char32_t key;
         bool accepted;
     };
+    // clang-format off
     const Case cases[] = {
         {"a digit", "en-US", "12", 2, 0, false, false, '7', true},
         {"backspace", "en-US", "12", 2, 0, false, false, 8, true},
@@ -103,6 +106,7 @@ TEST_F(WindowRoutinesTest, NumericKeyFilter) {
         {"German separator", "de-DE", "1", 1, 0, true, true, ',', true},
         {"a point in German", "de-DE", "1", 1, 0, true, true, '.', false},
     };
+    // clang-format on
     auto form = std::make_shared<ui::Form>("frmFilter");
     auto& box = form->Add<ui::TextBox>("txtValue");
     for (const auto& c : cases) {

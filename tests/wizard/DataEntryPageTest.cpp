@@ -98,6 +98,7 @@ TEST_F(DataEntryPage, EveryKindShowsItsFieldsWithTheirTagsAndStates) {
         bool arcFrame;
         bool clearFrame;
     };
+    // clang-format off
     const Row rows[] = {
         {"POINT", Join({Column("pos", 1, "FirstPosition"), Column("vec", 1, "DirectionVector")}), false, false, false},
         {"LINE",
@@ -144,6 +145,7 @@ TEST_F(DataEntryPage, EveryKindShowsItsFieldsWithTheirTagsAndStates) {
          {"pos1 FirstPosition.x ro", "pos2 FirstPosition.y ro", "pos3 FirstPosition.z", "other1 Diameter", "other2 OffsetAngular"},
          false, false, true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command);
         FormMeasure& w = ShowPage(row.command, KnownNominal(), [this] { Agent().SetActivePlaneText("XY"); });
@@ -219,6 +221,7 @@ TEST_F(DataEntryPage, EditsLandInTheirPropertyAndComputedFieldsFollow) {
         const char* text;
         std::function<void(FeatureCalculation&, Measure&, FormMeasure&)> check;
     };
+    // clang-format off
     const Row rows[] = {
         {"a circle's diameter", "CIRCLE", "txtOther(1)", "31.5",
          [](FeatureCalculation& fmc, Measure&, FormMeasure& w) {
@@ -284,6 +287,7 @@ TEST_F(DataEntryPage, EditsLandInTheirPropertyAndComputedFieldsFollow) {
         {"the altitude", "CIRCLE", "txtAltitude", "-12.5",
          [](FeatureCalculation& fmc, Measure&, FormMeasure&) { EXPECT_DOUBLE_EQ(fmc.Altitude(), -12.5); }},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.description);
         FormMeasure& w = ShowPage(row.command);
@@ -394,10 +398,12 @@ TEST_F(DataEntryPage, ArcChoiceFollowsOffset2ForEveryRoundKind) {
         bool full;
         size_t fields;
     };
+    // clang-format off
     const Row rows[] = {
         {"CIRCLE", 180, true, 4},   {"CIRCLE", 179.5, false, 7}, {"CYLINDER", 0, true, 11},
         {"CYLINDER", 90, false, 15}, {"CONE", 360, true, 14},     {"CONE", 10, false, 18},
     };
+    // clang-format on
     for (const Row& row : rows) {
         FeatureData d = KnownNominal();
         d.offset2 = row.offset2;

@@ -57,11 +57,13 @@ TEST_F(FormMeasureTest, LayoutFollowsTheDesignAndTheScreen) {
         bool large;
         float buttonWidth, buttonHeight;
     };
+    // clang-format off
     const Row rows[] = {
         {"a desktop screen", 1280, 1024, false, 1200, 360},
         {"a large-format touch screen", 1024, 768, true, 1320, 864},
         {"an 800 pixel touch screen", 800, 600, true, 1031, 675},
     };
+    // clang-format on
     for (const Row& row : rows) {
         ui::ScopedScreen screen(row.width, row.height);
         m_host->session["LARGEFORMAT"] = row.large;
@@ -147,6 +149,7 @@ TEST_F(FormMeasureTest, ButtonsSetTheAgentsFlags) {
         std::function<bool(Measure&)> flag;
         bool hourglass;
     };
+    // clang-format off
     const Row rows[] = {
         {"cmdNext", [](Measure& m) { return m.Advance(); }, true},
         {"cmdBack", [](Measure& m) { return m.bAck(); }, false},
@@ -155,6 +158,7 @@ TEST_F(FormMeasureTest, ButtonsSetTheAgentsFlags) {
         {"cmdReport", [](Measure& m) { return m.SkipToReport() && m.Advance(); }, true},
         {"cmdDrive", [](Measure& m) { return m.Drive(); }, false},
     };
+    // clang-format on
     m_host->machine["DCCAvailable"] = true;
     m_host->registers.onLine = true;
     for (const Row& row : rows) {
@@ -197,11 +201,13 @@ TEST_F(FormMeasureTest, MeasuringButtonsByMode) {
         bool driveEnabled;
         bool advanced, report, reportEnabled, drive, driveOn, back, backEnabled;
     };
+    // clang-format off
     const Row rows[] = {
         {"streamlined, drive allowed", "CIRCLE", true, true, true, true, false, true, true, true, false},
         {"streamlined, drive used", "CIRCLE", true, false, true, true, false, true, false, true, false},
         {"the full wizard", "CIRCLE", false, true, false, false, false, false, false, true, true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         FormMeasure& w = Start(row.command);
         Agent().SetStreamlinedMode(row.streamlined);

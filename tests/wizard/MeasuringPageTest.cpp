@@ -194,6 +194,7 @@ TEST_F(MeasuringPageTest, BackdropStartsBelowTheFeatureHelp) {
         float top;
     };
     const float helpTop = 285 + 15;
+    // clang-format off
     const Row rows[] = {
         {"PLANE", "Measure at least three points spread over the plane.", helpTop},
         {"CYLINDER", "Measure at least two circles at different heights along the cylinder.", helpTop},
@@ -201,6 +202,7 @@ TEST_F(MeasuringPageTest, BackdropStartsBelowTheFeatureHelp) {
         {"CIRCLE", nullptr, 0},
         {"SPHERE", nullptr, 0},
     };
+    // clang-format on
     for (const Row& row : rows) {
         FormMeasure& w = Measuring(row.command);
         EXPECT_EQ(w.lblFeatureHelp.Visible(), row.help != nullptr) << row.command;

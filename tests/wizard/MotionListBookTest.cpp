@@ -126,6 +126,7 @@ TEST_F(MotionListBook, ToolbarFollowsTheCurrentItemAndTheLastAction) {
         const char* current;
         const char* enabled;
     };
+    // clang-format off
     const Row rows[] = {
         {"only the closing item", {}, true, 0, nullptr, "END", "Record Insert"},
         {"at the end of a list", {"1", "2"}, true, 0, nullptr, "END", "Restart StepBack Record Insert"},
@@ -139,6 +140,7 @@ TEST_F(MotionListBook, ToolbarFollowsTheCurrentItemAndTheLastAction) {
         {"in the middle while scanning", {"1", "2"}, true, 2, nullptr, "2", "Restart Start Step Record Insert"},
         {"running at the end", {"1", "2"}, true, 0, "Start", "END", "Restart StepBack Record"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         FormMeasure& w = ListPage(row.keys, row.onLine);
         Agent().SetScanMode(row.scanMode);
@@ -166,6 +168,7 @@ TEST_F(MotionListBook, ActionsSetTheToolbarAndReachTheAgent) {
         const char* action;
         const char* enabled;  // starting from every button enabled
     };
+    // clang-format off
     const Row rows[] = {
         {"Restart", "Start Step Record"},
         {"start", "Pause Stop"},
@@ -179,6 +182,7 @@ TEST_F(MotionListBook, ActionsSetTheToolbarAndReachTheAgent) {
         {"Undelete", "Restart StepBack Start Step Pause Stop Record Insert Delete"},
         {"Other", "Restart StepBack Start Step Pause Stop Record Insert Delete Undelete"},
     };
+    // clang-format on
     FormMeasure& w = ListPage({"1"});
     for (const Row& row : rows) {
         for (int32_t i = 1; i <= w.tlbMotionEdit.ButtonCount(); ++i) w.tlbMotionEdit.SetButtonEnabled(w.tlbMotionEdit.Button(i).key, true);
@@ -207,6 +211,7 @@ TEST_F(MotionListBook, ClickingALineOffersWhatCanBeDoneToIt) {
         int beeps;
         const char* selected;  // after the click; empty for none
     };
+    // clang-format off
     const Row rows[] = {
         {"a command below the current one", true, "_3", "Record Insert Delete", 0, "_3"},
         {"the current one", true, "_2", "Record Insert Delete", 0, "_2"},
@@ -215,6 +220,7 @@ TEST_F(MotionListBook, ClickingALineOffersWhatCanBeDoneToIt) {
         {"off line", false, "_3", "Insert Delete", 0, "_3"},
         {"one that already ran", true, "_1", "Insert", 1, ""},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.description);
         FormMeasure& w = ListPage({"1", "2", "3"}, row.onLine);

@@ -56,6 +56,7 @@ TEST(OperatorScriptParse, ReadsEveryActionAndCheck) {
         const char* value;
         std::vector<double> numbers;
     };
+    // clang-format off
     const Row rows[] = {
         {Verb::Click, 3, "cmdNext", "", {}},
         {Verb::Click, 4, "FormMeasure.optMode(1)", "", {}},
@@ -85,6 +86,7 @@ TEST(OperatorScriptParse, ReadsEveryActionAndCheck) {
         {Verb::ExpectHidden, 28, "cmdDrive", "", {}},
         {Verb::ExpectPosted, 29, "", "QQ $CRI", {}},
     };
+    // clang-format on
     ASSERT_EQ(script.Lines().size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
         const ScriptLine& line = script.Lines()[i];
@@ -109,6 +111,7 @@ TEST(OperatorScriptParse, LinesThatCannotBeReadSayWhereAndWhy) {
         const char* line;
         const char* message;
     };
+    // clang-format off
     const Row rows[] = {
         {"jump cmdNext", "t.qop:2: unknown action 'jump'"},
         {"click", "t.qop:2: expected: click PATH [KEY]"},
@@ -137,6 +140,7 @@ TEST(OperatorScriptParse, LinesThatCannotBeReadSayWhereAndWhy) {
         {"close a b", "t.qop:2: expected: close [FORM]"},
         {"cancel now", "t.qop:2: expected: cancel"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         try {
             OperatorScript::Parse(std::string("click cmdNext\n") + row.line + "\nclick cmdNext\n", "t.qop");
@@ -314,6 +318,7 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
         const char* script;
         const char* error;
     };
+    // clang-format off
     const Row rows[] = {
         {"expect page 0\nclick cmdBack\n",
          "test.qop:2: click cmdBack: nothing could be done for 150 ms: FormMeasure.cmdBack is disabled"},
@@ -328,6 +333,7 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
          "test.qop:1: finish: nothing could be done for 150 ms: the machine has not taken the action (no command waits for "
          "the operator)"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         RunThreeSteps();
         Start("CIRCLE");

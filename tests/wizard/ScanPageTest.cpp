@@ -77,6 +77,7 @@ TEST_F(ScanPage, ScanAndFeatureKindsDecideWhatIsEnabledAndSelected) {
         const char* method;         // the option selected
         int32_t heading;
     };
+    // clang-format off
     const Row rows[] = {
         {"LINE", 1, "0000", "000", false, "optPartSurface", 124029},
         {"LINE", 2, "1101", "100", false, "optPartSurface", 124109},
@@ -90,6 +91,7 @@ TEST_F(ScanPage, ScanAndFeatureKindsDecideWhatIsEnabledAndSelected) {
         {"CONE", 2, "1110", "100", true, "optPartAxisA", 124109},
         {"CIRCULARPLANE", 2, "1100", "100", true, "optPartAxisA", 124109},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.command) + (row.scanMode == 2 ? " analog" : " touch"));
         FormMeasure& w = ShowScanPage(row.command, row.scanMode);
@@ -122,6 +124,7 @@ TEST_F(ScanPage, EachFieldWritesItsValueIntoTheCalculationObject) {
         double (FeatureCalculation::*read)() const;
         double expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"txtDistTouch", "12.5", false, &FeatureCalculation::DistTouch, 12.5},
         {"txtDistTouch", "-10", true, &FeatureCalculation::DistTouch, -10},  // a circle scanned the other way round
@@ -131,6 +134,7 @@ TEST_F(ScanPage, EachFieldWritesItsValueIntoTheCalculationObject) {
         {"txtSecScanSpeed", "2", false, &FeatureCalculation::TrackSpeed2, 2},
         {"txtSecScanSpeed", "0.1", true, &FeatureCalculation::TrackSpeed2, 2.54},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.field) + " " + row.text + (row.inches ? " inch" : " mm"));
         ShowScanPage("CYLINDER", 2, row.inches);
@@ -166,11 +170,13 @@ TEST_F(ScanPage, TargetMethodsWriteTheirCodeAndTheUnitFollows) {
         const char* code;
         int32_t units;
     };
+    // clang-format off
     const Row rows[] = {
         {"optPartAxisA", false, "PA", 124036},
         {"optPartSurface", false, "PS", 124035},
         {"optPartSurface", true, "PS", 124034},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.option) + (row.inches ? " inch" : " mm"));
         // A cylinder starts with the angular method; clicking the surface first makes every click a change.
@@ -193,12 +199,14 @@ TEST_F(ScanPage, FilterOptionsSetTheModesAndEnableTheirList) {
         bool undulations;
         bool cutoff;
     };
+    // clang-format off
     const Row rows[] = {
         {0, "000", false, false},
         {1, "100", false, false},
         {2, "010", true, true},
         {3, "001", false, true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE("filter option " + std::to_string(row.option));
         // A circle offers undulations, a line the cutoff.
@@ -273,6 +281,7 @@ TEST_F(ScanPage, NextFollowsTheScanValues) {
         const char* speed2;
         bool next;
     };
+    // clang-format off
     const Row rows[] = {
         {"CYLINDER", 1, "10", "1", "", "", false},
         {"CYLINDER", 1, "10", "2", "", "", true},
@@ -284,6 +293,7 @@ TEST_F(ScanPage, NextFollowsTheScanValues) {
         {"CIRCLE", 2, "10", "", "0", "2", false},
         {"ELLIPSE", 2, "10", "", "5", "0", true},  // an ellipse needs the primary speed only
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.command) + " " + row.distTouch + "/" + row.distSlice + " speeds " + row.speed + "/" + row.speed2);
         FormMeasure& w = ShowScanPage(row.command, row.scanMode);
@@ -334,12 +344,14 @@ TEST_F(ScanPage, TheOptionListOffersAnalogScansOnlyWhereAProbeCanFollow) {
         int16_t items;
         bool shown;
     };
+    // clang-format off
     const Row rows[] = {
         {"LINE", 3, true},          {"PLANE", 3, true},         {"CIRCLE", 3, true},   {"ELLIPSE", 3, true},
         {"CYLINDER", 3, true},      {"SPHERE", 3, true},        {"CONE", 3, true},     {"CIRCULARPLANE", 3, true},
         {"POINT", 2, false},        {"WIDTH", 2, false},        {"OFFSETPLANE", 2, false},
         {"STEPCYLINDER", 2, false}, {"RADIALPOINT", 2, false},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command);
         FormMeasure& w = Begin(row.command);
@@ -365,12 +377,14 @@ TEST_F(ScanPage, ChoosingAScanSetsTheModesAndFetchesTheSpeeds) {
         double speed;
         double speed2;
     };
+    // clang-format off
     const Row rows[] = {
         {1, false, true, false, 0, 0},
         {2, false, true, true, 12, 3},
         {2, true, true, true, 12 * 25.4, 3 * 25.4},
         {0, false, false, false, 0, 0},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE("choice " + std::to_string(row.choice) + (row.inches ? " inch" : " mm"));
         FormMeasure& w = Begin("CYLINDER", row.inches);

@@ -48,12 +48,14 @@ TEST_F(SettingsPages, ModeOptionsFollowTheMachineAndTheAgent) {
         bool automaticEnabled;
         int16_t selected;
     };
+    // clang-format off
     const Row rows[] = {
         {"manual on a manual machine", false, 0, false, false, 0},
         {"automatic on a DCC machine", true, 1, false, true, 1},
         {"a form-fit alignment is measured by hand", true, 1, true, true, 0},
         {"manual on a DCC machine", true, 0, false, true, 0},
     };
+    // clang-format on
     for (const Row& row : rows) {
         m_host->machine["DCCAvailable"] = row.dcc;
         FormMeasure& w = Start(row.formFit ? "CIRCLE /FORMFIT A1" : "CIRCLE");
@@ -144,6 +146,7 @@ TEST_F(SettingsPages, SavedPromptsAreAListOfTheMostRecent) {
     for (int i = 0; i < 21; ++i) full.push_back("Prompt " + std::to_string(i));
     std::vector<std::string> fullAfter{"New one"};
     fullAfter.insert(fullAfter.end(), full.begin(), full.end() - 1);
+    // clang-format off
     const Row rows[] = {
         {"a new prompt goes to the top", {"A", "B"}, "C", {"C", "A", "B"}},
         {"a known prompt keeps its place", {"A", "B", "C"}, "B", {"A", "B", "C"}},
@@ -153,6 +156,7 @@ TEST_F(SettingsPages, SavedPromptsAreAListOfTheMostRecent) {
         {"a full list drops its last", full, "New one", fullAfter},
         {"no list yet", {}, "First", {"First"}},
     };
+    // clang-format on
     for (const Row& row : rows) {
         {
             RegEntry clear;
@@ -212,6 +216,7 @@ TEST_F(SettingsPages, ProcessOptionsByMachineStateAndMode) {
         bool normalEnabled, teachEnabled;
         int16_t selected;
     };
+    // clang-format off
     const Row rows[] = {
         {"offline: normal turns into teach", false, 1, 0, false, true, 1},
         {"offline and manual: skip is left", false, 0, 0, false, false, 2},
@@ -220,6 +225,7 @@ TEST_F(SettingsPages, ProcessOptionsByMachineStateAndMode) {
         {"skip stays whatever the machine", true, 0, 2, true, false, 2},
         {"offline, automatic: skip stays", false, 1, 2, false, true, 2},
     };
+    // clang-format on
     for (const Row& row : rows) {
         m_host->registers.onLine = row.onLine;
         FormMeasure& w = Start("CIRCLE");
@@ -344,6 +350,7 @@ TEST_F(SettingsPages, BestFitWhereTheMachineSupportsIt) {
         int16_t selected;  // -1: none
         bool asksTheMachine;
     };
+    // clang-format off
     const Row rows[] = {
         {"cylinder: the machine says which method", "CYLINDER", true, -1, 2, true, 2, true},
         {"circle keeps the chosen method", "CIRCLE", true, 3, 0, true, 3, false},
@@ -351,6 +358,7 @@ TEST_F(SettingsPages, BestFitWhereTheMachineSupportsIt) {
         {"a plane has no best fit", "PLANE", true, 2, 1, false, -1, false},
         {"a machine without best fit", "CIRCLE", false, 1, 1, false, -1, false},
     };
+    // clang-format on
     for (const Row& row : rows) {
         m_host->registers.onLine = true;
         m_host->machine["SMP400Available"] = row.smp400;
@@ -392,6 +400,7 @@ TEST_F(SettingsPages, CompensationAxisSearchSkipsTheLinesNormal) {
         int16_t selected;
         const char* resulting;
     };
+    // clang-format off
     const Row rows[] = {
         {"a line in XY starting at +z wraps to +x", "LINE", "XY", "+z", {4, 5}, 0, "+x"},
         {"a line in ZX from -y goes to +z", "LINE", "ZX", "0,pr,0", {2, 3}, 4, "+z"},
@@ -399,6 +408,7 @@ TEST_F(SettingsPages, CompensationAxisSearchSkipsTheLinesNormal) {
         {"a plane may take any axis", "PLANE", "XY", "-z", {}, 5, "-z"},
         {"an unknown direction starts at +x", "OFFSETPLANE", "XY", "off", {}, 0, "+x"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         FormMeasure& w = Start(row.command);
         Agent().SetActivePlaneText(row.plane);
@@ -471,12 +481,14 @@ TEST_F(SettingsPages, WorkingPlaneAutomaticOrTheMachines) {
         int16_t selected;
         const char* resulting;
     };
+    // clang-format off
     const Row rows[] = {
         {"a circle on line may be automatic", "CIRCLE", true, 0, 2, "XY", true, 0, "AUTO"},
         {"offline the machine's plane is taken", "CIRCLE", false, 0, 3, "XY", false, 2, "YZ"},
         {"teaching needs a plane", "WIDTH", true, 1, 4, "AUTO", false, 3, "ZX"},
         {"a line has no automatic plane", "LINE", true, 0, 2, "AUTO", false, 1, "XY"},
     };
+    // clang-format on
     for (const Row& row : rows) {
         m_host->registers.onLine = row.onLine;
         m_host->registers.s1 = row.machinePlane;

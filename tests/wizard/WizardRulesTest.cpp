@@ -32,6 +32,7 @@ TEST_F(WizardRules, GraphicTypesOfFeatureWords) {
         const char* scanIncType;
         bool autoFeature;
     };
+    // clang-format off
     const Row rows[] = {
         {"", 0, "", false},           {"point", 0, "", false},         {"AXIAL_POINT", 0, "", false},
         {"AxialPoint", 0, "", false}, {"LINE", 1, "PS", false},        {"plane", 2, "PS", false},
@@ -42,6 +43,7 @@ TEST_F(WizardRules, GraphicTypesOfFeatureWords) {
         {"RADIALPOINT", 12, "", false}, {"RADIAL_POINT", 12, "", false}, {"POLARRADIUSPOINT", 12, "", false},
         {"AUTOFEATURE", 13, "", true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         const auto entry = rules::GraphicTypeOf(row.word);
         ASSERT_TRUE(entry) << row.word;
@@ -57,11 +59,13 @@ TEST_F(WizardRules, AxisAndPlaneIndices) {
         const char* text;
         int16_t axis;
     };
+    // clang-format off
     const Row axes[] = {
         {"+x", 0}, {"NPR,0,0", 0}, {"-X", 1}, {"pr,0,0", 1},  {"+Y", 2},  {"0,npr,0", 2}, {"-y", 3},
         {"0,PR,0", 3}, {"+Z", 4}, {"0,0,npr", 4}, {"-z", 5}, {"0,0,pr", 5}, {"ext", 1},  {"RNPR", 1},
         {"INT", 0},  {"rpr", 0},     {"off", 0},  {"", 0},        {"+w", 0},
     };
+    // clang-format on
     for (const Row& row : axes) EXPECT_EQ(rules::AxisIndex(row.text), row.axis) << row.text;
 
     const Row planes[] = {{"AUTO", 0}, {"auto", 0}, {"XY", 1}, {"YZ", 2}, {"zx", 3}, {"", 1}, {"XZ", 1}};
@@ -78,6 +82,7 @@ TEST_F(WizardRules, AxisSearchSkipsDisabledOptionsAndWraps) {
         std::array<bool, 6> enabled;
         int16_t expected;
     };
+    // clang-format off
     const Row rows[] = {
         {"a line in XY from +z passes +z and -z and wraps to +x", 4, {true, true, true, true, false, false}, 0},
         {"a line in YZ from +x goes on to +y", 0, {false, false, true, true, true, true}, 2},
@@ -87,6 +92,7 @@ TEST_F(WizardRules, AxisSearchSkipsDisabledOptionsAndWraps) {
         {"nothing enabled", 2, {false, false, false, false, false, false}, -1},
         {"a start outside the options counts from +x", 9, {false, true, true, true, true, true}, 1},
     };
+    // clang-format on
     for (const Row& row : rows) EXPECT_EQ(rules::FirstEnabledAxis(row.start, row.enabled), row.expected) << row.description;
 }
 
@@ -127,6 +133,7 @@ TEST_F(WizardRules, ScanValuesByGraphicType) {
         bool analog;
         bool valid;
     };
+    // clang-format off
     const Row rows[] = {
         {"circle with a touch distance", 3, 2, 0, 0, 0, false, true},
         {"circle without one", 3, 0, 5, 0, 0, false, false},
@@ -145,6 +152,7 @@ TEST_F(WizardRules, ScanValuesByGraphicType) {
         {"cone with slices and speeds", 7, 2, 3, 1, 1, true, true},
         {"point needs only the touch distance", 0, 1, 0, 0, 0, true, true},
     };
+    // clang-format on
     for (const Row& row : rows) {
         FeatureData data;
         data.distTouch = row.distTouch;
