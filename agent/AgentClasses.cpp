@@ -9,20 +9,25 @@
 namespace quillmet {
 
 const DispatchTable* Application::Table() const {
-    static const DispatchTable table(
-        "Application", "Quillmet.Application",
-        {
-            {"Initialize", MemberKind::Method, {}, DispatchType::Void,
-             [](Dispatchable& self, std::span<Variant>) {
-                 static_cast<Application&>(self).Initialize();
-                 return Variant();
-             }},
-            {"Terminate", MemberKind::Method, {}, DispatchType::Void,
-             [](Dispatchable& self, std::span<Variant>) {
-                 static_cast<Application&>(self).Terminate();
-                 return Variant();
-             }},
-        });
+    static const DispatchTable table("Application", "Quillmet.Application",
+                                     {
+                                         {"Initialize",
+                                          MemberKind::Method,
+                                          {},
+                                          DispatchType::Void,
+                                          [](Dispatchable& self, std::span<Variant>) {
+                                              static_cast<Application&>(self).Initialize();
+                                              return Variant();
+                                          }},
+                                         {"Terminate",
+                                          MemberKind::Method,
+                                          {},
+                                          DispatchType::Void,
+                                          [](Dispatchable& self, std::span<Variant>) {
+                                              static_cast<Application&>(self).Terminate();
+                                              return Variant();
+                                          }},
+                                     });
     return &table;
 }
 
@@ -30,24 +35,34 @@ const DispatchTable* Monitor::Table() const {
     static const DispatchTable table(
         "Monitor", "Quillmet.Monitor",
         {
-            {"Initialize", MemberKind::Method, {{"objCtx", DispatchType::Object}}, DispatchType::Void,
+            {"Initialize",
+             MemberKind::Method,
+             {{"objCtx", DispatchType::Object}},
+             DispatchType::Void,
              [](Dispatchable& self, std::span<Variant> args) {
                  static_cast<Monitor&>(self).Initialize(std::dynamic_pointer_cast<HostContext>(args[0].ToObject()));
                  return Variant();
              }},
-            {"ProcessEvent", MemberKind::Method,
-             {{"iEvent", DispatchType::Integer}, {"vData", DispatchType::Variant, false, true}}, DispatchType::Void,
+            {"ProcessEvent",
+             MemberKind::Method,
+             {{"iEvent", DispatchType::Integer}, {"vData", DispatchType::Variant, false, true}},
+             DispatchType::Void,
              [](Dispatchable& self, std::span<Variant> args) {
                  static_cast<Monitor&>(self).ProcessEvent(args[0].ToInteger(), args[1]);
                  return Variant();
              }},
-            {"ProcessMessage", MemberKind::Method,
-             {{"iEvent", DispatchType::Integer}, {"vData", DispatchType::Variant, false, true}}, DispatchType::Void,
+            {"ProcessMessage",
+             MemberKind::Method,
+             {{"iEvent", DispatchType::Integer}, {"vData", DispatchType::Variant, false, true}},
+             DispatchType::Void,
              [](Dispatchable& self, std::span<Variant> args) {
                  static_cast<Monitor&>(self).ProcessMessage(args[0].ToInteger(), args[1]);
                  return Variant();
              }},
-            {"Terminate", MemberKind::Method, {}, DispatchType::Void,
+            {"Terminate",
+             MemberKind::Method,
+             {},
+             DispatchType::Void,
              [](Dispatchable& self, std::span<Variant>) {
                  static_cast<Monitor&>(self).Terminate();
                  return Variant();

@@ -25,8 +25,8 @@ public:
 namespace reportAnswer {
 constexpr int16_t kOk = 1;
 constexpr int16_t kCancel = 2;
-constexpr int16_t kRepeat = 4;     // accept, then measure another feature
-constexpr int16_t kRemeasure = 5;  // measure this feature again
+constexpr int16_t kRepeat = 4;       // accept, then measure another feature
+constexpr int16_t kRemeasure = 5;    // measure this feature again
 constexpr int16_t kOtherType = 100;  // 100 + t: evaluate the taken points again as feature type t
 }  // namespace reportAnswer
 

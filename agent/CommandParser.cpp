@@ -21,8 +21,8 @@ bool CommandParser::AddParameter(const std::string& name, std::string value) {
 
 const std::string* CommandParser::Find(std::string_view name) const {
     std::string key = AsciiCase::Upper(name);
-    auto found = std::find_if(m_parameters.begin(), m_parameters.end(),
-                              [&](const auto& entry) { return entry.first == key; });
+    auto found =
+        std::find_if(m_parameters.begin(), m_parameters.end(), [&](const auto& entry) { return entry.first == key; });
     return found == m_parameters.end() ? nullptr : &found->second;
 }
 

@@ -33,7 +33,7 @@ struct FeatureData {
     std::string activePlane;
     bool fullArc = false;  // Offset2 is 0 or at least 180
     int32_t pointsNeeded = 0;
-    double altitude = 0;     // host units: divided by 25.4 from the object's millimetres in inch mode
+    double altitude = 0;  // host units: divided by 25.4 from the object's millimetres in inch mode
     double distTouch = 0;
     double distSlice = 0;
     double trackSpeed = 0;   // host units, as altitude
@@ -44,10 +44,10 @@ struct FeatureData {
 // The flags of a command record. A record is sent when kDeleted is clear and kExecutable or
 // kListed is set. The agent inserts recorded moves as type 11 and probing points as type 75.
 namespace recordFlag {
-constexpr int32_t kExecutable = 1;   // posted when the list runs
-constexpr int32_t kListed = 2;       // a motion line on the motion page, with a target position
+constexpr int32_t kExecutable = 1;  // posted when the list runs
+constexpr int32_t kListed = 2;      // a motion line on the motion page, with a target position
 constexpr int32_t kDeleted = 4;
-constexpr int32_t kInserted = 8;     // inserted by the operator
+constexpr int32_t kInserted = 8;  // inserted by the operator
 constexpr int32_t kTakesPoint = 64;
 constexpr int32_t kSolveMarker = 256;  // solving starts here; the insertion point for END
 constexpr int32_t kAll = kExecutable | kListed | kDeleted | kInserted | kTakesPoint | kSolveMarker;

@@ -45,7 +45,12 @@ struct FeatureTypeRow {
 const std::vector<FeatureTypeRow>& FeatureTypeTable() {
     static const std::vector<FeatureTypeRow> table{
         {{"POINT", "AXIALPOINT", "AXIAL_POINT"}, featureType::kPoint, "Point", 113002, 1, false},
-        {{"RADIALPOINT", "RADIAL_POINT", "POLARRADIUSPOINT"}, featureType::kRadialPoint, "RadialPoint", 113003, 1, false},
+        {{"RADIALPOINT", "RADIAL_POINT", "POLARRADIUSPOINT"},
+         featureType::kRadialPoint,
+         "RadialPoint",
+         113003,
+         1,
+         false},
         {{"LINE"}, featureType::kLine, "Line", 113004, 2, true},
         {{"CIRCLE"}, featureType::kCircle, "Circle", 113005, 3, true},
         {{"PLANE"}, featureType::kPlane, "Plane", 113006, 3, true},
@@ -146,14 +151,16 @@ std::shared_ptr<FeatureCalculation> Measure::FMC() {
 
 CoreData& Measure::Mlb() {
     auto mlb = MLB();
-    if (!mlb) throw AgentError(vbError::kObjectVariableNotSet, kAgentSource, "object variable not set: the core data object");
+    if (!mlb)
+        throw AgentError(vbError::kObjectVariableNotSet, kAgentSource, "object variable not set: the core data object");
     return *mlb;
 }
 
 FeatureCalculation& Measure::Fmc() {
     auto fmc = FMC();
     if (!fmc)
-        throw AgentError(vbError::kObjectVariableNotSet, kAgentSource, "object variable not set: the calculation object");
+        throw AgentError(vbError::kObjectVariableNotSet, kAgentSource,
+                         "object variable not set: the calculation object");
     return *fmc;
 }
 
@@ -172,8 +179,9 @@ bool Measure::SMP400Available() {
     ParsedNumber hostVersion = ParseInvariantNumber(versionText);
     if (hostVersion.Ok() && hostVersion.value != 0) return true;
     Variant machineVersion = m_context->MachineProperty("Version");
-    ParsedNumber number =
-        machineVersion.IsNull() || machineVersion.IsEmpty() ? ParsedNumber{} : ParseInvariantNumber(machineVersion.ToString());
+    ParsedNumber number = machineVersion.IsNull() || machineVersion.IsEmpty()
+                              ? ParsedNumber{}
+                              : ParseInvariantNumber(machineVersion.ToString());
     return number.Ok() && number.value >= 100;
 }
 
@@ -292,7 +300,8 @@ std::string Measure::AngularFormat() { return "0." + std::string(static_cast<siz
 
 int16_t Measure::LegalFeature(int16_t index) const {
     if (index < 0 || index > 9)
-        throw AgentError(vbError::kSubscriptOutOfRange, kAgentSource, "subscript out of range: LegalFeature " + std::to_string(index));
+        throw AgentError(vbError::kSubscriptOutOfRange, kAgentSource,
+                         "subscript out of range: LegalFeature " + std::to_string(index));
     return m_legalFeature[static_cast<size_t>(index)];
 }
 
@@ -301,14 +310,17 @@ Variant Measure::FormFitFeature() {
     return Variant();
 }
 
-void Measure::SetFormFitFeature(const Variant& value) { m_formFitLabel = value.IsNull() ? std::string() : value.ToString(); }
+void Measure::SetFormFitFeature(const Variant& value) {
+    m_formFitLabel = value.IsNull() ? std::string() : value.ToString();
+}
 
 // ---------------------------------------------------------------- engine members
 
 MeasureEngine& Measure::Engine() {
     if (!m_engine) {
         const auto& factory = GetMeasureEngineFactory();
-        if (!factory) throw AgentError(vbError::kObjectVariableNotSet, kAgentSource, "no measurement engine is installed");
+        if (!factory)
+            throw AgentError(vbError::kObjectVariableNotSet, kAgentSource, "no measurement engine is installed");
         m_engine = factory(*this);
     }
     return *m_engine;
@@ -333,8 +345,8 @@ void Measure::InternalSendCommand(const Variant& v, std::optional<bool> vError) 
     if (m_busy) {
         // An earlier command the operator walked away from is still outstanding: give the host
         // its time to finish it, then give up on the feature rather than post over it.
-        bool idle = loop.WaitUntil([this] { return !m_busy || m_terminated; },
-                                   MessageLoop::Milliseconds(kBusyTimeoutMs));
+        bool idle =
+            loop.WaitUntil([this] { return !m_busy || m_terminated; }, MessageLoop::Milliseconds(kBusyTimeoutMs));
         if (m_terminated) return;
         if (!idle) {
             auto window = Window();
@@ -489,7 +501,8 @@ void Measure::ApplyIniDefaults() {
     }
     std::string points = modUtilities::ReadIni(file, "MeasureWizard", m_featureName);
     ParsedNumber pointsValue = ParseInvariantNumber(points);
-    if (pointsValue.Ok() && pointsValue.value > 0 && pointsValue.value > m_pointsNeeded && pointsValue.value < 2147483647.0)
+    if (pointsValue.Ok() && pointsValue.value > 0 && pointsValue.value > m_pointsNeeded &&
+        pointsValue.value < 2147483647.0)
         m_pointsNeeded = static_cast<int32_t>(pointsValue.value);
 
     std::string mode = modUtilities::ReadIni(file, "MeasureWizard", "Mode");
@@ -591,7 +604,8 @@ bool Measure::Initialize(const ObjectRef& obj, const std::string& sCmd) {
             // window go: it stays alive until its Initialize has returned.
             if (const std::shared_ptr<WizardWindow> window = program.wizardWindow) {
                 bool large = m_large, touch = m_touch;
-                started = window->Initialize(*this, parser.Argument(1), m_context ? m_context->Language() : 0, large, touch);
+                started =
+                    window->Initialize(*this, parser.Argument(1), m_context ? m_context->Language() : 0, large, touch);
             }
             if (!started) {
                 ReportError(5000, kWindowSource, modStringRes::GetText(113020));

@@ -15,12 +15,16 @@ using Args = std::span<Variant>;
 Measure& Self(Dispatchable& object) { return static_cast<Measure&>(object); }
 
 MemberInfo Get(std::string name, T type, std::function<Variant(Measure&)> get) {
-    return {std::move(name), MemberKind::PropertyGet, {}, type,
-            [get = std::move(get)](Dispatchable& self, Args) { return get(Self(self)); }};
+    return {std::move(name), MemberKind::PropertyGet, {}, type, [get = std::move(get)](Dispatchable& self, Args) {
+                return get(Self(self));
+            }};
 }
 
 MemberInfo Let(std::string name, T type, std::function<void(Measure&, const Variant&)> let) {
-    return {std::move(name), MemberKind::PropertyLet, {{"vNewValue", type}}, T::Void,
+    return {std::move(name),
+            MemberKind::PropertyLet,
+            {{"vNewValue", type}},
+            T::Void,
             [let = std::move(let)](Dispatchable& self, Args args) {
                 let(Self(self), args[0]);
                 return Variant();
@@ -60,8 +64,9 @@ ui::TextBox& TextBoxArgument(const Variant& value) {
 std::vector<MemberInfo> Members() {
     std::vector<MemberInfo> m;
     m.push_back(Action("ShowSelf", [](Measure& a) { a.ShowSelf(); }));
-    m.push_back(Method("Initialize", {{"obj", T::Object}, {"sCmd", T::String}}, T::Boolean,
-                       [](Measure& a, Args args) { return Variant(a.Initialize(args[0].ToObject(), args[1].ToString())); }));
+    m.push_back(Method("Initialize", {{"obj", T::Object}, {"sCmd", T::String}}, T::Boolean, [](Measure& a, Args args) {
+        return Variant(a.Initialize(args[0].ToObject(), args[1].ToString()));
+    }));
     m.push_back(Action("Terminate", [](Measure& a) { a.Terminate(); }));
     m.push_back(Action("PostEnable", [](Measure& a) { a.PostEnable(); }));
     m.push_back(Action("PostDisable", [](Measure& a) { a.PostDisable(); }));
@@ -74,8 +79,8 @@ std::vector<MemberInfo> Members() {
         a.InternalPostPriority(args[0]);
         return Variant();
     }));
-    m.push_back(Method("InternalInsertCommand", {{"sKey", T::String}, {"sCmd", T::String}, {"iType", T::Integer}}, T::Void,
-                       [](Measure& a, Args args) {
+    m.push_back(Method("InternalInsertCommand", {{"sKey", T::String}, {"sCmd", T::String}, {"iType", T::Integer}},
+                       T::Void, [](Measure& a, Args args) {
                            a.InternalInsertCommand(args[0].ToString(), args[1].ToString(), args[2].ToInteger());
                            return Variant();
                        }));
@@ -132,7 +137,8 @@ std::vector<MemberInfo> Members() {
     m.push_back(Let("Process", T::Integer, [](Measure& a, const Variant& v) { a.SetProcess(v.ToInteger()); }));
     m.push_back(Get("ClearDirection", T::String, [](Measure& a) { return Variant(a.ClearDirection()); }));
     m.push_back(Get("ActivePlane", T::String, [](Measure& a) { return Variant(a.ActivePlane()); }));
-    m.push_back(Let("ActivePlane", T::String, [](Measure& a, const Variant& v) { a.SetActivePlaneText(v.ToString()); }));
+    m.push_back(
+        Let("ActivePlane", T::String, [](Measure& a, const Variant& v) { a.SetActivePlaneText(v.ToString()); }));
     m.push_back(Method("SetActivePlane", {{"iValue", T::Integer}}, T::Void, [](Measure& a, Args args) {
         a.SetActivePlane(args[0].ToInteger());
         return Variant();
@@ -179,7 +185,10 @@ std::vector<MemberInfo> Members() {
     }));
     m.push_back(Get("CADPathCommandFile", T::String, [](Measure& a) { return Variant(a.CADPathCommandFile()); }));
     BooleanReadOnly(m, "AutoFeatureMode", [](Measure& a) { return a.AutoFeatureMode(); });
-    m.push_back({"LegalFeature", MemberKind::PropertyGet, {{"Index", T::Integer}}, T::Integer,
+    m.push_back({"LegalFeature",
+                 MemberKind::PropertyGet,
+                 {{"Index", T::Integer}},
+                 T::Integer,
                  [](Dispatchable& self, Args args) { return Variant(Self(self).LegalFeature(args[0].ToInteger())); }});
     m.push_back(Get("ChosenFeatureType", T::Integer, [](Measure& a) { return Variant(a.ChosenFeatureType()); }));
     BooleanProperty(m, "FormFitAlignment", &Measure::FormFitAlignment, &Measure::SetFormFitAlignment);

@@ -8,8 +8,7 @@ namespace quillmet {
 void Monitor::Initialize(std::shared_ptr<HostContext> objCtx) {
     m_context = std::move(objCtx);
     try {
-        if (m_context)
-            m_context->MonitorAttach(std::static_pointer_cast<Monitor>(shared_from_this()), {kCancelEvent});
+        if (m_context) m_context->MonitorAttach(std::static_pointer_cast<Monitor>(shared_from_this()), {kCancelEvent});
     } catch (const std::exception&) {
     }
 }

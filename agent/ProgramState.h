@@ -14,7 +14,7 @@ namespace quillmet {
 struct ProgramState {
     std::shared_ptr<WizardWindow> wizardWindow;
     std::shared_ptr<FeatureCalculation> fmc;
-    ObjectRef fmcObject;  // the created object behind fmc, kept for calls by name
+    ObjectRef fmcObject;   // the created object behind fmc, kept for calls by name
     int16_t scanMode = 0;  // 0 none, 1 touch scan, 2 analog scan
     ObjectRef scanPlot;    // "Grivane.Plot…", created for the feature's kind
     double plotMagnification = 0;

@@ -76,11 +76,11 @@ public:
     virtual std::string Caption() const = 0;
     virtual void SetMousePointer(int16_t pointer) = 0;  // 11 hourglass, 0 default
     virtual void SetFocus() = 0;
-    virtual void SetPointTouchModeVisible(bool visible) = 0;            // lblPointTouchMode.Visible
-    virtual void SetQualifyOption(int16_t index, bool value) = 0;       // optQualify(index).Value
+    virtual void SetPointTouchModeVisible(bool visible) = 0;                // lblPointTouchMode.Visible
+    virtual void SetQualifyOption(int16_t index, bool value) = 0;           // optQualify(index).Value
     virtual void SetQualifyOptionVisible(int16_t index, bool visible) = 0;  // optQualify(index).Visible
-    virtual void SetScanOptValue(int16_t value) = 0;                    // chkScanOpt.Value
-    virtual int16_t ScanOptListIndex() const = 0;                       // cboScanOpt.ListIndex
+    virtual void SetScanOptValue(int16_t value) = 0;                        // chkScanOpt.Value
+    virtual int16_t ScanOptListIndex() const = 0;                           // cboScanOpt.ListIndex
 };
 
 // Creates the agent's window: the auto-feature window when autoFeature is set, else the wizard.

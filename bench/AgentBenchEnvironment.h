@@ -18,7 +18,8 @@ namespace quillmet::bench {
 class AgentBenchEnvironment {
 public:
     explicit AgentBenchEnvironment(const std::string& name)
-        : m_folder(std::filesystem::temp_directory_path() / ("quillmet-" + name + "-bench-" + std::to_string(::getpid()))),
+        : m_folder(std::filesystem::temp_directory_path() /
+                   ("quillmet-" + name + "-bench-" + std::to_string(::getpid()))),
           m_hive((std::filesystem::create_directories(m_folder), Hive::Open(m_folder / "hive.db"))),
           m_scoped(m_hive) {
         modStringRes::InitTexts();

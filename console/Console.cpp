@@ -46,7 +46,8 @@ Variant ArgumentOf(const nlohmann::json& message) {
 
 std::string Text(const nlohmann::json& message, const char* key) {
     const auto found = message.find(key);
-    if (found == message.end() || !found->is_string()) throw std::invalid_argument(std::string("the message has no text '") + key + "'");
+    if (found == message.end() || !found->is_string())
+        throw std::invalid_argument(std::string("the message has no text '") + key + "'");
     return found->get<std::string>();
 }
 
@@ -90,8 +91,9 @@ Console::Console(MessageLoop& loop, std::shared_ptr<sim::SimHost> host, ConsoleO
         nlohmann::json hello{{"t", "hello"},
                              {"touch", m_options.touch},
                              {"twipsPerPixel", ui::Screen::TwipsPerPixelX()},
-                             {"screen", {ui::Screen::Width() / static_cast<float>(ui::Screen::TwipsPerPixelX()),
-                                         ui::Screen::Height() / static_cast<float>(ui::Screen::TwipsPerPixelY())}},
+                             {"screen",
+                              {ui::Screen::Width() / static_cast<float>(ui::Screen::TwipsPerPixelX()),
+                               ui::Screen::Height() / static_cast<float>(ui::Screen::TwipsPerPixelY())}},
                              {"colors", FormMirror::SystemColors()},
                              {"ui", m_mirror.Full()},
                              {"host", m_panels.Full()},
@@ -111,7 +113,8 @@ Console::Console(MessageLoop& loop, std::shared_ptr<sim::SimHost> host, ConsoleO
     });
     HelpViewer::SetCurrent(std::make_shared<ConsoleHelpViewer>(*this));
     // The page draws text in the font the agent measured it with.
-    for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"})
+    for (const char* font :
+         {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"})
         m_server.Files().Add(std::string("fonts/") + font, std::filesystem::path(kFontFolder) / font);
 }
 
@@ -159,9 +162,12 @@ void Console::ShowHelp(const std::string& file, int32_t topic) {
     std::error_code error;
     // Only the page asked for and the style sheets beside it become reachable.
     m_server.Files().Add("help/" + name, path);
-    for (std::filesystem::directory_iterator it(path.parent_path(), error), end; !error && it != end; it.increment(error))
-        if (it->path().extension() == ".css") m_server.Files().Add("help/" + it->path().filename().string(), it->path());
-    m_server.Broadcast(nlohmann::json{{"t", "help"}, {"url", "help/" + name + "#" + std::to_string(topic)}, {"topic", topic}}.dump());
+    for (std::filesystem::directory_iterator it(path.parent_path(), error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().extension() == ".css")
+            m_server.Files().Add("help/" + it->path().filename().string(), it->path());
+    m_server.Broadcast(
+        nlohmann::json{{"t", "help"}, {"url", "help/" + name + "#" + std::to_string(topic)}, {"topic", topic}}.dump());
 }
 
 void Console::Handle(ConsoleClient&, const std::string& text) {
@@ -214,7 +220,8 @@ void Console::Perform(const nlohmann::json& message) {
         return m_driver.Perform(action, path, ArgumentOf(message));
     }
     if (kind == "machine") {
-        if (message.contains("switch")) return m_panels.SetSwitch(Text(message, "switch"), message.value("value", false));
+        if (message.contains("switch"))
+            return m_panels.SetSwitch(Text(message, "switch"), message.value("value", false));
         return m_panels.Operate(Text(message, "action"));
     }
     if (kind == "host") {

@@ -172,7 +172,8 @@ private:
         auto shared = m_shared.lock();
         if (!shared) return Close();
         const auto path = shared->PathAfterToken(request.target());
-        if (!path) return Respond(request, http::status::forbidden, "forbidden: the console's address carries a token\n");
+        if (!path)
+            return Respond(request, http::status::forbidden, "forbidden: the console's address carries a token\n");
         if (*path == "ws" && websocket::is_upgrade(request)) {
             if (!shared->AllowedOrigin(request[http::field::origin]))
                 return Respond(request, http::status::forbidden, "forbidden: the page's origin is not this console\n");
@@ -203,8 +204,9 @@ private:
         response.set(http::field::cache_control, "no-store");
         response.set("X-Content-Type-Options", "nosniff");
         response.set("Referrer-Policy", "no-referrer");
-        response.set("Content-Security-Policy",
-                     "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; frame-ancestors 'self'");
+        response.set(
+            "Content-Security-Policy",
+            "default-src 'self'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; frame-ancestors 'self'");
     }
 
     void Respond(const http::request<http::string_body>& request, http::status status, std::string text) {
@@ -219,11 +221,12 @@ private:
     template <typename Response>
     void Send(std::shared_ptr<Response> response) {
         auto serializer = std::make_shared<http::response_serializer<typename Response::body_type>>(*response);
-        http::async_write(m_stream, *serializer, [self = shared_from_this(), response, serializer](beast::error_code error, size_t bytes) {
-            if (auto shared = self->m_shared.lock()) shared->httpBytes += bytes;
-            if (error || !response->keep_alive()) return self->Close();
-            self->Read();
-        });
+        http::async_write(m_stream, *serializer,
+                          [self = shared_from_this(), response, serializer](beast::error_code error, size_t bytes) {
+                              if (auto shared = self->m_shared.lock()) shared->httpBytes += bytes;
+                              if (error || !response->keep_alive()) return self->Close();
+                              self->Read();
+                          });
     }
 
     void Close() {
@@ -239,7 +242,6 @@ private:
 
 }  // namespace
 
-
 ConsoleServer::ConsoleServer(MessageLoop& loop, ConsoleServerOptions options)
     : m_shared(std::make_shared<Shared>(loop, std::move(options))) {
     Shared& s = *m_shared;
@@ -253,8 +255,8 @@ ConsoleServer::ConsoleServer(MessageLoop& loop, ConsoleServerOptions options)
     if (!error) s.acceptor.bind(endpoint, error);
     if (!error) s.acceptor.listen(asio::socket_base::max_listen_connections, error);
     if (error)
-        throw std::runtime_error("console: cannot listen on " + s.options.address + ":" + std::to_string(s.options.port) +
-                                 ": " + error.message());
+        throw std::runtime_error("console: cannot listen on " + s.options.address + ":" +
+                                 std::to_string(s.options.port) + ": " + error.message());
     // Each accepted connection starts a session and the next accept.
     struct Acceptor {
         std::weak_ptr<Shared> weak;

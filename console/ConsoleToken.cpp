@@ -20,8 +20,7 @@ std::string NewToken() {
 bool TokenMatches(std::string_view given, std::string_view token) {
     if (given.size() != token.size() || token.empty()) return false;
     unsigned char difference = 0;
-    for (size_t i = 0; i < token.size(); ++i)
-        difference |= static_cast<unsigned char>(given[i] ^ token[i]);
+    for (size_t i = 0; i < token.size(); ++i) difference |= static_cast<unsigned char>(given[i] ^ token[i]);
     return difference == 0;
 }
 

@@ -188,7 +188,8 @@ void FormMirror::Visit(const ui::Control& control, const TreeKey& key, bool deep
     if (state.focused != old.focused) update["focused"] = state.focused;
     if (!(state.drawing == old.drawing)) DrawingChange(old.drawing, state.drawing, update);
     if (update.size() > 1) turn.updates.emplace_back(key, std::move(update));
-    if (control.IsContainer()) CompareChildren(control, key, old.children, state.children, deep || enabledChanged, turn);
+    if (control.IsContainer())
+        CompareChildren(control, key, old.children, state.children, deep || enabledChanged, turn);
     old = std::move(state);
 }
 
@@ -221,7 +222,8 @@ void FormMirror::CompareChildren(const ui::Control& control, const TreeKey& key,
             turn.removed.push_back(childKey.substr(0, childKey.rfind(':')));
     // Controls came or went here: the page puts the container's controls in this order, keeping
     // the ones it has and dropping those not named.
-    if (regroup) turn.regrouped.emplace_back(key, nlohmann::json{{"path", control.Path()}, {"children", std::move(order)}});
+    if (regroup)
+        turn.regrouped.emplace_back(key, nlohmann::json{{"path", control.Path()}, {"children", std::move(order)}});
 }
 
 void FormMirror::Regroup(const ui::Control& container, const TreeKey& key, Turn& turn) {
@@ -265,7 +267,8 @@ std::map<const ui::Control*, uint8_t> FormMirror::Suspects(const std::vector<std
         if (had.get() != focus)
             for (const ui::Control* control : {static_cast<const ui::Control*>(had.get()), focus})
                 if (control && WindowOf(*control) == window && inPlace(*control, *window)) looks[control] |= kCompare;
-        if (m_nodes.at(window->Path()).properties["layout"]["modal"] != window->ShownModally()) looks[window] |= kCompare;
+        if (m_nodes.at(window->Path()).properties["layout"]["modal"] != window->ShownModally())
+            looks[window] |= kCompare;
     }
     for (const ui::Form* window : regrouped) {
         looks[window] |= kChildren;
@@ -298,8 +301,12 @@ nlohmann::json FormMirror::Full() {
     m_dirty.clear();
     // Against an empty picture every window is new and goes whole.
     nlohmann::json changes = Changes();
-    return {{"forms", changes.value("replace", nlohmann::json::array())}, {"order", m_order}, {"active", m_active},
-            {"modal", m_modal}, {"pointer", m_pointer}, {"beeps", m_beeps}};
+    return {{"forms", changes.value("replace", nlohmann::json::array())},
+            {"order", m_order},
+            {"active", m_active},
+            {"modal", m_modal},
+            {"pointer", m_pointer},
+            {"beeps", m_beeps}};
 }
 
 nlohmann::json FormMirror::Changes() {
@@ -354,7 +361,8 @@ nlohmann::json FormMirror::Changes() {
         changes["regroup"] = std::move(regrouped);
     }
     if (!turn.updates.empty()) {
-        std::sort(turn.updates.begin(), turn.updates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(turn.updates.begin(), turn.updates.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         nlohmann::json updates = nlohmann::json::array();
         for (auto& [key, update] : turn.updates) updates.push_back(std::move(update));
         changes["update"] = std::move(updates);

@@ -89,8 +89,8 @@ private:
     void Forget(const std::string& path, const Turn& turn);
     void ForgetWindow(const std::string& path);
 
-    std::map<std::string, NodeState> m_nodes;  // by path
-    std::vector<std::string> m_order;          // loaded windows back to front
+    std::map<std::string, NodeState> m_nodes;                     // by path
+    std::vector<std::string> m_order;                             // loaded windows back to front
     std::map<std::string, std::weak_ptr<ui::Control>> m_focused;  // by window: the control that held the focus
     std::string m_active;
     std::vector<std::string> m_modal;

@@ -76,8 +76,12 @@ nlohmann::json HostPanels::Results() const {
     for (const sim::FeatureResult& feature : sim::FeatureResults(m_host->State())) {
         nlohmann::json rows = nlohmann::json::array();
         for (const sim::ResultRow& row : feature.rows)
-            rows.push_back(nlohmann::json::array({row.label, row.actual, row.nominal, row.deviation, row.outOfTolerance}));
-        results.push_back({{"name", feature.name}, {"kind", feature.kind}, {"reported", feature.reported}, {"rows", std::move(rows)}});
+            rows.push_back(
+                nlohmann::json::array({row.label, row.actual, row.nominal, row.deviation, row.outOfTolerance}));
+        results.push_back({{"name", feature.name},
+                           {"kind", feature.kind},
+                           {"reported", feature.reported},
+                           {"rows", std::move(rows)}});
     }
     return results;
 }
@@ -91,17 +95,19 @@ nlohmann::json HostPanels::Full() {
     const sim::PartModel& part = m_host->State().part;
     nlohmann::json features = nlohmann::json::array();
     for (const auto& feature : part.Features())
-        features.push_back({{"name", feature->Name()}, {"kind", feature->Kind()}, {"internal", feature->Internal()},
+        features.push_back({{"name", feature->Name()},
+                            {"kind", feature->Kind()},
+                            {"internal", feature->Internal()},
                             {"d", feature->Description()}});
     nlohmann::json trace = nlohmann::json::array();
     for (const sim::TraceEntry& entry : m_host->Trace()) trace.push_back(TraceJson(entry));
     m_traceSent = m_host->Trace().size();
     m_completions = m_host->AgentCompletions().size();
     m_events = m_host->MonitorEvents().size();
-    return {{"machine", m_machine},       {"part", {{"name", part.Name()}, {"features", std::move(features)}}},
-            {"points", m_points},         {"trace", std::move(trace)},
-            {"program", m_program},       {"completions", m_host->AgentCompletions()},
-            {"events", Events()},         {"results", m_results}};
+    return {{"machine", m_machine}, {"part", {{"name", part.Name()}, {"features", std::move(features)}}},
+            {"points", m_points},   {"trace", std::move(trace)},
+            {"program", m_program}, {"completions", m_host->AgentCompletions()},
+            {"events", Events()},   {"results", m_results}};
 }
 
 nlohmann::json HostPanels::Events() const {
@@ -160,10 +166,14 @@ void HostPanels::Operate(const std::string& action) { m_host->Operate(sim::Parse
 
 void HostPanels::SetSwitch(const std::string& name, bool value) {
     sim::MachineSettings& settings = m_host->State().settings;
-    if (name == "onLine") settings.onLine = value;
-    else if (name == "dcc") settings.dcc = value;
-    else if (name == "inches") settings.inches = value;
-    else throw std::invalid_argument("the machine has no switch named '" + name + "'");
+    if (name == "onLine")
+        settings.onLine = value;
+    else if (name == "dcc")
+        settings.dcc = value;
+    else if (name == "inches")
+        settings.inches = value;
+    else
+        throw std::invalid_argument("the machine has no switch named '" + name + "'");
 }
 
 }  // namespace quillmet::console

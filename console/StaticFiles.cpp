@@ -35,7 +35,9 @@ StaticFiles::StaticFiles(std::filesystem::path root) {
     if (error) m_root.clear();
 }
 
-void StaticFiles::Add(std::string requestPath, std::filesystem::path file) { m_fixed[std::move(requestPath)] = std::move(file); }
+void StaticFiles::Add(std::string requestPath, std::filesystem::path file) {
+    m_fixed[std::move(requestPath)] = std::move(file);
+}
 
 std::optional<std::filesystem::path> StaticFiles::Resolve(std::string_view requestPath) const {
     if (requestPath.empty()) requestPath = "index.html";

@@ -10,7 +10,8 @@
 namespace quillmet {
 
 const std::array<const char*, dccTracking::kCount>& dccTracking::Commands() {
-    static const std::array<const char*, kCount> commands{"AK +X", "AK -X", "AK +Y", "AK -Y", "AK +Z", "AK -Z", "", "AD", "AD 0"};
+    static const std::array<const char*, kCount> commands{"AK +X", "AK -X", "AK +Y", "AK -Y", "AK +Z",
+                                                          "AK -Z", "",      "AD",    "AD 0"};
     return commands;
 }
 
@@ -107,7 +108,8 @@ std::string Build(const DccEntry& entry, const std::string& linearFormat) {
         case dccType::kDriveWithTouch:
             if (!VectorTouch(entry)) return DropLast("SU INTERNAL," + AxisItems(entry, dccAxis::kZ, linearFormat));
             line = "VT ";
-            for (int a = dccAxis::kX; a <= dccAxis::kZ; ++a) line += Number(entry.axes[static_cast<size_t>(a)], linearFormat) + ",";
+            for (int a = dccAxis::kX; a <= dccAxis::kZ; ++a)
+                line += Number(entry.axes[static_cast<size_t>(a)], linearFormat) + ",";
             for (const std::string& component : entry.ijk) line += Number(component, kVectorFormat) + ",";
             return line + (entry.probeComp ? "CV" : "NV");
         case dccType::kDrive:
@@ -116,7 +118,8 @@ std::string Build(const DccEntry& entry, const std::string& linearFormat) {
             return DropLast("AG Mirevan.ScanSegment " + Number(entry.scanIncrement, linearFormat) + "," +
                             (entry.waitMove ? "WM " : "AM ") + AxisItems(entry, dccAxis::kZ, linearFormat));
         case dccType::kTracking:
-            if (entry.tracking != dccTracking::kOther) return dccTracking::Commands()[static_cast<size_t>(entry.tracking)];
+            if (entry.tracking != dccTracking::kOther)
+                return dccTracking::Commands()[static_cast<size_t>(entry.tracking)];
             line = "AK ";
             for (const std::string& component : entry.components) line += Number(component, kVectorFormat) + ",";
             return DropLast(line);

@@ -41,11 +41,11 @@ constexpr int kW = 3;
 
 struct DccEntry {
     int16_t type = dccType::kNone;
-    bool probeComp = false;                 // the feature has a probe compensation form
-    std::array<std::string, 4> axes;        // X, Y, Z, W as typed
-    std::array<bool, 4> incremental{};      // the Incremental boxes of X, Y, Z, W
-    std::array<std::string, 3> ijk;         // the approach vector as typed
-    bool waitMove = false;                  // Wait Move enabled and ticked
+    bool probeComp = false;             // the feature has a probe compensation form
+    std::array<std::string, 4> axes;    // X, Y, Z, W as typed
+    std::array<bool, 4> incremental{};  // the Incremental boxes of X, Y, Z, W
+    std::array<std::string, 3> ijk;     // the approach vector as typed
+    bool waitMove = false;              // Wait Move enabled and ticked
     std::string scanIncrement;
     int16_t tracking = dccTracking::kNone;
     std::array<std::string, 3> components;  // the tracking vector of Other

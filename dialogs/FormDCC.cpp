@@ -167,14 +167,16 @@ void FormDCC::BuildLayout() {
     optTracking(7).SetCaption("[Disable (Backoff Surface)]");
     optTracking(8).Move(150, 1830, kDefinitionWidth - 300, 285);
     optTracking(8).SetCaption("[Disable (Remain on Surface)]");
-    for (int16_t i = 0; i < dccTracking::kCount; ++i) optTracking(i).SetTag(dccTracking::Commands()[static_cast<size_t>(i)]);
+    for (int16_t i = 0; i < dccTracking::kCount; ++i)
+        optTracking(i).SetTag(dccTracking::Commands()[static_cast<size_t>(i)]);
 
     lblMsg.Move(kGap, kPageHeight / 2 - 600, kPageWidth - 2 * kGap, 1200);
     lblMsg.SetAlignment(2);
     lblMsg.SetWordWrap(true);
 
     const float top = kPageHeight + kGap;
-    for (ui::CommandButton* button : {&cmdSelectTip, &cmdInsert, &cmdClose, &cmdCancel, &cmdHelp}) button->Move(0, top, 1215, 375);
+    for (ui::CommandButton* button : {&cmdSelectTip, &cmdInsert, &cmdClose, &cmdCancel, &cmdHelp})
+        button->Move(0, top, 1215, 375);
     cmdSelectTip.SetCaption("[Select Tip...]");
     cmdInsert.SetCaption("[Insert]");
     cmdClose.SetCaption("[Close]");
@@ -187,7 +189,8 @@ void FormDCC::BuildLayout() {
 
     // Until a type is chosen nothing of the definition applies.
     for (ui::TextBox* box : {&txtScanIncrement, &txtW, &txtI, &txtJ, &txtK}) modUtilities::EnableControl(box, false);
-    for (ui::Label* label : {&lblScanIncrement, &lblAxis(3), &lblAxis(4), &lblAxis(5), &lblAxis(6)}) label->SetEnabled(false);
+    for (ui::Label* label : {&lblScanIncrement, &lblAxis(3), &lblAxis(4), &lblAxis(5), &lblAxis(6)})
+        label->SetEnabled(false);
     chkWaitMove.SetEnabled(false);
     chkIncrW.SetEnabled(false);
     for (int16_t i = 0; i < 3; ++i) {
@@ -326,7 +329,8 @@ void FormDCC::ConnectNumberBox(ui::TextBox& box, const char* format, bool negati
     box.LostFocus.Connect([this, &box, format] {
         modUtilities::SelectText(box, false);
         const ParsedNumber parsed = ParseNumber(box.Text());
-        if (!box.Text().empty() && parsed.Ok()) box.SetText(FormatNumber(parsed.value, format ? format : m_linearFormat.c_str()));
+        if (!box.Text().empty() && parsed.Ok())
+            box.SetText(FormatNumber(parsed.value, format ? format : m_linearFormat.c_str()));
     });
     box.KeyPress.Connect([&box, negative](int16_t& key) { modUtilities::NumericKeyFilter(key, box, negative, true); });
     box.MouseDown.Connect([this, &box, &label](int16_t, int16_t, float, float) { TouchKeyPad(label.Caption(), box); });
@@ -397,13 +401,20 @@ void FormDCC::TypeChosen(int16_t type) {
         } else {
             // The approach axis of a fixed compensation form, out of the material.
             const std::string& f = m_probeComp;
-            if (f == "NPR,0,0") SetVector(1, 0, 0);
-            else if (f == "PR,0,0") SetVector(-1, 0, 0);
-            else if (f == "0,NPR,0") SetVector(0, 1, 0);
-            else if (f == "0,PR,0") SetVector(0, -1, 0);
-            else if (f == "0,0,NPR") SetVector(0, 0, 1);
-            else if (f == "0,0,PR") SetVector(0, 0, -1);
-            else SetVector(0, 0, 0);
+            if (f == "NPR,0,0")
+                SetVector(1, 0, 0);
+            else if (f == "PR,0,0")
+                SetVector(-1, 0, 0);
+            else if (f == "0,NPR,0")
+                SetVector(0, 1, 0);
+            else if (f == "0,PR,0")
+                SetVector(0, -1, 0);
+            else if (f == "0,0,NPR")
+                SetVector(0, 0, 1);
+            else if (f == "0,0,PR")
+                SetVector(0, 0, -1);
+            else
+                SetVector(0, 0, 0);
         }
     }
     UpdateInsertButton();
@@ -424,7 +435,8 @@ void FormDCC::TrackingChosen(int16_t choice) {
 void FormDCC::WaitMoveClicked() {
     if (chkWaitMove.Value() != 0 || ValueOf(txtW) <= 0) return;
     // A rotary move needs Wait Move: the operator chooses between the two.
-    const int16_t answer = modMessageBox::ShowMessage(modStringRes::GetText(kClearW), msgbox::kYesNo | msgbox::kQuestion, Caption());
+    const int16_t answer =
+        modMessageBox::ShowMessage(modStringRes::GetText(kClearW), msgbox::kYesNo | msgbox::kQuestion, Caption());
     if (answer == msgbox::kYes)
         txtW.SetText("");
     else
@@ -437,9 +449,12 @@ void FormDCC::UpdateIJK() {
     if (m_probeComp == "RPR")
         for (double& c : v) c = -c;
     const std::string& plane = m_agent->ActivePlane();
-    if (plane == "XY") v[2] = 0;
-    else if (plane == "YZ") v[0] = 0;
-    else if (plane == "ZX") v[1] = 0;
+    if (plane == "XY")
+        v[2] = 0;
+    else if (plane == "YZ")
+        v[0] = 0;
+    else if (plane == "ZX")
+        v[1] = 0;
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (length != 0)
         for (double& c : v) c /= length;

@@ -94,7 +94,8 @@ void FormSelectTip::BuildLayout() {
     for (int16_t i = 0; i < 3; ++i) optPlane(i).Move(120 + 1200 * i, 240, 1100, 270);
 
     const float buttonsTop = fraWorkingPlane.Top();
-    for (ui::CommandButton* button : {&cmdCalibrate, &cmdOk, &cmdCancel, &cmdHelp}) button->Move(0, buttonsTop, 1215, 375);
+    for (ui::CommandButton* button : {&cmdCalibrate, &cmdOk, &cmdCancel, &cmdHelp})
+        button->Move(0, buttonsTop, 1215, 375);
     cmdOk.SetDefault(true);
     cmdCancel.SetCancel(true);
 }
@@ -173,14 +174,17 @@ void FormSelectTip::Accept() {
 // ---------------------------------------------------------------- the dialog
 
 // The touch flag finds no use: the move boxes, the dialog's only number entries, stay disabled.
-bool FormSelectTip::MeasureSelectTip(const std::shared_ptr<HostContext>& context, std::string& command, bool, bool large) {
+bool FormSelectTip::MeasureSelectTip(const std::shared_ptr<HostContext>& context, std::string& command, bool,
+                                     bool large) {
     auto keep = SharedSelf();
     m_large = large;
     m_context = context;
     m_accepted = m_cancelled = false;
-    if (!m_context) throw AgentError(vbError::kObjectVariableNotSet, "FormSelectTip.MeasureSelectTip", "no host context");
+    if (!m_context)
+        throw AgentError(vbError::kObjectVariableNotSet, "FormSelectTip.MeasureSelectTip", "no host context");
     Load();
-    for (ui::Control* control : {static_cast<ui::Control*>(&cmdCalibrate), static_cast<ui::Control*>(&fraWorkingPlane)}) {
+    for (ui::Control* control :
+         {static_cast<ui::Control*>(&cmdCalibrate), static_cast<ui::Control*>(&fraWorkingPlane)}) {
         control->SetVisible(false);
         control->SetEnabled(false);
     }
@@ -211,7 +215,8 @@ bool FormSelectTip::MeasureSelectTip(const std::shared_ptr<HostContext>& context
 bool FormSelectTip::FillList() {
     const Variant property = m_context->MachineProperty("PROBESKEY");
     const std::string probesKey = property.IsNull() || property.IsEmpty() ? std::string() : property.ToString();
-    m_probeSetName = probesKey.substr(probesKey.find_last_of('\\') == std::string::npos ? 0 : probesKey.find_last_of('\\') + 1);
+    m_probeSetName =
+        probesKey.substr(probesKey.find_last_of('\\') == std::string::npos ? 0 : probesKey.find_last_of('\\') + 1);
     {
         RegEntry machine;
         const std::string machineKey = m_context->MachineKey();

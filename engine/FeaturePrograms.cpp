@@ -242,8 +242,7 @@ bool FeaturePrograms::Point(bool radial) {
                 if (m_core.Stopped()) return Build::kLeft;
                 const std::string answer = m_core.Mlb().S0D();
                 // An answer naming a side is no compensation direction for a radial point.
-                if (radial && !answer.empty() && AsciiCase::Upper(answer.front()) == 'S')
-                    m_core.Mlb().SetS0D("off");
+                if (radial && !answer.empty() && AsciiCase::Upper(answer.front()) == 'S') m_core.Mlb().SetS0D("off");
                 return Build::kBuilt;
             },
         .compensation = {.compensated =

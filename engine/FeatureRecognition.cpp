@@ -57,8 +57,8 @@ void FeatureRecognition::RecogniseFeature() {
         double x = 0, y = 0, z = 0;
         if (!fmc.GetPoint(p, x, y, z)) continue;
         const auto& vector = agent.PointVectors().at(static_cast<size_t>(p - 1));
-        m_core.SendUnit({"BM INTERNAL," + Number(x) + "," + Number(y) + "," + Number(z) + "," + Number(vector[0]) + "," +
-                         Number(vector[1]) + "," + Number(vector[2])});
+        m_core.SendUnit({"BM INTERNAL," + Number(x) + "," + Number(y) + "," + Number(z) + "," + Number(vector[0]) +
+                         "," + Number(vector[1]) + "," + Number(vector[2])});
         if (Left()) return;
     }
     ListLegalFeatures(points);

@@ -42,7 +42,7 @@ public:
 
     // The fits of points touched round a bore or a boss, in the working plane.
     struct RoundFits {
-        std::optional<double> circleForm;  // empty when the circle did not fit
+        std::optional<double> circleForm;   // empty when the circle did not fit
         std::optional<double> ellipseForm;  // empty when the ellipse did not fit (or was not tried)
         double axisDifference = 0;          // the ellipse's diameters, major less minor
     };

@@ -187,8 +187,8 @@ MotionListEditor::RunResult MotionListEditor::RunRecord(const CommandRecord& rec
     Measure& agent = m_core.Agent();
     if (Upper(record.text).find("SCAN.SCAN") != std::string::npos) agent.SetScanCommandRun(true);
     // A move is complete only when the machine stands; a touch ends standing.
-    const RunResult result = Has(record, kTakesPoint) ? PostUnit({record.text}, false)
-                                                      : PostUnit({record.text, "WM XI0"}, false);
+    const RunResult result =
+        Has(record, kTakesPoint) ? PostUnit({record.text}, false) : PostUnit({record.text, "WM XI0"}, false);
     if (result == RunResult::kInterrupted) {
         // The point of a stopped touch was never counted by the machine.
         if (LivePoint(record) && Has(record, kListed)) LowerPointsTaken();
@@ -405,7 +405,8 @@ void MotionListEditor::Record() {
     const std::string insertKey = selected == kEnd ? window->MESolveKey() : selected;
     const std::vector<std::string> prompt = m_list.TeachPrompt(MotionList::kRecordingText);
     const int16_t type = agent.ChosenFeatureType();
-    const bool compensatedPoint = (type == featureType::kPoint || type == featureType::kRadialPoint) && agent.ProbeComp();
+    const bool compensatedPoint =
+        (type == featureType::kPoint || type == featureType::kRadialPoint) && agent.ProbeComp();
     while (!agent.Cancel() && !agent.Terminated() && agent.PendingEdit() != editCode::kStop) {
         if (prompt.size() == 1)
             m_core.Send(prompt.front(), false);

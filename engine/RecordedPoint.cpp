@@ -32,9 +32,12 @@ std::string PointVector(const std::string& probeCompType) {
 
 std::string RadialVector(double x, double y, double z, const std::string& plane, const std::string& probeCompType) {
     const std::string name = AsciiCase::Upper(plane);
-    if (name == "XY") z = 0;
-    else if (name == "YZ") x = 0;
-    else if (name == "ZX") y = 0;
+    if (name == "XY")
+        z = 0;
+    else if (name == "YZ")
+        x = 0;
+    else if (name == "ZX")
+        y = 0;
     const double length = std::sqrt(x * x + y * y + z * z);
     if (!(length > 0)) return {};
     const double sign = AsciiCase::Upper(probeCompType) == "RPR" ? -1.0 : 1.0;

@@ -45,18 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Another section's value stays, unless it is the same section and key.
     auto same = [](std::string_view a, std::string_view b) {
         auto trim = [](std::string_view s) {
-            while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\v' || s.front() == '\f')) s.remove_prefix(1);
-            while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\v' || s.back() == '\f')) s.remove_suffix(1);
+            while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\v' || s.front() == '\f'))
+                s.remove_prefix(1);
+            while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\v' || s.back() == '\f'))
+                s.remove_suffix(1);
             return s;
         };
         a = trim(a);
         b = trim(b);
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
         return true;
     };
-    if (!same(section, otherSection) && before && quillmet::FindProfileValue(*written, otherSection, otherKey) != before)
+    if (!same(section, otherSection) && before &&
+        quillmet::FindProfileValue(*written, otherSection, otherKey) != before)
         std::abort();
     return 0;
 }

@@ -25,7 +25,8 @@ class OneObject : public remote::ObjectMapper {
 public:
     json EncodeObject(const ObjectRef&) override { return json{{"$agent", 1}}; }
     ObjectRef DecodeObject(const json& reference) override {
-        if (reference.value("$agent", json()) != 1) throw remote::RpcError(remote::rpcError::kInvalidParams, "no such object");
+        if (reference.value("$agent", json()) != 1)
+            throw remote::RpcError(remote::rpcError::kInvalidParams, "no such object");
         return m_object;
     }
 

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& operation : operations) {
         using Kind = quillmet::RegOperation::Kind;
         std::string key = "HKEY_LOCAL_MACHINE" + (operation.keyPath.empty() ? "" : "\\" + operation.keyPath);
-        std::string name = operation.valueName.empty() ? "@" : "\"" + quillmet::EscapeRegText(operation.valueName) + "\"";
+        std::string name =
+            operation.valueName.empty() ? "@" : "\"" + quillmet::EscapeRegText(operation.valueName) + "\"";
         switch (operation.kind) {
             case Kind::CreateKey: again += "[" + key + "]\n"; break;
             case Kind::DeleteKey: again += "[-" + key + "]\n"; break;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::optional<quillmet::StringTable> table;
     try {
-        table = quillmet::StringTable::Parse(text, "fuzz.str", size % 2 ? std::optional<int32_t>(113000) : std::nullopt);
+        table =
+            quillmet::StringTable::Parse(text, "fuzz.str", size % 2 ? std::optional<int32_t>(113000) : std::nullopt);
     } catch (const quillmet::StringTableError&) {
         return 0;
     }

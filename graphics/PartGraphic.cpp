@@ -29,18 +29,22 @@ float WholePart(double value) { return static_cast<float>(std::floor(value)); }
 
 int16_t PartGraphic::MinimumPoints(int16_t graphicType) {
     switch (graphicType) {
-        case 0: case 12: return 1;
+        case 0:
+        case 12: return 1;
         case 1: return 2;
-        case 4: case 5: return 5;
+        case 4:
+        case 5: return 5;
         case 6: return 4;
-        case 7: case 10: return 6;
+        case 7:
+        case 10: return 6;
         default: return 3;  // plane, circle, width, offset plane, circular plane
     }
 }
 
 int16_t PartGraphic::MaximumPoints(int16_t graphicType) {
     switch (graphicType) {
-        case 0: case 12: return 1;
+        case 0:
+        case 12: return 1;
         case 9: return 3;
         case 10: return 6;
         default: return 0;
@@ -237,7 +241,9 @@ void PartGraphic::GraphicDraw() {
         case 0: DrawPoint(); break;
         case 1: DrawLineFeature(); break;
         case 2: DrawPlane(); break;
-        case 3: case 11: case 12: DrawCircleFeature(); break;
+        case 3:
+        case 11:
+        case 12: DrawCircleFeature(); break;
         case 4: DrawEllipseFeature(); break;
         case 5: DrawCylinder(); break;
         case 6: DrawSphere(); break;

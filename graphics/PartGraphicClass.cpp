@@ -14,12 +14,16 @@ using Args = std::span<Variant>;
 PartGraphic& Self(Dispatchable& object) { return static_cast<PartGraphic&>(object); }
 
 MemberInfo Get(std::string name, T type, std::function<Variant(PartGraphic&)> get) {
-    return {std::move(name), MemberKind::PropertyGet, {}, type,
-            [get = std::move(get)](Dispatchable& self, Args) { return get(Self(self)); }};
+    return {std::move(name), MemberKind::PropertyGet, {}, type, [get = std::move(get)](Dispatchable& self, Args) {
+                return get(Self(self));
+            }};
 }
 
 MemberInfo Let(std::string name, T type, std::function<void(PartGraphic&, const Variant&)> let) {
-    return {std::move(name), MemberKind::PropertyLet, {{"vNewValue", type}}, T::Void,
+    return {std::move(name),
+            MemberKind::PropertyLet,
+            {{"vNewValue", type}},
+            T::Void,
             [let = std::move(let)](Dispatchable& self, Args args) {
                 let(Self(self), args[0]);
                 return Variant();
@@ -59,7 +63,8 @@ std::vector<MemberInfo> Members() {
     m.push_back(Get("GraphicColor", T::Long, [](PartGraphic& g) { return Variant(g.GraphicColor()); }));
     m.push_back(Let("GraphicColor", T::Long, [](PartGraphic& g, const Variant& v) { g.SetGraphicColor(v.ToLong()); }));
     m.push_back(Get("GraphicWidth", T::Integer, [](PartGraphic& g) { return Variant(g.GraphicWidth()); }));
-    m.push_back(Let("GraphicWidth", T::Integer, [](PartGraphic& g, const Variant& v) { g.SetGraphicWidth(v.ToInteger()); }));
+    m.push_back(
+        Let("GraphicWidth", T::Integer, [](PartGraphic& g, const Variant& v) { g.SetGraphicWidth(v.ToInteger()); }));
     m.push_back(Let("SelectedPoint", T::Variant, [](PartGraphic& g, const Variant& v) { g.SetSelectedPoint(v); }));
     m.push_back(Get("Points", T::Integer, [](PartGraphic& g) { return Variant(g.Points()); }));
     m.push_back(Let("Points", T::Integer, [](PartGraphic& g, const Variant& v) { g.SetPoints(v.ToInteger()); }));
@@ -70,11 +75,13 @@ std::vector<MemberInfo> Members() {
         ObjectRef object = v.ToObject();
         auto surface = std::dynamic_pointer_cast<DrawingSurface>(object);
         if (object && !surface)
-            throw AgentError(vbError::kTypeMismatch, "Quillmet.PartGraphic", "type mismatch: the graphic control must be a picture box");
+            throw AgentError(vbError::kTypeMismatch, "Quillmet.PartGraphic",
+                             "type mismatch: the graphic control must be a picture box");
         g.SetGraphicControl(std::move(surface));
     }));
     m.push_back(Get("GraphicType", T::Integer, [](PartGraphic& g) { return Variant(g.GraphicType()); }));
-    m.push_back(Let("GraphicType", T::Integer, [](PartGraphic& g, const Variant& v) { g.SetGraphicType(v.ToInteger()); }));
+    m.push_back(
+        Let("GraphicType", T::Integer, [](PartGraphic& g, const Variant& v) { g.SetGraphicType(v.ToInteger()); }));
     m.push_back(Method("Reset", {}, [](PartGraphic& g, Args) { g.Reset(); }));
     m.push_back(Method("MeasuredPoint", {{"iPointIndex", T::Integer}, {"bSelection", T::Boolean}},
                        [](PartGraphic& g, Args args) { g.MeasuredPoint(args[0].ToInteger(), args[1].ToBoolean()); }));

@@ -462,7 +462,8 @@ void WidthDiagram(DrawingSurface& surface, Side side) {
 
 void OffsetPlaneDiagram(DrawingSurface& surface) {
     Painter p(surface);
-    const float cx = surface.Width() / 2, cy = surface.Height() / 2, w = surface.Width() / 1.5f, k = surface.Height() / 2;
+    const float cx = surface.Width() / 2, cy = surface.Height() / 2, w = surface.Width() / 1.5f,
+                k = surface.Height() / 2;
     struct Plane {
         float x, upper, lower;
     };

@@ -26,19 +26,21 @@ struct AgentServer::State : std::enable_shared_from_this<AgentServer::State> {
     State(MessageLoop& l, AgentServerOptions o) : loop(l), options(std::move(o)), acceptor(l.Context()) {}
 
     void Accept() {
-        acceptor.async_accept([weak = weak_from_this()](const boost::system::error_code& error, Protocol::socket socket) {
-            auto self = weak.lock();
-            if (!self || error == asio::error::operation_aborted) return;
-            if (!error) self->Connected(std::move(socket));
-            self->Accept();
-        });
+        acceptor.async_accept(
+            [weak = weak_from_this()](const boost::system::error_code& error, Protocol::socket socket) {
+                auto self = weak.lock();
+                if (!self || error == asio::error::operation_aborted) return;
+                if (!error) self->Connected(std::move(socket));
+                self->Accept();
+            });
     }
 
     void Connected(Protocol::socket socket) {
         auto peer = RpcPeer::Create(loop, std::move(socket), options.maxMessageBytes);
         if (session) {
-            peer->SendError(RpcError(rpcError::kConnectionRefused,
-                                     "connection refused: another host is connected to this agent; one host at a time"));
+            peer->SendError(
+                RpcError(rpcError::kConnectionRefused,
+                         "connection refused: another host is connected to this agent; one host at a time"));
             peer->CloseAfterWrites();
             return;
         }

@@ -26,7 +26,9 @@ using json = nlohmann::json;
 constexpr const char* kCoreDataClass = "Dorrant.Dorrant";
 constexpr int32_t kHostBusyText = 113101;
 
-[[noreturn]] void BadParams(const std::string& why) { throw RpcError(rpcError::kInvalidParams, "invalid params: " + why); }
+[[noreturn]] void BadParams(const std::string& why) {
+    throw RpcError(rpcError::kInvalidParams, "invalid params: " + why);
+}
 
 const json& Member(const json& params, const char* name) {
     if (!params.is_object()) BadParams("an object is expected");
@@ -77,11 +79,13 @@ RpcError ErrorOf(const AgentError& error) {
 // The host's error as the agent raises it: its automation error when it sent one.
 AgentError AgentErrorOf(const RpcError& error) {
     const json& data = error.Data();
-    if (error.Code() == rpcError::kAutomationError && data.is_object() && data.contains("number") && data["number"].is_number_integer()) {
+    if (error.Code() == rpcError::kAutomationError && data.is_object() && data.contains("number") &&
+        data["number"].is_number_integer()) {
         const auto text = [&](const char* name, const std::string& otherwise) {
             return data.contains(name) && data[name].is_string() ? data[name].get<std::string>() : otherwise;
         };
-        return AgentError(data["number"].get<int32_t>(), text("source", kRemoteSource), text("description", error.what()));
+        return AgentError(data["number"].get<int32_t>(), text("source", kRemoteSource),
+                          text("description", error.what()));
     }
     return AgentError(kRemoteError, kRemoteSource, std::string("automation error: ") + error.what());
 }
@@ -142,7 +146,9 @@ json AgentSession::HandleCreate(const json& params) {
     bool known = false;
     for (const std::string& name : PublicClasses()) known = known || SameText(name, classId);
     try {
-        if (!known) throw AgentError(vbError::kCannotCreateObject, kRemoteSource, "cannot create object: no public class \"" + classId + "\"");
+        if (!known)
+            throw AgentError(vbError::kCannotCreateObject, kRemoteSource,
+                             "cannot create object: no public class \"" + classId + "\"");
         return EncodeObject(ClassRegistry::Instance().Create(classId));
     } catch (const AgentError& error) {
         throw ErrorOf(error);
@@ -178,7 +184,8 @@ json AgentSession::HandleRelease(const json& params) {
 }
 
 ObjectRef AgentSession::AgentObject(const json& reference) const {
-    if (!reference.is_object() || !reference.contains("$agent")) BadParams("\"object\" must be an agent object {\"$agent\": n}");
+    if (!reference.is_object() || !reference.contains("$agent"))
+        BadParams("\"object\" must be an agent object {\"$agent\": n}");
     const auto found = m_objects.find(HandleOf(reference, "$agent"));
     if (found == m_objects.end()) BadParams("no agent object " + reference.dump() + " (never created, or released)");
     return found->second;
@@ -187,7 +194,8 @@ ObjectRef AgentSession::AgentObject(const json& reference) const {
 // ---------------------------------------------------------------- object references
 
 json AgentSession::EncodeObject(const ObjectRef& object) {
-    if (auto* proxy = dynamic_cast<const HostObjectHandle*>(object.get()); proxy && proxy->Session().lock().get() == this)
+    if (auto* proxy = dynamic_cast<const HostObjectHandle*>(object.get());
+        proxy && proxy->Session().lock().get() == this)
         return json{{"$host", proxy->Handle()}};
     for (const auto& [handle, held] : m_objects)
         if (held == object) return json{{"$agent", handle}};
@@ -212,13 +220,15 @@ Variant AgentSession::CallHost(int64_t handle, const std::string& member, Member
     if (!m_peer->Open()) throw AgentError(kRemoteError, kRemoteSource, "the host has disconnected");
     json list = json::array();
     for (const Variant& arg : args) list.push_back(EncodeVariant(arg, *this));
-    const json params{{"object", {{"$host", handle}}}, {"member", member}, {"kind", KindName(kind)}, {"args", std::move(list)}};
+    const json params{
+        {"object", {{"$host", handle}}}, {"member", member}, {"kind", KindName(kind)}, {"args", std::move(list)}};
     if (m_stalledAt && *m_stalledAt != m_peer->MessagesReceived()) m_stalledAt.reset();
     json result;
     try {
         // A stalled host still hears every call, but the agent does not wait for it again.
-        result = m_peer->Call(method::kInvoke, params,
-                              m_stalledAt ? std::chrono::milliseconds(0) : std::chrono::milliseconds(Measure::kBusyTimeoutMs));
+        result = m_peer->Call(
+            method::kInvoke, params,
+            m_stalledAt ? std::chrono::milliseconds(0) : std::chrono::milliseconds(Measure::kBusyTimeoutMs));
     } catch (const RpcError& error) {
         if (error.Code() != rpcError::kNoAnswer) throw AgentErrorOf(error);
         if (!m_peer->Open()) throw AgentError(kRemoteError, kRemoteSource, "the host has disconnected");
@@ -226,14 +236,16 @@ Variant AgentSession::CallHost(int64_t handle, const std::string& member, Member
         return Variant();
     }
     try {
-        if (!result.is_object()) throw RpcError(rpcError::kInvalidParams, "an answer to invoke is an object {value, args}");
+        if (!result.is_object())
+            throw RpcError(rpcError::kInvalidParams, "an answer to invoke is an object {value, args}");
         if (result.contains("args") && result["args"].is_array()) {
             const json& back = result["args"];
             for (size_t i = 0; i < std::min(back.size(), args.size()); ++i) args[i] = DecodeVariant(back[i], *this);
         }
         return result.contains("value") ? DecodeVariant(result["value"], *this) : Variant();
     } catch (const RpcError& error) {
-        throw AgentError(kRemoteError, kRemoteSource, std::string("the host's answer to ") + member + " cannot be read: " + error.what());
+        throw AgentError(kRemoteError, kRemoteSource,
+                         std::string("the host's answer to ") + member + " cannot be read: " + error.what());
     }
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 using json = nlohmann::json;
 
-[[noreturn]] void BadParams(const std::string& why) { throw RpcError(rpcError::kInvalidParams, "invalid params: " + why); }
+[[noreturn]] void BadParams(const std::string& why) {
+    throw RpcError(rpcError::kInvalidParams, "invalid params: " + why);
+}
 
 const char* KindName(MemberKind kind) {
     switch (kind) {
@@ -36,8 +38,10 @@ int64_t HandleOf(const json& reference, const char* side) {
 
 AgentError AgentErrorOf(const RpcError& error) {
     const json& data = error.Data();
-    if (error.Code() == rpcError::kAutomationError && data.is_object() && data.contains("number") && data["number"].is_number_integer())
-        return AgentError(data["number"].get<int32_t>(), data.value("source", std::string(kRemoteSource)), data.value("description", std::string(error.what())));
+    if (error.Code() == rpcError::kAutomationError && data.is_object() && data.contains("number") &&
+        data["number"].is_number_integer())
+        return AgentError(data["number"].get<int32_t>(), data.value("source", std::string(kRemoteSource)),
+                          data.value("description", std::string(error.what())));
     return AgentError(kRemoteError, kRemoteSource, std::string("automation error: ") + error.what());
 }
 
@@ -56,15 +60,18 @@ Variant AgentObject::Call(const std::string& member, MemberKind kind, std::vecto
 }
 
 void AgentObject::CommandComplete(int32_t id) {
-    if (auto session = m_session.lock()) session->PostToAgent(m_handle, "CommandComplete", MemberKind::Method, {Variant(id)});
+    if (auto session = m_session.lock())
+        session->PostToAgent(m_handle, "CommandComplete", MemberKind::Method, {Variant(id)});
 }
 
 void AgentObject::ProcessEvent(int16_t event, Variant& data) {
-    if (auto session = m_session.lock()) session->PostToAgent(m_handle, "ProcessEvent", MemberKind::Method, {Variant(event), data});
+    if (auto session = m_session.lock())
+        session->PostToAgent(m_handle, "ProcessEvent", MemberKind::Method, {Variant(event), data});
 }
 
 void AgentObject::ProcessMessage(int16_t event, Variant& data) {
-    if (auto session = m_session.lock()) session->PostToAgent(m_handle, "ProcessMessage", MemberKind::Method, {Variant(event), data});
+    if (auto session = m_session.lock())
+        session->PostToAgent(m_handle, "ProcessMessage", MemberKind::Method, {Variant(event), data});
 }
 
 // ---------------------------------------------------------------- HostSession
@@ -108,11 +115,14 @@ json HostSession::Handle(const std::string& method, const json& params) {
     }
     if (method == method::kInvoke) return Invoke(params);
     if (method == method::kCreate) {
-        if (!params.is_object() || !params.contains("classId") || !params["classId"].is_string()) BadParams("\"classId\" is missing");
-        std::shared_ptr<CoreData> object = params["classId"] == "Dorrant.Dorrant" && m_coreData ? m_coreData() : nullptr;
+        if (!params.is_object() || !params.contains("classId") || !params["classId"].is_string())
+            BadParams("\"classId\" is missing");
+        std::shared_ptr<CoreData> object =
+            params["classId"] == "Dorrant.Dorrant" && m_coreData ? m_coreData() : nullptr;
         if (!object)
             throw RpcError(rpcError::kAutomationError, "cannot create object",
-                           json{{"number", vbError::kCannotCreateObject}, {"source", kRemoteSource},
+                           json{{"number", vbError::kCannotCreateObject},
+                                {"source", kRemoteSource},
                                 {"description", "cannot create object " + params["classId"].get<std::string>()}});
         return json{{"$host", Publish(object, CoreDataMembers())}};
     }
@@ -126,8 +136,8 @@ json HostSession::Handle(const std::string& method, const json& params) {
 }
 
 json HostSession::Invoke(const json& params) {
-    if (!params.is_object() || !params.contains("object") || !params.contains("member") || !params["member"].is_string() ||
-        !params.contains("kind"))
+    if (!params.is_object() || !params.contains("object") || !params.contains("member") ||
+        !params["member"].is_string() || !params.contains("kind"))
         BadParams("invoke needs object, member and kind");
     const auto found = m_objects.find(HandleOf(params["object"], "$host"));
     if (found == m_objects.end()) BadParams("no host object " + params["object"].dump());
@@ -140,18 +150,21 @@ json HostSession::Invoke(const json& params) {
     try {
         value = quillmet::Invoke(*found->second, params["member"].get<std::string>(), KindOf(params["kind"]), args);
     } catch (const AgentError& error) {
-        throw RpcError(rpcError::kAutomationError, error.Description(),
-                       json{{"number", error.Number()}, {"source", error.Source()}, {"description", error.Description()}});
+        throw RpcError(
+            rpcError::kAutomationError, error.Description(),
+            json{{"number", error.Number()}, {"source", error.Source()}, {"description", error.Description()}});
     }
     json back = json::array();
     for (const Variant& arg : args) back.push_back(EncodeVariant(arg, *this));
     return json{{"value", EncodeVariant(value, *this)}, {"args", std::move(back)}};
 }
 
-json HostSession::InvokeParams(int64_t handle, const std::string& member, MemberKind kind, const std::vector<Variant>& args) {
+json HostSession::InvokeParams(int64_t handle, const std::string& member, MemberKind kind,
+                               const std::vector<Variant>& args) {
     json list = json::array();
     for (const Variant& arg : args) list.push_back(EncodeVariant(arg, *this));
-    return json{{"object", {{"$agent", handle}}}, {"member", member}, {"kind", KindName(kind)}, {"args", std::move(list)}};
+    return json{
+        {"object", {{"$agent", handle}}}, {"member", member}, {"kind", KindName(kind)}, {"args", std::move(list)}};
 }
 
 std::shared_ptr<AgentObject> HostSession::CreateAgentObject(const std::string& classId) {
@@ -171,7 +184,8 @@ Variant HostSession::CallAgent(int64_t handle, const std::string& member, Member
         throw AgentErrorOf(error);
     }
     if (result.contains("args") && result["args"].is_array())
-        for (size_t i = 0; i < std::min(result["args"].size(), args.size()); ++i) args[i] = DecodeVariant(result["args"][i], *this);
+        for (size_t i = 0; i < std::min(result["args"].size(), args.size()); ++i)
+            args[i] = DecodeVariant(result["args"][i], *this);
     return result.contains("value") ? DecodeVariant(result["value"], *this) : Variant();
 }
 
@@ -188,9 +202,12 @@ json HostSession::EncodeObject(const ObjectRef& object) {
     if (auto agent = std::dynamic_pointer_cast<AgentObject>(object)) return json{{"$agent", agent->Handle()}};
     for (const auto& [handle, held] : m_objects)
         if (static_cast<HostObjectDispatch&>(*held).Target() == object) return json{{"$host", handle}};
-    if (auto core = std::dynamic_pointer_cast<CoreData>(object)) return json{{"$host", Publish(core, CoreDataMembers())}};
-    if (auto context = std::dynamic_pointer_cast<HostContext>(object)) return json{{"$host", Publish(context, HostContextMembers())}};
-    throw AgentError(vbError::kTypeMismatch, kRemoteSource, "type mismatch: only the host's context and core data objects cross");
+    if (auto core = std::dynamic_pointer_cast<CoreData>(object))
+        return json{{"$host", Publish(core, CoreDataMembers())}};
+    if (auto context = std::dynamic_pointer_cast<HostContext>(object))
+        return json{{"$host", Publish(context, HostContextMembers())}};
+    throw AgentError(vbError::kTypeMismatch, kRemoteSource,
+                     "type mismatch: only the host's context and core data objects cross");
 }
 
 ObjectRef HostSession::DecodeObject(const json& reference) {

@@ -37,7 +37,9 @@ public:
     // Calls the member and waits for the agent's answer; by-reference arguments come back in args.
     // Raises AgentError with the agent's error.
     Variant Call(const std::string& member, MemberKind kind, std::vector<Variant>& args);
-    Variant Call(const std::string& member, MemberKind kind, std::vector<Variant>&& args) { return Call(member, kind, args); }
+    Variant Call(const std::string& member, MemberKind kind, std::vector<Variant>&& args) {
+        return Call(member, kind, args);
+    }
 
     void CommandComplete(int32_t id) override;
     void ProcessEvent(int16_t event, Variant& data) override;

@@ -10,9 +10,13 @@ namespace {
 
 // An empty answer (a host that gave none in time) reads as the type's zero, not as an error.
 int32_t LongOf(const Variant& value) { return value.IsEmpty() || value.IsNull() ? 0 : value.ToLong(); }
-std::string StringOf(const Variant& value) { return value.IsEmpty() || value.IsNull() ? std::string() : value.ToString(); }
+std::string StringOf(const Variant& value) {
+    return value.IsEmpty() || value.IsNull() ? std::string() : value.ToString();
+}
 
-ObjectRef SinkObject(const std::shared_ptr<HostEventSink>& sink) { return std::dynamic_pointer_cast<Dispatchable>(sink); }
+ObjectRef SinkObject(const std::shared_ptr<HostEventSink>& sink) {
+    return std::dynamic_pointer_cast<Dispatchable>(sink);
+}
 
 }  // namespace
 
@@ -21,13 +25,19 @@ Variant RemoteHostContext::Get(const char* member, Variant argument) const {
     return Call(member, MemberKind::PropertyGet, args);
 }
 
-void RemoteHostContext::Method(const char* member, std::vector<Variant> args) { Call(member, MemberKind::Method, args); }
+void RemoteHostContext::Method(const char* member, std::vector<Variant> args) {
+    Call(member, MemberKind::Method, args);
+}
 
-Variant RemoteHostContext::SessionProperty(std::string_view name) const { return Get("SessionProperty", Variant(name)); }
+Variant RemoteHostContext::SessionProperty(std::string_view name) const {
+    return Get("SessionProperty", Variant(name));
+}
 int32_t RemoteHostContext::Language() const { return LongOf(Get("Language")); }
 std::string RemoteHostContext::UserKey() const { return StringOf(Get("UserKey")); }
 std::string RemoteHostContext::ProgramInformationFile() const { return StringOf(Get("ProgramInformationFile")); }
-Variant RemoteHostContext::MachineProperty(std::string_view name) const { return Get("MachineProperty", Variant(name)); }
+Variant RemoteHostContext::MachineProperty(std::string_view name) const {
+    return Get("MachineProperty", Variant(name));
+}
 Variant RemoteHostContext::HostMlbVersion() const { return Get("HostMlbVersion"); }
 std::string RemoteHostContext::MachineKey() const { return StringOf(Get("MachineKey")); }
 Variant RemoteHostContext::CommonDataProcess() const { return Get("CommonDataProcess"); }
@@ -57,7 +67,9 @@ void RemoteHostContext::MonitorDetach(const std::shared_ptr<HostEventSink>& moni
     Method("MonitorDetach", {Variant(SinkObject(monitor))});
 }
 
-void RemoteHostContext::MonitorEventPost(int32_t event, const Variant& data) { Method("MonitorEventPost", {Variant(event), data}); }
+void RemoteHostContext::MonitorEventPost(int32_t event, const Variant& data) {
+    Method("MonitorEventPost", {Variant(event), data});
+}
 
 void RemoteHostContext::AgentComplete(bool cancelled) {
     if (auto session = Session().lock()) session->NoteAgentComplete(cancelled);

@@ -32,14 +32,15 @@ void RpcPeer::Start() { Read(); }
 
 void RpcPeer::Read() {
     if (!m_open) return;
-    m_socket.async_read_some(asio::buffer(m_buffer), [self = shared_from_this()](const boost::system::error_code& error, size_t size) {
-        if (error) {
-            self->Ended();
-            return;
-        }
-        self->Received(self->m_buffer.data(), size);
-        self->Read();
-    });
+    m_socket.async_read_some(asio::buffer(m_buffer),
+                             [self = shared_from_this()](const boost::system::error_code& error, size_t size) {
+                                 if (error) {
+                                     self->Ended();
+                                     return;
+                                 }
+                                 self->Received(self->m_buffer.data(), size);
+                                 self->Read();
+                             });
 }
 
 void RpcPeer::Received(const char* data, size_t size) {
@@ -87,7 +88,8 @@ void RpcPeer::HandleLine(const std::string& line) {
     const bool envelope = message.is_object() && message.value("jsonrpc", json()) == "2.0";
     const json id = envelope && message.contains("id") ? message["id"] : json();
     if (!envelope || !ValidId(id)) {
-        SendError(RpcError(rpcError::kInvalidRequest, "invalid request: a JSON-RPC 2.0 object with a string or number id is expected"));
+        SendError(RpcError(rpcError::kInvalidRequest,
+                           "invalid request: a JSON-RPC 2.0 object with a string or number id is expected"));
         return;
     }
     if (!message.contains("method")) {
@@ -103,9 +105,13 @@ void RpcPeer::HandleLine(const std::string& line) {
     const json params = message.contains("params") ? std::move(message["params"]) : json::object();
     if (!method.is_string() || !(params.is_object() || params.is_array())) {
         if (isRequest)
-            Answer(id, RpcError(rpcError::kInvalidRequest, "invalid request: the method is a string, the params an object").ToJson(), true);
+            Answer(id,
+                   RpcError(rpcError::kInvalidRequest, "invalid request: the method is a string, the params an object")
+                       .ToJson(),
+                   true);
         else
-            SendError(RpcError(rpcError::kInvalidRequest, "invalid request: the method is a string, the params an object"));
+            SendError(
+                RpcError(rpcError::kInvalidRequest, "invalid request: the method is a string, the params an object"));
         return;
     }
     try {
@@ -115,7 +121,9 @@ void RpcPeer::HandleLine(const std::string& line) {
     } catch (const RpcError& error) {
         if (isRequest) Answer(id, error.ToJson(), true);
     } catch (const std::exception& error) {
-        if (isRequest) Answer(id, RpcError(rpcError::kInternalError, std::string("internal error: ") + error.what()).ToJson(), true);
+        if (isRequest)
+            Answer(id, RpcError(rpcError::kInternalError, std::string("internal error: ") + error.what()).ToJson(),
+                   true);
     }
 }
 
@@ -128,8 +136,9 @@ void RpcPeer::HandleAnswer(json message) {
     pending.done = true;
     if (message.contains("error")) {
         const json& error = message["error"];
-        const int code = error.is_object() && error.contains("code") && error["code"].is_number_integer() ? error["code"].get<int>()
-                                                                                                          : rpcError::kInternalError;
+        const int code = error.is_object() && error.contains("code") && error["code"].is_number_integer()
+                             ? error["code"].get<int>()
+                             : rpcError::kInternalError;
         const std::string text = error.is_object() && error.contains("message") && error["message"].is_string()
                                      ? error["message"].get<std::string>()
                                      : std::string("error without a message");
@@ -158,7 +167,8 @@ json RpcPeer::Call(const std::string& method, json params, std::optional<std::ch
     Pending pending = std::move(m_pending[id]);
     m_pending.erase(id);
     if (!pending.done)
-        throw RpcError(rpcError::kNoAnswer, m_open ? "no answer to " + method + " in time" : "the connection ended before " + method + " was answered");
+        throw RpcError(rpcError::kNoAnswer, m_open ? "no answer to " + method + " in time"
+                                                   : "the connection ended before " + method + " was answered");
     if (pending.error) throw *pending.error;
     return std::move(pending.result);
 }
@@ -200,15 +210,16 @@ void RpcPeer::Write() {
     }
     if (m_writing || m_outbox.empty() || !m_open) return;
     m_writing = true;
-    asio::async_write(m_socket, asio::buffer(m_outbox.front()), [self = shared_from_this()](const boost::system::error_code& error, size_t) {
-        self->m_writing = false;
-        if (error || !self->m_open) {
-            self->Ended();
-            return;
-        }
-        self->m_outbox.pop_front();
-        self->Write();
-    });
+    asio::async_write(m_socket, asio::buffer(m_outbox.front()),
+                      [self = shared_from_this()](const boost::system::error_code& error, size_t) {
+                          self->m_writing = false;
+                          if (error || !self->m_open) {
+                              self->Ended();
+                              return;
+                          }
+                          self->m_outbox.pop_front();
+                          self->Write();
+                      });
 }
 
 bool RpcPeer::Flush(std::chrono::milliseconds timeout) {

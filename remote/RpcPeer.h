@@ -40,7 +40,8 @@ public:
 
     static constexpr size_t kDefaultMaxMessageBytes = 1024 * 1024;
 
-    static std::shared_ptr<RpcPeer> Create(MessageLoop& loop, Socket socket, size_t maxMessageBytes = kDefaultMaxMessageBytes);
+    static std::shared_ptr<RpcPeer> Create(MessageLoop& loop, Socket socket,
+                                           size_t maxMessageBytes = kDefaultMaxMessageBytes);
     ~RpcPeer();
     RpcPeer(const RpcPeer&) = delete;
     RpcPeer& operator=(const RpcPeer&) = delete;

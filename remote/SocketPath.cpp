@@ -68,7 +68,8 @@ void ClearStaleSocket(const std::filesystem::path& path) {
     }
     if (!S_ISSOCK(info.st_mode)) throw Failure(path, "is in the way and is not a socket; it is left alone");
     if (SomeoneListens(path)) throw Failure(path, "another agent is listening there");
-    if (::unlink(path.c_str()) != 0) throw Failure(path, std::string("cannot remove the stale socket: ") + std::strerror(errno));
+    if (::unlink(path.c_str()) != 0)
+        throw Failure(path, std::string("cannot remove the stale socket: ") + std::strerror(errno));
 }
 
 }  // namespace quillmet::remote

@@ -71,7 +71,8 @@ Variant DecodeTaggedArray(const json& value, ObjectMapper& objects, int depth) {
         pairs.emplace_back(lower, upper);
     }
     if (count != static_cast<int64_t>(elements->size()))
-        Bad("the Array's bounds hold " + std::to_string(count) + " elements, " + std::to_string(elements->size()) + " given");
+        Bad("the Array's bounds hold " + std::to_string(count) + " elements, " + std::to_string(elements->size()) +
+            " given");
     std::vector<Variant> decoded;
     DecodeElements(*elements, objects, depth, decoded);
     if (pairs.size() == 1) return Variant(VariantArray::FromVector(std::move(decoded), pairs[0].first));
@@ -123,7 +124,8 @@ Variant Decode(const json& value, ObjectMapper& objects, int depth) {
         case json::value_t::string: return Variant(value.get<std::string>());
         case json::value_t::number_integer:
         case json::value_t::number_unsigned: {
-            if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            if (value.is_number_unsigned() &&
+                value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
                 return Variant(value.get<double>());
             const auto number = value.get<int64_t>();
             if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())

@@ -202,7 +202,8 @@ void FormInspectionRpt::BuildLayout() {
 
     cmdOK.SetDefault(true);
     cmdCancel.SetCancel(true);
-    for (ui::CommandButton* button : {&cmdRepeat, &cmdRemeasure, &cmdOK, &cmdCancel, &cmdHelp}) button->Move(0, 0, 1215, 375);
+    for (ui::CommandButton* button : {&cmdRepeat, &cmdRemeasure, &cmdOK, &cmdCancel, &cmdHelp})
+        button->Move(0, 0, 1215, 375);
     Timer1.SetEnabled(false);
     Timer1.SetInterval(kTypeChangeDelayMs);
 }
@@ -268,7 +269,9 @@ void FormInspectionRpt::ConnectEvents() {
         AutoReset<bool> changing(m_pageChanging, true);
         const ui::Tab* tab = tabReport.SelectedItem();
         if (!tab) return;
-        ShowPage(tab->key == "Format" ? reportPage::kFormat : tab->key == "NomTol" ? reportPage::kNominals : reportPage::kFormPlot);
+        ShowPage(tab->key == "Format"   ? reportPage::kFormat
+                 : tab->key == "NomTol" ? reportPage::kNominals
+                                        : reportPage::kFormPlot);
     });
 
     cmdOK.Click.Connect([this] {
@@ -317,7 +320,8 @@ void FormInspectionRpt::ConnectEvents() {
     // The feature name: upper-case letters, digits and "_".
     txtFeatureName.KeyPress.Connect([](int16_t& key) {
         if (key >= 'a' && key <= 'z') key = static_cast<int16_t>(key - 'a' + 'A');
-        const bool allowed = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || key == '_' || key == ui::KeyCodes::kBack;
+        const bool allowed =
+            (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || key == '_' || key == ui::KeyCodes::kBack;
         if (!allowed) {
             ui::Screen::Beep();
             key = 0;
@@ -342,7 +346,8 @@ void FormInspectionRpt::ConnectEvents() {
         const ParsedNumber parsed = ParseNumber(txtMagnification.Text());
         Program().plotMagnification = parsed.Ok() ? parsed.value : 0;
     });
-    txtMagnification.KeyPress.Connect([this](int16_t& key) { modUtilities::NumericKeyFilter(key, txtMagnification, false, true); });
+    txtMagnification.KeyPress.Connect(
+        [this](int16_t& key) { modUtilities::NumericKeyFilter(key, txtMagnification, false, true); });
     txtMagnification.GotFocus.Connect([this] { modUtilities::SelectText(txtMagnification, true); });
     txtMagnification.LostFocus.Connect([this] {
         if (m_cancelPressed || !m_agent) return;
@@ -486,7 +491,8 @@ void FormInspectionRpt::DrawFormPlot() {
         }
     }
     const int16_t decimals = m_mlb ? static_cast<int16_t>(m_mlb->S6A(1)) : int16_t{4};
-    txtMagnification.SetText(FormatNumber(program.plotMagnification, "##0." + std::string(static_cast<size_t>(std::max<int16_t>(decimals, 0)), '0')));
+    txtMagnification.SetText(FormatNumber(
+        program.plotMagnification, "##0." + std::string(static_cast<size_t>(std::max<int16_t>(decimals, 0)), '0')));
     txtMagnification.SetEnabled(true);
     SetMousePointer(ui::MousePointer::kDefault);
 }
@@ -521,7 +527,8 @@ int16_t FormInspectionRpt::Invoke(int16_t, Measure& agent, std::string& label, b
         m_mlb = agent.MLB();
         m_context = agent.Context();
         if (!m_fmc || !m_mlb || !m_context)
-            throw AgentError(vbError::kObjectVariableNotSet, "FormInspectionRpt.Invoke", "the agent has no host objects");
+            throw AgentError(vbError::kObjectVariableNotSet, "FormInspectionRpt.Invoke",
+                             "the agent has no host objects");
         LoadFeatureTypes();
         const Variant version = m_context->HostMlbVersion();
         txtFeatureName.SetMaxLength(!version.IsEmpty() && version.ToDouble() > 0 ? 64 : 10);
@@ -573,7 +580,8 @@ std::string FormInspectionRpt::BaseKey() const { return m_context->UserKey() + "
 void FormInspectionRpt::LoadReport(std::vector<std::string>& keptRows, std::vector<std::string>& keptColumns) {
     CoreData& mlb = *m_mlb;
     m_code = mlb.S4() <= 0 ? hostCode::kPoint : mlb.S4();
-    const std::string stored = modUtilities::ReadIni(m_informationFile, kSeqSection, modRptResults::SectionName(m_code));
+    const std::string stored =
+        modUtilities::ReadIni(m_informationFile, kSeqSection, modRptResults::SectionName(m_code));
     const ParsedNumber last = ParseInvariantNumber(stored);
     m_sequence = stored.empty() || !last.Ok() ? 1 : static_cast<int32_t>(last.value) + 1;
     m_defaultName = modRptResults::DefaultName(m_code, m_sequence);
@@ -609,9 +617,12 @@ void FormInspectionRpt::LoadReport(std::vector<std::string>& keptRows, std::vect
             const int16_t type = m_agent->LegalFeature(i);
             if (type <= 0) break;
             const int16_t nameEntry = TypeNameEntry(type);
-            cboFeatures.AddItem(nameEntry > 0 && nameEntry < static_cast<int16_t>(m_typeNames.size()) ? m_typeNames[static_cast<size_t>(nameEntry)] : std::to_string(type));
+            cboFeatures.AddItem(nameEntry > 0 && nameEntry < static_cast<int16_t>(m_typeNames.size())
+                                    ? m_typeNames[static_cast<size_t>(nameEntry)]
+                                    : std::to_string(type));
             m_entryTypes.push_back(type);
-            if (type == m_agent->ChosenFeatureType()) m_currentTypeEntry = static_cast<int16_t>(m_entryTypes.size() - 1);
+            if (type == m_agent->ChosenFeatureType())
+                m_currentTypeEntry = static_cast<int16_t>(m_entryTypes.size() - 1);
         }
         if (m_currentTypeEntry >= 0) cboFeatures.SetListIndex(m_currentTypeEntry);
     }
@@ -639,7 +650,8 @@ void FormInspectionRpt::LoadHeadings() {
 // ---------------------------------------------------------------- the name and the records
 
 int16_t FormInspectionRpt::Message(int32_t text, int16_t style, const std::string& argument) const {
-    const std::string message = argument.empty() ? modStringRes::GetText(text) : modStringRes::GetTextFormatted(text, argument);
+    const std::string message =
+        argument.empty() ? modStringRes::GetText(text) : modStringRes::GetTextFormatted(text, argument);
     return modMessageBox::ShowMessage(message, style, modStringRes::GetText(kTitle));
 }
 
@@ -684,7 +696,8 @@ void FormInspectionRpt::WriteRecords(std::string& label, std::vector<std::string
     for (int16_t d = 0; d < reportData::kCount; ++d)
         for (int16_t c = reportColumn::kNominal; c <= reportColumn::kMinus; ++c)
             if (grid.Value(c, d) != grid.LoadedValue(c, d))
-                Append("DV " + std::to_string(d) + "," + std::to_string(c) + "," + FormatInvariant(grid.Value(c, d)), records);
+                Append("DV " + std::to_string(d) + "," + std::to_string(c) + "," + FormatInvariant(grid.Value(c, d)),
+                       records);
     Append("SF " + label + "," + std::to_string(std::max<int16_t>(cboCharClass.ListIndex(), 0)), records);
     const std::string identification = txtID.Text();
     if (chkIDData.Value() == 1 && !identification.empty()) {

@@ -16,7 +16,7 @@ constexpr uint32_t kBlack = ui::Rgb(0, 0, 0);
 constexpr uint32_t kRed = ui::Rgb(255, 0, 0);
 constexpr uint32_t kGrey = ui::Rgb(128, 128, 128);
 constexpr uint32_t kGreen = ui::Rgb(0, 160, 0);
-constexpr float kGap = 120;      // between columns, in twips
+constexpr float kGap = 120;       // between columns, in twips
 constexpr float kBarWidth = 900;  // the tolerance bar of a row
 
 void PrintAt(Canvas& canvas, float x, float y, const std::string& text, uint32_t color) {
@@ -59,7 +59,8 @@ int16_t RPTDrawGraphic(Canvas& canvas, float x, float y, int32_t address) {
     for (const FormattedReport::Row& row : report.rows) {
         const uint32_t color = row.outOfTolerance ? kRed : kBlack;
         PrintAt(canvas, x, top, row.label, color);
-        for (size_t c = 0; c < row.cells.size(); ++c) PrintAt(canvas, rights[c] - canvas.TextWidth(row.cells[c]), top, row.cells[c], color);
+        for (size_t c = 0; c < row.cells.size(); ++c)
+            PrintAt(canvas, rights[c] - canvas.TextWidth(row.cells[c]), top, row.cells[c], color);
         if (report.graph && !std::isnan(row.tolerancePosition)) {
             // The band from the minus to the plus limit, and a mark where the actual lies in it.
             const float left = right + 2 * kGap;
@@ -69,7 +70,8 @@ int16_t RPTDrawGraphic(Canvas& canvas, float x, float y, int32_t address) {
             canvas.Line(left + kBarWidth, top + 30, left + kBarWidth, top + lineHeight - 30, kGrey);
             const double position = std::clamp(row.tolerancePosition, -1.2, 1.2);
             const float mark = left + kBarWidth / 2 + static_cast<float>(position) * kBarWidth / 2;
-            canvas.Line(mark - 30, top + 20, mark + 30, top + lineHeight - 20, row.outOfTolerance ? kRed : kGreen, LineShape::FilledBox);
+            canvas.Line(mark - 30, top + 20, mark + 30, top + lineHeight - 20, row.outOfTolerance ? kRed : kGreen,
+                        LineShape::FilledBox);
         }
         top += lineHeight;
     }

@@ -43,12 +43,11 @@ CompletionOutcome ReportCompletion::Complete() {
     } else {
         label = agent.FormFitAlignment()
                     ? agent.FormFitLabel()
-                    : modRptResults::NextFeatureName(agent.Context() ? agent.Context()->ProgramInformationFile() : "",
-                                                     core.Mlb().S4(), true,
-                                                     [&core](const std::string& text, int16_t style,
-                                                             const std::string& title) {
-                                                         return core.MessageWithTitle(text, style, title);
-                                                     });
+                    : modRptResults::NextFeatureName(
+                          agent.Context() ? agent.Context()->ProgramInformationFile() : "", core.Mlb().S4(), true,
+                          [&core](const std::string& text, int16_t style, const std::string& title) {
+                              return core.MessageWithTitle(text, style, title);
+                          });
         Append("SF " + label);
     }
     // Cancelled on the way, the feature is not recorded; the engine tells the host.
@@ -81,7 +80,8 @@ int16_t ReportCompletion::ShowReport(std::string& label) {
         const ReportDialogFactory& factory = GetReportDialogFactory();
         std::shared_ptr<ReportDialog> dialog = factory ? factory() : nullptr;
         if (!dialog)
-            throw AgentError(vbError::kObjectVariableNotSet, kAgentSource, "the inspection report dialog is not installed");
+            throw AgentError(vbError::kObjectVariableNotSet, kAgentSource,
+                             "the inspection report dialog is not installed");
         agent.SetReportDialog(dialog);
         answer = dialog->Invoke(0, agent, label, agent.Touch(), agent.Large(), agent.KeptRows(), agent.KeptColumns());
         agent.SetReportDialog(nullptr);
@@ -156,7 +156,8 @@ std::string ReportCompletion::PlotLine() {
         case featureType::kEllipse: return "AG Scorvel.PlotEllipse " + m + "," + source;
         case featureType::kSphere: return "AG Scorvel.PlotSphere " + m + "," + source;
         case featureType::kLine:
-            return "AG Scorvel.PlotLine " + m + "," + (fmc.ProbeCompState() ? fmc.ProbeCompType() : "off") + "," + source;
+            return "AG Scorvel.PlotLine " + m + "," + (fmc.ProbeCompState() ? fmc.ProbeCompType() : "off") + "," +
+                   source;
         default: return {};
     }
 }

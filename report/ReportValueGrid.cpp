@@ -156,7 +156,8 @@ void ReportValueGrid::LoadColumns(const std::string& baseKey, const std::vector<
             LayoutError("the report columns \"" + std::string(value) + "\" name more than six columns");
         for (const std::string& mnemonic : mnemonics) {
             const int16_t index = m_model.ColMnemonicToIndex(mnemonic);
-            if (index < 0) LayoutError("the report columns \"" + std::string(value) + "\" name no column '" + mnemonic + "'");
+            if (index < 0)
+                LayoutError("the report columns \"" + std::string(value) + "\" name no column '" + mnemonic + "'");
             columns.push_back(index);
         }
     } else {
@@ -164,7 +165,8 @@ void ReportValueGrid::LoadColumns(const std::string& baseKey, const std::vector<
     }
     for (size_t j = 0; j < columns.size() && j < static_cast<size_t>(kPlaces); ++j) {
         const int16_t column = columns[j];
-        if (column >= RptResults::kColCount) LayoutError("the kept report columns name no column " + std::to_string(column));
+        if (column >= RptResults::kColCount)
+            LayoutError("the kept report columns name no column " + std::to_string(column));
         SetPlace(static_cast<int16_t>(j), column);
         if (column >= 0) m_model.SetColSelected(column, true);
     }
@@ -232,7 +234,8 @@ void ReportValueGrid::LoadAutomaticNominals(int32_t code) {
         SetNominal(reportData::kJ, sign * j);
         SetNominal(reportData::kK, sign * k);
     }
-    if (in(hostCode::kCircleFirst, hostCode::kCylinderLast) || in(hostCode::kWidthFirst, hostCode::kParallelLinesLast)) {
+    if (in(hostCode::kCircleFirst, hostCode::kCylinderLast) ||
+        in(hostCode::kWidthFirst, hostCode::kParallelLinesLast)) {
         const double diameter = step && code == hostCode::kCylinderExternal ? fmc.Diameter2() : fmc.Diameter();
         SetNominal(reportData::kDiameter, diameter);
         SetNominal(reportData::kRadius, diameter / 2);
@@ -277,7 +280,8 @@ void ReportValueGrid::UpdateScrollMax() {
 
 std::string ReportValueGrid::FormatValue(int16_t data, double value) const {
     const bool angle = data == reportData::kAngle || data == reportData::kConeAngle;
-    return FormatNumber(value, "##0." + std::string(static_cast<size_t>(angle ? m_angleDecimals : m_lengthDecimals), '0'));
+    return FormatNumber(value,
+                        "##0." + std::string(static_cast<size_t>(angle ? m_angleDecimals : m_lengthDecimals), '0'));
 }
 
 void ReportValueGrid::RefreshGrid(bool scrollOnly) {
@@ -343,7 +347,8 @@ void ReportValueGrid::KeepLayout(std::vector<std::string>& keptRows, std::vector
     keptColumns.clear();
     for (int16_t j = 0; j < kPlaces; ++j) keptColumns.push_back(txtColTitle(j).Tag());
     const int16_t selected = m_model.RowsSelected();
-    for (int16_t order = 0; order < selected; ++order) keptRows.push_back(std::to_string(m_model.RowOrderToIndex(order)));
+    for (int16_t order = 0; order < selected; ++order)
+        keptRows.push_back(std::to_string(m_model.RowOrderToIndex(order)));
 }
 
 void ReportValueGrid::KeepFormatLayout() {
@@ -428,14 +433,16 @@ void ReportValueGrid::ConnectCells() {
         cell.GotFocus.Connect([&cell] { modUtilities::SelectText(cell, true); });
         cell.LostFocus.Connect([this, k] { StoreCell(k); });
         cell.KeyPress.Connect([&cell](int16_t& key) {
-            if (std::find(std::begin(kDroppedCharacters), std::end(kDroppedCharacters), key) != std::end(kDroppedCharacters)) {
+            if (std::find(std::begin(kDroppedCharacters), std::end(kDroppedCharacters), key) !=
+                std::end(kDroppedCharacters)) {
                 key = 0;
                 return;
             }
             modUtilities::NumericKeyFilter(key, cell, true, true);
         });
         cell.KeyDown.Connect([](int16_t& code, int16_t) {
-            if (code == ui::KeyCodes::kPageUp || code == ui::KeyCodes::kPageDown || code == ui::KeyCodes::kUp || code == ui::KeyCodes::kDown)
+            if (code == ui::KeyCodes::kPageUp || code == ui::KeyCodes::kPageDown || code == ui::KeyCodes::kUp ||
+                code == ui::KeyCodes::kDown)
                 code = 0;
         });
         cell.KeyUp.Connect([this, k](int16_t& code, int16_t) { CellKeyUp(k, code); });
@@ -444,7 +451,9 @@ void ReportValueGrid::ConnectCells() {
             int16_t data = 0, column = 0;
             if (!CellTarget(k, data, column)) return;
             const std::string prompt = txtRowTitle(static_cast<int16_t>(k / kPlaces)).Text();
-            m_agent->TouchKeyPad(prompt.substr(0, prompt.size() - 1) + " - " + txtColTitle(static_cast<int16_t>(k % kPlaces)).Text(), cell);
+            m_agent->TouchKeyPad(
+                prompt.substr(0, prompt.size() - 1) + " - " + txtColTitle(static_cast<int16_t>(k % kPlaces)).Text(),
+                cell);
             StoreCell(k);
         });
     });
@@ -506,8 +515,12 @@ void ReportValueGrid::CellKeyUp(int16_t cell, int16_t keyCode) {
                 SetScroll(static_cast<int16_t>(m_scroll + 1), cell);
             }
             break;
-        case ui::KeyCodes::kPageUp: SetScroll(static_cast<int16_t>(std::max<int>(lowest, m_scroll - kPageStep)), cell); break;
-        case ui::KeyCodes::kPageDown: SetScroll(static_cast<int16_t>(std::min<int>(highest, m_scroll + kPageStep)), cell); break;
+        case ui::KeyCodes::kPageUp:
+            SetScroll(static_cast<int16_t>(std::max<int>(lowest, m_scroll - kPageStep)), cell);
+            break;
+        case ui::KeyCodes::kPageDown:
+            SetScroll(static_cast<int16_t>(std::min<int>(highest, m_scroll + kPageStep)), cell);
+            break;
         default: break;
     }
 }

@@ -59,9 +59,7 @@ RptResults::Row& RptResults::RowAt(int16_t index) {
     return m_rows[static_cast<size_t>(index)];
 }
 
-const RptResults::Row& RptResults::RowAt(int16_t index) const {
-    return const_cast<RptResults*>(this)->RowAt(index);
-}
+const RptResults::Row& RptResults::RowAt(int16_t index) const { return const_cast<RptResults*>(this)->RowAt(index); }
 
 const RptResults::Column& RptResults::ColumnAt(int16_t index) const {
     if (index < 0 || index >= kColCount) OutOfRange("report column", index);

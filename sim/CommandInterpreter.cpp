@@ -52,9 +52,10 @@ bool IsBuffer(std::string_view source) {
     return s == "INTERNAL" || s == "SCANDATA" || s == "FLTRDATA";
 }
 
-const char* const kHostTypeNames[] = {"", "Point", "Plane", "Line", "Circle", "Circle", "Circle", "Sphere", "Sphere",
-                                      "Sphere", "Cylinder", "Cylinder", "Cylinder", "Cone", "Cone", "Cone", "Ellipse",
-                                      "Ellipse", "Ellipse", "Distance", "Width", "Width", "Width"};
+const char* const kHostTypeNames[] = {"",         "Point",    "Plane",  "Line",   "Circle",   "Circle",
+                                      "Circle",   "Sphere",   "Sphere", "Sphere", "Cylinder", "Cylinder",
+                                      "Cylinder", "Cone",     "Cone",   "Cone",   "Ellipse",  "Ellipse",
+                                      "Ellipse",  "Distance", "Width",  "Width",  "Width"};
 
 std::string TypeName(int32_t code) {
     if (code < 1 || code > 22) return "Feature";
@@ -72,8 +73,10 @@ std::string TypeName(int32_t code) {
 CommandInterpreter::CommandInterpreter(HostState& state) : m_state(state) {}
 
 void CommandInterpreter::SetRefusal(const std::string& mnemonic, int32_t status) {
-    if (status == status::kOk) m_refusals.erase(Upper(mnemonic));
-    else m_refusals[Upper(mnemonic)] = status;
+    if (status == status::kOk)
+        m_refusals.erase(Upper(mnemonic));
+    else
+        m_refusals[Upper(mnemonic)] = status;
 }
 
 void CommandInterpreter::Fail(int32_t status, std::string message) {
@@ -148,7 +151,8 @@ CommandInterpreter::Outcome CommandInterpreter::Execute(std::string_view rawLine
 
     auto requireParams = [&](size_t count) {
         if (p.size() == count) return true;
-        Fail(status::kMalformed, mnemonic + ": expected " + std::to_string(count) + " parameters, got " + std::to_string(p.size()));
+        Fail(status::kMalformed,
+             mnemonic + ": expected " + std::to_string(count) + " parameters, got " + std::to_string(p.size()));
         return false;
     };
     auto requireBuffer = [&](size_t at) {
@@ -193,11 +197,13 @@ CommandInterpreter::Outcome CommandInterpreter::Execute(std::string_view rawLine
             v[i] = *n;
         }
         Vec3 vector(v[3], v[4], v[5]);
-        m_state.buffer.push_back({Vec3(v[0], v[1], v[2]) * unit, vector.norm() > 0 ? Vec3(vector.normalized()) : Vec3::Zero()});
+        m_state.buffer.push_back(
+            {Vec3(v[0], v[1], v[2]) * unit, vector.norm() > 0 ? Vec3(vector.normalized()) : Vec3::Zero()});
         Succeed("point added to the buffer");
     } else if (mnemonic == "QQ") {
         std::string opts = Upper(Trim(params));
-        if (opts.empty() || opts.front() != '$') return Fail(status::kMalformed, "QQ: the options must start with $"), Outcome::Done;
+        if (opts.empty() || opts.front() != '$')
+            return Fail(status::kMalformed, "QQ: the options must start with $"), Outcome::Done;
         if (opts.find_first_not_of("$CRIQSD") != std::string::npos)
             return Fail(status::kMalformed, "QQ: unknown option in '" + opts + "'"), Outcome::Done;
         if (!RequireMachine(false)) return Outcome::Done;
@@ -228,7 +234,8 @@ CommandInterpreter::Outcome CommandInterpreter::Execute(std::string_view rawLine
     } else if (mnemonic == "IM" || mnemonic == "RE") {
         if (!requireParams(0)) return Outcome::Done;
         if (!m_state.lastTouch) return Fail(status::kNoSuchPoint, mnemonic + ": no touch to take"), Outcome::Done;
-        PushFeature(FeatureBuilder::Point(m_state.lastTouch->centre, m_state.lastTouch->vector, m_state.WorkingPlane()));
+        PushFeature(
+            FeatureBuilder::Point(m_state.lastTouch->centre, m_state.lastTouch->vector, m_state.WorkingPlane()));
         Succeed("point feature of the last touch");
     } else if (mnemonic == "QV") {
         if (!requireParams(0)) return Outcome::Done;
@@ -240,10 +247,12 @@ CommandInterpreter::Outcome CommandInterpreter::Execute(std::string_view rawLine
     } else if (mnemonic == "RB") {
         Recall(params);
     } else if (mnemonic == "MV") {
-        if (p.size() != 1 && p.size() != 3) return Fail(status::kMalformed, "MV: expected a compensation text"), Outcome::Done;
+        if (p.size() != 1 && p.size() != 3)
+            return Fail(status::kMalformed, "MV: expected a compensation text"), Outcome::Done;
         if (!requireFeature()) return Outcome::Done;
         MeasuredFeature& f = m_state.features.back();
-        if (f.shape != MeasuredFeature::Shape::Point) return Fail(status::kNotNow, "MV: the current feature is not a point"), Outcome::Done;
+        if (f.shape != MeasuredFeature::Shape::Point)
+            return Fail(status::kNotNow, "MV: the current feature is not a point"), Outcome::Done;
         FeatureBuilder::Context c{m_state.WorkingPlane(), m_state.TipRadius(), m_state.compensation, m_state.bestFit};
         FeatureBuilder::CompensatePoint(f, Trim(params), c);
         ShowCurrentFeature();
@@ -258,7 +267,8 @@ CommandInterpreter::Outcome CommandInterpreter::Execute(std::string_view rawLine
         // needed to take the compensation off again or to give it another direction.
         if (Upper(r.S0D) != "OFF") {
             if (f.shape == MeasuredFeature::Shape::Point) {
-                FeatureBuilder::Context c{m_state.WorkingPlane(), m_state.TipRadius(), m_state.compensation, m_state.bestFit};
+                FeatureBuilder::Context c{m_state.WorkingPlane(), m_state.TipRadius(), m_state.compensation,
+                                          m_state.bestFit};
                 FeatureBuilder::CompensatePoint(f, r.S0D, c);
             } else if (f.compensatedAs) {
                 f = f.compensatedAs(r.S0D);
@@ -304,7 +314,8 @@ CommandInterpreter::Outcome CommandInterpreter::Execute(std::string_view rawLine
         }
         Succeed("tracking " + m_state.tracking);
     } else if (mnemonic == "AD") {
-        if (!(p.empty() || (p.size() == 1 && p[0] == "0"))) return Fail(status::kMalformed, "AD: expected nothing or 0"), Outcome::Done;
+        if (!(p.empty() || (p.size() == 1 && p[0] == "0")))
+            return Fail(status::kMalformed, "AD: expected nothing or 0"), Outcome::Done;
         m_state.tracking = p.empty() ? "AD" : "AD 0";
         Succeed("tracking off");
     } else if (mnemonic == "AG") {
@@ -374,11 +385,11 @@ void CommandInterpreter::ExecutePriority(std::string_view rawLine) {
 
 std::string CommandInterpreter::WaitingFor() const {
     switch (m_wait) {
-    case Wait::Probe: return "a touch";
-    case Wait::Answer: return "an answer D, P or R";
-    case Wait::QueryPosition: return "a move or a touch";
-    case Wait::ProbeButton: return "a touch";
-    case Wait::None: return "";
+        case Wait::Probe: return "a touch";
+        case Wait::Answer: return "an answer D, P or R";
+        case Wait::QueryPosition: return "a move or a touch";
+        case Wait::ProbeButton: return "a touch";
+        case Wait::None: return "";
     }
     return "";
 }
@@ -389,7 +400,8 @@ void CommandInterpreter::EndWait(int32_t code) {
 }
 
 std::optional<Contact> CommandInterpreter::TouchAlong(const Vec3& start, const Vec3& direction, double distance) {
-    return m_state.part.Probe(start, direction, m_state.TipRadius(), distance, m_state.noise, m_state.formScale, m_state.noiseScale);
+    return m_state.part.Probe(start, direction, m_state.TipRadius(), distance, m_state.noise, m_state.formScale,
+                              m_state.noiseScale);
 }
 
 std::optional<Contact> CommandInterpreter::OperatorTouch(const OperatorAction& action, bool qualify) {
@@ -460,61 +472,61 @@ bool CommandInterpreter::Offer(const OperatorAction& action) {
         r.s11 = p.z() / unit;
     };
     switch (m_wait) {
-    case Wait::None:
-        return false;
-    case Wait::Probe:
-        if (touch) {
-            m_wait = Wait::None;
-            auto contact = OperatorTouch(action, m_qualify);
-            if (!contact) return true;  // the failure is the probing command's answer
-            TakePoint(*contact);
-            if (m_probeMakesFeature) PushFeature(FeatureBuilder::Point(contact->centre, contact->vector, m_state.WorkingPlane()));
-            Succeed("point taken on " + contact->feature->Name());
-            return true;
+        case Wait::None: return false;
+        case Wait::Probe:
+            if (touch) {
+                m_wait = Wait::None;
+                auto contact = OperatorTouch(action, m_qualify);
+                if (!contact) return true;  // the failure is the probing command's answer
+                TakePoint(*contact);
+                if (m_probeMakesFeature)
+                    PushFeature(FeatureBuilder::Point(contact->centre, contact->vector, m_state.WorkingPlane()));
+                Succeed("point taken on " + contact->feature->Name());
+                return true;
+            }
+            if (std::holds_alternative<Finish>(action)) return EndWait(CoreData::kOperatorFinished), true;
+            if (std::holds_alternative<RecordMove>(action)) return EndWait(CoreData::kMoveRecorded), true;
+            if (std::holds_alternative<DeletePoint>(action)) return EndWait(CoreData::kPointDeleted), true;
+            return false;
+        case Wait::Answer:
+            if (auto* answer = std::get_if<Answer>(&action)) {
+                std::string text = Upper(Trim(answer->text));
+                if (text != "D" && text != "P" && text != "R") return false;
+                m_wait = Wait::None;
+                r.S0D = text;
+                Succeed("answer " + text);
+                return true;
+            }
+            return false;
+        case Wait::QueryPosition:
+        case Wait::ProbeButton: {
+            bool query = m_wait == Wait::QueryPosition;
+            if (touch) {
+                m_wait = Wait::None;
+                auto contact = OperatorTouch(action, false);
+                if (!contact) return true;
+                m_state.lastTouch = contact;
+                r.S7 = query ? 1 : 2;
+                setPosition(contact->centre);
+                Succeed("touch on " + contact->feature->Name());
+                return true;
+            }
+            if (std::holds_alternative<RecordMove>(action)) {
+                m_wait = Wait::None;
+                r.S7 = query ? 0 : 1;
+                setPosition(m_state.probe);
+                Succeed("move recorded");
+                return true;
+            }
+            if (std::holds_alternative<Finish>(action)) {
+                if (query) return EndWait(CoreData::kOperatorFinished), true;
+                m_wait = Wait::None;
+                r.S7 = 0;
+                Succeed("finished");
+                return true;
+            }
+            return false;
         }
-        if (std::holds_alternative<Finish>(action)) return EndWait(CoreData::kOperatorFinished), true;
-        if (std::holds_alternative<RecordMove>(action)) return EndWait(CoreData::kMoveRecorded), true;
-        if (std::holds_alternative<DeletePoint>(action)) return EndWait(CoreData::kPointDeleted), true;
-        return false;
-    case Wait::Answer:
-        if (auto* answer = std::get_if<Answer>(&action)) {
-            std::string text = Upper(Trim(answer->text));
-            if (text != "D" && text != "P" && text != "R") return false;
-            m_wait = Wait::None;
-            r.S0D = text;
-            Succeed("answer " + text);
-            return true;
-        }
-        return false;
-    case Wait::QueryPosition:
-    case Wait::ProbeButton: {
-        bool query = m_wait == Wait::QueryPosition;
-        if (touch) {
-            m_wait = Wait::None;
-            auto contact = OperatorTouch(action, false);
-            if (!contact) return true;
-            m_state.lastTouch = contact;
-            r.S7 = query ? 1 : 2;
-            setPosition(contact->centre);
-            Succeed("touch on " + contact->feature->Name());
-            return true;
-        }
-        if (std::holds_alternative<RecordMove>(action)) {
-            m_wait = Wait::None;
-            r.S7 = query ? 0 : 1;
-            setPosition(m_state.probe);
-            Succeed("move recorded");
-            return true;
-        }
-        if (std::holds_alternative<Finish>(action)) {
-            if (query) return EndWait(CoreData::kOperatorFinished), true;
-            m_wait = Wait::None;
-            r.S7 = 0;
-            Succeed("finished");
-            return true;
-        }
-        return false;
-    }
     }
     return false;
 }
@@ -564,7 +576,8 @@ void CommandInterpreter::Compensation(std::string_view params) {
 
 void CommandInterpreter::Build(std::string_view mnemonic, std::string_view params) {
     auto p = Split(params);
-    if (p.empty() || !IsBuffer(p[0])) return Fail(status::kMalformed, std::string(mnemonic) + ": the source must be INTERNAL");
+    if (p.empty() || !IsBuffer(p[0]))
+        return Fail(status::kMalformed, std::string(mnemonic) + ": the source must be INTERNAL");
     std::vector<Vec3> points, vectors;
     for (const BufferPoint& b : m_state.buffer) {
         points.push_back(b.centre);
@@ -586,16 +599,20 @@ void CommandInterpreter::Build(std::string_view mnemonic, std::string_view param
         PushFeature(std::move(feature));
     };
     auto option = [&](std::string_view word) { return p.size() == 2 && Upper(p[1]) == word; };
-    auto bad = [&]() { Fail(status::kMalformed, std::string(mnemonic) + ": unknown option '" + (p.size() > 1 ? p[1] : "") + "'"); };
+    auto bad = [&]() {
+        Fail(status::kMalformed, std::string(mnemonic) + ": unknown option '" + (p.size() > 1 ? p[1] : "") + "'");
+    };
     try {
         if (mnemonic == "B2" || mnemonic == "B3") {
             if (p.size() > 2 || (mnemonic == "B3" && p.size() > 1)) return bad();
             std::string text = p.size() == 2 ? p[1] : "";
             if (!text.empty() && !FeatureBuilder::AxisOf(text) && Upper(text) != "OFF") return bad();
             const bool inPlane = mnemonic == "B2";
-            push([points, vectors, inPlane](const FeatureBuilder::Context& at, const std::string& compensation) {
-                return FeatureBuilder::Line(points, vectors, at, inPlane, compensation);
-            }, text);
+            push(
+                [points, vectors, inPlane](const FeatureBuilder::Context& at, const std::string& compensation) {
+                    return FeatureBuilder::Line(points, vectors, at, inPlane, compensation);
+                },
+                text);
         } else if (mnemonic == "BP") {
             std::optional<Vec3> orientation;
             std::string text;
@@ -609,36 +626,45 @@ void CommandInterpreter::Build(std::string_view mnemonic, std::string_view param
             } else if (p.size() != 1) {
                 return bad();
             }
-            push([points, vectors, orientation](const FeatureBuilder::Context& at, const std::string& compensation) {
-                return FeatureBuilder::Plane(points, vectors, at, compensation, orientation);
-            }, text);
+            push(
+                [points, vectors, orientation](const FeatureBuilder::Context& at, const std::string& compensation) {
+                    return FeatureBuilder::Plane(points, vectors, at, compensation, orientation);
+                },
+                text);
         } else if (mnemonic == "BC" || mnemonic == "BD" || mnemonic == "BW") {
             if (p.size() > 1 && !option("AP")) return bad();
             const bool autoPlane = option("AP");
-            const auto build = mnemonic == "BC" ? FeatureBuilder::Circle : mnemonic == "BD" ? FeatureBuilder::Ellipse : FeatureBuilder::Width;
-            push([points, vectors, autoPlane, build](const FeatureBuilder::Context& at, const std::string&) {
-                return build(points, vectors, at, autoPlane);
-            }, {});
+            const auto build = mnemonic == "BC"   ? FeatureBuilder::Circle
+                               : mnemonic == "BD" ? FeatureBuilder::Ellipse
+                                                  : FeatureBuilder::Width;
+            push(
+                [points, vectors, autoPlane, build](const FeatureBuilder::Context& at, const std::string&) {
+                    return build(points, vectors, at, autoPlane);
+                },
+                {});
         } else if (mnemonic == "BI") {
             if (p.size() > 1 && !option("PLNE")) return bad();
             const bool alongPlaneNormal = option("PLNE");
-            push([points, vectors, alongPlaneNormal](const FeatureBuilder::Context& at, const std::string&) {
-                return FeatureBuilder::Cylinder(points, vectors, at, alongPlaneNormal);
-            }, {});
+            push(
+                [points, vectors, alongPlaneNormal](const FeatureBuilder::Context& at, const std::string&) {
+                    return FeatureBuilder::Cylinder(points, vectors, at, alongPlaneNormal);
+                },
+                {});
         } else if (mnemonic == "BK" || mnemonic == "BS" || mnemonic == "SC") {
             if (p.size() > 1) return bad();
             if (mnemonic == "BK" || mnemonic == "BS") {
                 const auto build = mnemonic == "BK" ? FeatureBuilder::Cone : FeatureBuilder::Sphere;
-                push([points, vectors, build](const FeatureBuilder::Context& at, const std::string&) {
-                    return build(points, vectors, at);
-                }, {});
+                push([points, vectors, build](const FeatureBuilder::Context& at,
+                                              const std::string&) { return build(points, vectors, at); },
+                     {});
             } else {
                 auto [first, second] = FeatureBuilder::StepCylinder(points, vectors, c);
                 m_state.features.push_back(std::move(second));
                 PushFeature(std::move(first));
             }
         } else {  // OP INTERNAL,comp,o1,o2,o3,dir
-            if (p.size() < 3) return Fail(status::kMalformed, "OP: expected INTERNAL, a compensation, offsets and a direction");
+            if (p.size() < 3)
+                return Fail(status::kMalformed, "OP: expected INTERNAL, a compensation, offsets and a direction");
             auto direction = FeatureBuilder::AxisOf(p.back());
             if (!direction) return Fail(status::kMalformed, "OP: '" + p.back() + "' is not a direction");
             std::vector<double> offsets;
@@ -661,7 +687,8 @@ void CommandInterpreter::Recall(std::string_view params) {
     auto p = Split(params);
     if (p.size() != 2 || !IsBuffer(p[1])) return Fail(status::kMalformed, "RB: expected a point number and INTERNAL");
     auto n = Number(p[0]);
-    if (!n || *n != std::floor(*n) || *n == 0) return Fail(status::kMalformed, "RB: '" + p[0] + "' is not a point number");
+    if (!n || *n != std::floor(*n) || *n == 0)
+        return Fail(status::kMalformed, "RB: '" + p[0] + "' is not a point number");
     long count = long(m_state.buffer.size());
     long index = *n > 0 ? long(*n) - 1 : count + long(*n);
     if (index < 0 || index >= count) return Fail(status::kNoSuchPoint, "RB: no point " + p[0] + " in the buffer");
@@ -815,7 +842,8 @@ void CommandInterpreter::Scan(std::string_view params) {
     std::vector<double> v;
     size_t numbers = kind == "LINE" || kind == "ARC" ? 10 : 0;
     if (numbers == 0) return Fail(status::kMalformed, "SCAN.SCAN: expected LINE or ARC, got '" + p[0] + "'");
-    if (p.size() != numbers + 1 + (kind == "ARC" ? 1 : 0)) return Fail(status::kMalformed, "SCAN.SCAN " + kind + ": wrong number of parameters");
+    if (p.size() != numbers + 1 + (kind == "ARC" ? 1 : 0))
+        return Fail(status::kMalformed, "SCAN.SCAN " + kind + ": wrong number of parameters");
     for (size_t i = 1; i <= numbers; ++i) {
         auto n = Number(p[i]);
         if (!n) return Fail(status::kMalformed, "SCAN.SCAN: '" + p[i] + "' is not a number");
@@ -884,7 +912,8 @@ void CommandInterpreter::ScanPathLine(const std::vector<std::string>& params) {
 
 void CommandInterpreter::ScanSegment(std::string_view params) {
     size_t comma = params.find(',');
-    if (comma == std::string_view::npos) return Fail(status::kMalformed, "ScanSegment: expected an increment and a move");
+    if (comma == std::string_view::npos)
+        return Fail(status::kMalformed, "ScanSegment: expected an increment and a move");
     auto increment = Number(params.substr(0, comma));
     std::string_view move = Trim(params.substr(comma + 1));
     std::string head = Upper(move.substr(0, 3));
@@ -925,7 +954,8 @@ void CommandInterpreter::Prompt(std::string_view params, bool firstLine) {
     if (firstLine) {
         // "~1@text@"
         size_t open = params.find('@'), close = params.rfind('@');
-        if (open == std::string_view::npos || close <= open) return Fail(status::kMalformed, "prompt: expected ~1@text@");
+        if (open == std::string_view::npos || close <= open)
+            return Fail(status::kMalformed, "prompt: expected ~1@text@");
         m_promptFirstLine = std::string(params.substr(open + 1, close - open - 1));
         return Succeed("prompt line");
     }
@@ -937,7 +967,8 @@ void CommandInterpreter::Prompt(std::string_view params, bool firstLine) {
     std::string_view rest = Trim(params.substr(end + 1));
     std::string text;
     if (!rest.empty()) {
-        if (rest.size() < 3 || rest.substr(0, 2) != ",@" || rest.back() != '@') return Fail(status::kMalformed, "G$: expected ,@text@");
+        if (rest.size() < 3 || rest.substr(0, 2) != ",@" || rest.back() != '@')
+            return Fail(status::kMalformed, "G$: expected ,@text@");
         text = std::string(rest.substr(2, rest.size() - 3));
     }
     if (Upper(options) != "DPR") return Fail(status::kMalformed, "G$: the answers must be DPR");
@@ -949,7 +980,8 @@ void CommandInterpreter::Prompt(std::string_view params, bool firstLine) {
 
 void CommandInterpreter::Deviation(std::string_view params) {
     auto d = Number(params);
-    if (!d || *d != std::floor(*d) || *d < 0 || *d >= row::kCount) return Fail(status::kMalformed, "DT: no report row '" + std::string(Trim(params)) + "'");
+    if (!d || *d != std::floor(*d) || *d < 0 || *d >= row::kCount)
+        return Fail(status::kMalformed, "DT: no report row '" + std::string(Trim(params)) + "'");
     static const MeasuredFeature kNone;
     const MeasuredFeature& f = m_state.features.empty() ? kNone : m_state.features.back();
     ReportTable::Deviation(m_state.registers.s, int(*d), f, m_state.ReportSettings());
@@ -972,7 +1004,9 @@ void CommandInterpreter::Format(std::string_view params, bool print) {
     int32_t code = m_state.registers.S4;
     identity.typeName = TypeName(code);
     identity.sequence = m_state.sequence + 1;
-    identity.name = f && !f->name.empty() ? f->name : identity.typeName.substr(0, identity.typeName.find(' ')) + " " + std::to_string(identity.sequence);
+    identity.name = f && !f->name.empty() ? f->name
+                                          : identity.typeName.substr(0, identity.typeName.find(' ')) + " " +
+                                                std::to_string(identity.sequence);
     FormattedReport report = ReportTable::Compose(m_state.registers.s, *layout, identity, m_state.ReportSettings());
     if (print) {
         m_state.printed.push_back(report.Text());
@@ -990,8 +1024,8 @@ void CommandInterpreter::SetValue(std::string_view params) {
     auto p = Split(params);
     if (p.size() != 3) return Fail(status::kMalformed, "DV: expected a row, a column and a value");
     auto d = Number(p[0]), c = Number(p[1]), v = Number(p[2]);
-    if (!d || !c || !v || *d != std::floor(*d) || *c != std::floor(*c) || *d < 0 || *d >= ReportTable::kRows || *c < 0 ||
-        *c >= ReportTable::kColumns)
+    if (!d || !c || !v || *d != std::floor(*d) || *c != std::floor(*c) || *d < 0 || *d >= ReportTable::kRows ||
+        *c < 0 || *c >= ReportTable::kColumns)
         return Fail(status::kMalformed, "DV: no table value " + p[0] + "," + p[1] + " or no number " + p[2]);
     m_state.registers.s[size_t(*d)][size_t(*c)] = *v;
     static const MeasuredFeature kNone;

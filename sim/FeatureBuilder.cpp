@@ -62,8 +62,10 @@ std::optional<bool> InternalByVectors(Points points, Points vectors, Outward out
     for (size_t i = 0; i < points.size() && i < vectors.size(); ++i) {
         if (vectors[i].squaredNorm() < 0.25) continue;
         double d = vectors[i].normalized().dot(outward(i));
-        if (d > 0.3) ++outside;
-        else if (d < -0.3) ++inside;
+        if (d > 0.3)
+            ++outside;
+        else if (d < -0.3)
+            ++inside;
     }
     int votes = inside + outside;
     if (votes == 0) return std::nullopt;
@@ -112,10 +114,10 @@ int32_t Code(int32_t external, std::optional<bool> internal) {
 
 std::optional<MinimumZone::Criterion> Criterion(const Context& c) {
     switch (c.bestFit) {
-    case 1: return MinimumZone::Criterion::Circumscribed;
-    case 2: return MinimumZone::Criterion::Inscribed;
-    case 3: return MinimumZone::Criterion::RadialSeparation;
-    default: return std::nullopt;
+        case 1: return MinimumZone::Criterion::Circumscribed;
+        case 2: return MinimumZone::Criterion::Inscribed;
+        case 3: return MinimumZone::Criterion::RadialSeparation;
+        default: return std::nullopt;
     }
 }
 
@@ -228,7 +230,8 @@ MeasuredFeature Line(Points points, Points vectors, const Context& c, bool inPla
     return f;
 }
 
-MeasuredFeature Plane(Points points, Points vectors, const Context& c, std::string_view text, std::optional<Vec3> orientation) {
+MeasuredFeature Plane(Points points, Points vectors, const Context& c, std::string_view text,
+                      std::optional<Vec3> orientation) {
     PlaneFit fit = LeastSquares::FitPlane(points);
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Plane;
@@ -252,8 +255,10 @@ MeasuredFeature Circle(Points points, Points vectors, const Context& c, bool aut
         plane = Frame::AroundAxis(p.point, PositiveDominant(p.normal));
     }
     CircleFit fit;
-    if (auto criterion = Criterion(c)) fit = MinimumZone::FitCircleInPlane(points, plane, *criterion);
-    else fit = LeastSquares::FitCircleInPlane(points, plane);
+    if (auto criterion = Criterion(c))
+        fit = MinimumZone::FitCircleInPlane(points, plane, *criterion);
+    else
+        fit = LeastSquares::FitCircleInPlane(points, plane);
     auto byVectors = InternalAboutAxis(points, vectors, fit.centre, plane.w);
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Circle;
@@ -307,9 +312,12 @@ MeasuredFeature Ellipse(Points points, Points vectors, const Context& c, bool au
 
 MeasuredFeature Sphere(Points points, Points vectors, const Context& c) {
     SphereFit fit;
-    if (auto criterion = Criterion(c)) fit = MinimumZone::FitSphere(points, *criterion);
-    else fit = LeastSquares::FitSphere(points);
-    auto byVectors = InternalByVectors(points, vectors, [&](size_t i) { return Vec3((points[i] - fit.centre).normalized()); });
+    if (auto criterion = Criterion(c))
+        fit = MinimumZone::FitSphere(points, *criterion);
+    else
+        fit = LeastSquares::FitSphere(points);
+    auto byVectors =
+        InternalByVectors(points, vectors, [&](size_t i) { return Vec3((points[i] - fit.centre).normalized()); });
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Sphere;
     f.code = Code(7, Internal(c, byVectors));
@@ -322,8 +330,10 @@ MeasuredFeature Sphere(Points points, Points vectors, const Context& c) {
 
 MeasuredFeature Cylinder(Points points, Points vectors, const Context& c, bool alongPlaneNormal) {
     CylinderFit fit;
-    if (auto criterion = Criterion(c)) fit = MinimumZone::FitCylinder(points, vectors, *criterion);
-    else fit = LeastSquares::FitCylinder(points, vectors);
+    if (auto criterion = Criterion(c))
+        fit = MinimumZone::FitCylinder(points, vectors, *criterion);
+    else
+        fit = LeastSquares::FitCylinder(points, vectors);
     if (alongPlaneNormal && fit.axis.dot(c.plane.w) < 0) fit.axis = -fit.axis;
     auto byVectors = InternalAboutAxis(points, vectors, fit.point, fit.axis);
     MeasuredFeature f;
@@ -352,7 +362,8 @@ MeasuredFeature Cone(Points points, Points vectors, const Context& c) {
 }
 
 MeasuredFeature Width(Points points, Points vectors, const Context& c, bool autoPlane) {
-    WidthFit fit = autoPlane ? LeastSquares::FitWidth(points, vectors) : LeastSquares::FitWidthInPlane(points, vectors, c.plane);
+    WidthFit fit =
+        autoPlane ? LeastSquares::FitWidth(points, vectors) : LeastSquares::FitWidthInPlane(points, vectors, c.plane);
     Vec3 normal = PositiveDominant(fit.normal);
     auto byVectors = InternalAcrossFaces(points, vectors, fit.point, normal);
     MeasuredFeature f;
@@ -385,8 +396,8 @@ std::pair<MeasuredFeature, MeasuredFeature> StepCylinder(Points points, Points v
     return {make(fit.first, 12), make(fit.second, 10)};
 }
 
-MeasuredFeature OffsetPlane(Points points, Points vectors, const Context& c, bool compensate, std::span<const double> offsets,
-                            const Vec3& direction) {
+MeasuredFeature OffsetPlane(Points points, Points vectors, const Context& c, bool compensate,
+                            std::span<const double> offsets, const Vec3& direction) {
     std::vector<Vec3> moved;
     for (size_t i = 0; i < points.size(); ++i) {
         double offset = i < offsets.size() ? offsets[i] : 0;
@@ -400,46 +411,47 @@ MeasuredFeature OffsetPlane(Points points, Points vectors, const Context& c, boo
 std::string CompensationDirection(const MeasuredFeature& f, const Frame& plane, bool radial) {
     Points points = f.points, vectors = f.vectors;
     switch (f.shape) {
-    case MeasuredFeature::Shape::Point: {
-        Vec3 v = f.vectors.empty() ? Vec3::Zero() : f.vectors.front();
-        if (radial) {
-            Vec3 r = plane.u * plane.u.dot(f.position) + plane.v * plane.v.dot(f.position);
-            if (r.norm() < 1e-9 || v.norm() < 0.5) return "SURF";
-            double d = v.normalized().dot(r.normalized());
-            return d < -0.5 ? "RPR" : d > 0.5 ? "RNPR" : "SURF";
+        case MeasuredFeature::Shape::Point: {
+            Vec3 v = f.vectors.empty() ? Vec3::Zero() : f.vectors.front();
+            if (radial) {
+                Vec3 r = plane.u * plane.u.dot(f.position) + plane.v * plane.v.dot(f.position);
+                if (r.norm() < 1e-9 || v.norm() < 0.5) return "SURF";
+                double d = v.normalized().dot(r.normalized());
+                return d < -0.5 ? "RPR" : d > 0.5 ? "RNPR" : "SURF";
+            }
+            if (v.norm() < 0.5) return "OFF";
+            Eigen::Index i;
+            v.cwiseAbs().maxCoeff(&i);
+            std::string parts[3] = {"0", "0", "0"};
+            parts[i] = v[i] > 0 ? "NPR" : "PR";
+            return parts[0] + "," + parts[1] + "," + parts[2];
         }
-        if (v.norm() < 0.5) return "OFF";
-        Eigen::Index i;
-        v.cwiseAbs().maxCoeff(&i);
-        std::string parts[3] = {"0", "0", "0"};
-        parts[i] = v[i] > 0 ? "NPR" : "PR";
-        return parts[0] + "," + parts[1] + "," + parts[2];
-    }
-    case MeasuredFeature::Shape::Line: {
-        Vec3 m = MeanVector(vectors);
-        m -= plane.w * plane.w.dot(m);
-        Vec3 normal = plane.w.cross(f.direction);
-        if (m.norm() < 0.3 || std::abs(normal.dot(m)) < 0.3 * m.norm()) return "OFF";
-        return AxisText(normal.dot(m) < 0 ? Vec3(-normal) : normal);
-    }
-    case MeasuredFeature::Shape::Plane: {
-        Vec3 m = MeanVector(vectors);
-        if (m.norm() < 0.3 || std::abs(f.direction.dot(m)) < 0.3 * m.norm()) return "OFF";
-        return AxisText(f.direction.dot(m) < 0 ? Vec3(-f.direction) : f.direction);
-    }
-    case MeasuredFeature::Shape::Width: {
-        auto internal = InternalAcrossFaces(points, vectors, f.position, f.widthNormal);
-        return internal ? (*internal ? "INT" : "EXT") : "OFF";
-    }
-    case MeasuredFeature::Shape::Sphere: {
-        auto internal = InternalByVectors(points, vectors, [&](size_t i) { return Vec3((points[i] - f.position).normalized()); });
-        return internal ? (*internal ? "INT" : "EXT") : "OFF";
-    }
-    default: {
-        // Round features about an axis (a circle's axis is its plane's normal).
-        auto internal = InternalAboutAxis(points, vectors, f.position, f.direction);
-        return internal ? (*internal ? "INT" : "EXT") : "OFF";
-    }
+        case MeasuredFeature::Shape::Line: {
+            Vec3 m = MeanVector(vectors);
+            m -= plane.w * plane.w.dot(m);
+            Vec3 normal = plane.w.cross(f.direction);
+            if (m.norm() < 0.3 || std::abs(normal.dot(m)) < 0.3 * m.norm()) return "OFF";
+            return AxisText(normal.dot(m) < 0 ? Vec3(-normal) : normal);
+        }
+        case MeasuredFeature::Shape::Plane: {
+            Vec3 m = MeanVector(vectors);
+            if (m.norm() < 0.3 || std::abs(f.direction.dot(m)) < 0.3 * m.norm()) return "OFF";
+            return AxisText(f.direction.dot(m) < 0 ? Vec3(-f.direction) : f.direction);
+        }
+        case MeasuredFeature::Shape::Width: {
+            auto internal = InternalAcrossFaces(points, vectors, f.position, f.widthNormal);
+            return internal ? (*internal ? "INT" : "EXT") : "OFF";
+        }
+        case MeasuredFeature::Shape::Sphere: {
+            auto internal = InternalByVectors(points, vectors,
+                                              [&](size_t i) { return Vec3((points[i] - f.position).normalized()); });
+            return internal ? (*internal ? "INT" : "EXT") : "OFF";
+        }
+        default: {
+            // Round features about an axis (a circle's axis is its plane's normal).
+            auto internal = InternalAboutAxis(points, vectors, f.position, f.direction);
+            return internal ? (*internal ? "INT" : "EXT") : "OFF";
+        }
     }
 }
 

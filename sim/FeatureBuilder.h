@@ -14,10 +14,10 @@
 namespace quillmet::sim::FeatureBuilder {
 
 struct Context {
-    Frame plane;                    // the working plane: u, v its axes, w its normal
-    double tipRadius = 2;           // mm
+    Frame plane;                       // the working plane: u, v its axes, w its normal
+    double tipRadius = 2;              // mm
     std::string compensation = "OFF";  // the "CM" mode, upper case: OFF, INT, EXT, or an axis text
-    int bestFit = 0;                // 0 least squares, 1 MCC, 2 MIC, 3 MRS (circles, spheres, cylinders)
+    int bestFit = 0;                   // 0 least squares, 1 MCC, 2 MIC, 3 MRS (circles, spheres, cylinders)
 };
 
 // Probe compensation texts: an axis ("+X" … "-Z"), a point form ("0,0,NPR" … "PR,0,0") or a radial
@@ -48,8 +48,8 @@ MeasuredFeature Width(Points points, Points vectors, const Context& c, bool auto
 std::pair<MeasuredFeature, MeasuredFeature> StepCylinder(Points points, Points vectors, const Context& c);
 // "OP": the plane through the points each moved back by its offset along direction (offsets
 // beyond the list are 0), compensated by the tip when asked.
-MeasuredFeature OffsetPlane(Points points, Points vectors, const Context& c, bool compensate, std::span<const double> offsets,
-                            const Vec3& direction);
+MeasuredFeature OffsetPlane(Points points, Points vectors, const Context& c, bool compensate,
+                            std::span<const double> offsets, const Vec3& direction);
 
 // "CP": the compensation direction the points' probe vectors show for a feature: "INT" or "EXT"
 // for round features and widths, an axis text for lines and planes, a point form for points, "OFF"

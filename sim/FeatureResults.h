@@ -13,9 +13,9 @@
 namespace quillmet::sim {
 
 struct ResultRow {
-    std::string label;      // the row's mnemonic as the report writes it ("X", "DI", "TP")
-    std::string actual;     // empty for a row that is only a tolerance zone (position, form, …)
-    std::string nominal;    // empty likewise
+    std::string label;    // the row's mnemonic as the report writes it ("X", "DI", "TP")
+    std::string actual;   // empty for a row that is only a tolerance zone (position, form, …)
+    std::string nominal;  // empty likewise
     std::string deviation;
     bool outOfTolerance = false;
 

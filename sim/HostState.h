@@ -56,8 +56,8 @@ struct HostState {
     std::string tracking = "AD";            // the last "AK" or "AD"
     int32_t sequence = 0;                   // features saved so far (S6A(0))
     std::vector<SavedFeature> saved;
-    std::vector<std::string> printed;       // reports printed with "RP"
-    std::string identification;             // the next saved feature's "ID" text
+    std::vector<std::string> printed;  // reports printed with "RP"
+    std::string identification;        // the next saved feature's "ID" text
     NoiseSource noise;
     double formScale = 1;
     double noiseScale = 1;
@@ -75,8 +75,8 @@ struct HostState {
         return Frame::OfPlane(Vec3::UnitX(), Vec3::UnitY());
     }
     ReportTable::Settings ReportSettings() const {
-        return {settings.limitTolerancing, settings.mmcTolerancing, Unit(), settings.lengthDecimals, settings.angleDecimals,
-                PlaneNumber()};
+        return {settings.limitTolerancing, settings.mmcTolerancing, Unit(),
+                settings.lengthDecimals,   settings.angleDecimals,  PlaneNumber()};
     }
 };
 

@@ -14,8 +14,8 @@ namespace {
 int32_t WholeNumber(const nlohmann::json& d, std::string_view key, int32_t fallback, int32_t low, int32_t high) {
     double v = JsonReading::Number(d, key, fallback);
     if (v != std::floor(v) || v < low || v > high)
-        throw std::invalid_argument("'" + std::string(key) + "' must be a whole number from " + std::to_string(low) + " to " +
-                                    std::to_string(high));
+        throw std::invalid_argument("'" + std::string(key) + "' must be a whole number from " + std::to_string(low) +
+                                    " to " + std::to_string(high));
     return int32_t(v);
 }
 
@@ -38,7 +38,8 @@ MachineSettings MachineSettings::FromJson(const nlohmann::json& d, std::string_v
         m.lengthDecimals = WholeNumber(d, "lengthDecimals", m.lengthDecimals, 0, 9);
         m.angleDecimals = WholeNumber(d, "angleDecimals", m.angleDecimals, 0, 9);
         m.plane = AsciiCase::Upper(Text(d, "plane", m.plane));
-        if (m.plane != "XY" && m.plane != "YZ" && m.plane != "ZX") throw std::invalid_argument("'plane' must be XY, YZ or ZX");
+        if (m.plane != "XY" && m.plane != "YZ" && m.plane != "ZX")
+            throw std::invalid_argument("'plane' must be XY, YZ or ZX");
         m.altitude = Number(d, "altitude", m.altitude);
         m.clearance = Number(d, "clearance", m.clearance);
         if (d.contains("scanSpeeds")) {
@@ -57,7 +58,8 @@ MachineSettings MachineSettings::FromJson(const nlohmann::json& d, std::string_v
         m.limitTolerancing = Boolean(d, "limitTolerancing", m.limitTolerancing);
         m.mmcTolerancing = Boolean(d, "mmcTolerancing", m.mmcTolerancing);
         if (d.contains("tips")) {
-            if (!d["tips"].is_array() || d["tips"].empty()) throw std::invalid_argument("'tips' must list the probe tips");
+            if (!d["tips"].is_array() || d["tips"].empty())
+                throw std::invalid_argument("'tips' must list the probe tips");
             m.tips.clear();
             for (const auto& t : d["tips"]) m.tips.push_back({Text(t, "name"), Positive(t, "diameter")});
         }
@@ -67,12 +69,14 @@ MachineSettings MachineSettings::FromJson(const nlohmann::json& d, std::string_v
         if (d.contains("travel")) {
             m.travelMin = Point(d["travel"], "min");
             m.travelMax = Point(d["travel"], "max");
-            if ((m.travelMax - m.travelMin).minCoeff() <= 0) throw std::invalid_argument("'travel' must have max above min");
+            if ((m.travelMax - m.travelMin).minCoeff() <= 0)
+                throw std::invalid_argument("'travel' must have max above min");
         }
         m.search = Number(d, "search", m.search);
         if (m.search <= 0) throw std::invalid_argument("'search' must be a positive number");
         m.speed = Number(d, "speed", m.speed);
-        if (!(m.speed >= 0) || !std::isfinite(m.speed)) throw std::invalid_argument("'speed' must be a number from 0 up");
+        if (!(m.speed >= 0) || !std::isfinite(m.speed))
+            throw std::invalid_argument("'speed' must be a number from 0 up");
         if (d.contains("language")) m.language = WholeNumber(d, "language", 0, 0, 65535);
         m.userKey = Text(d, "userKey", m.userKey);
         m.machineKey = Text(d, "machineKey", m.machineKey);

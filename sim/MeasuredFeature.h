@@ -30,18 +30,18 @@ struct MeasuredFeature {
     enum class Shape { Point, Line, Plane, Circle, Ellipse, Sphere, Cylinder, Cone, Width };
 
     Shape shape = Shape::Point;
-    int32_t code = 1;               // host feature code (S4)
-    std::string name;               // given by "SF"
+    int32_t code = 1;  // host feature code (S4)
+    std::string name;  // given by "SF"
     // Actual values by row, in millimetres and degrees.
     std::array<double, row::kCount> values{};
     // Geometry for the compensation decision.
     Vec3 position = Vec3::Zero();
-    Vec3 direction = Vec3::UnitZ(); // axis, normal or line direction
+    Vec3 direction = Vec3::UnitZ();  // axis, normal or line direction
     Vec3 widthNormal = Vec3::UnitX();
-    double rms = 0;                 // of the fit's deviations (EN)
-    std::vector<Vec3> points;       // probe centres it was built from
-    std::vector<Vec3> vectors;      // their probe vectors
-    bool stepPair = false;          // one of the two results of a step cylinder ("XC")
+    double rms = 0;             // of the fit's deviations (EN)
+    std::vector<Vec3> points;   // probe centres it was built from
+    std::vector<Vec3> vectors;  // their probe vectors
+    bool stepPair = false;      // one of the two results of a step cylinder ("XC")
     // The same build from the same points, compensated in a direction "CP" found ("INT", "+Y", …);
     // empty for what "CP" leaves as it is (points, which it moves, and the step cylinder's pair).
     std::function<MeasuredFeature(const std::string& direction)> compensatedAs;

@@ -24,7 +24,9 @@ std::string Describe(const OperatorAction& action) {
             if (t.at.w) text += ", " + Number(*t.at.w);
             return text;
         }
-        std::string operator()(const TouchAt& t) const { return "touch at " + Triple(t.point) + " along " + Triple(t.normal); }
+        std::string operator()(const TouchAt& t) const {
+            return "touch at " + Triple(t.point) + " along " + Triple(t.normal);
+        }
         std::string operator()(const Finish&) const { return "finish"; }
         std::string operator()(const DeletePoint&) const { return "delete the last point"; }
         std::string operator()(const RecordMove&) const { return "record a move"; }
@@ -44,13 +46,15 @@ OperatorAction ParseOperatorAction(std::string_view text) {
         std::vector<double> values;
         for (size_t i = from; i < from + count; ++i) {
             ParsedNumber n = ParseInvariantNumber(words[i]);
-            if (!n.Ok()) throw std::invalid_argument("'" + words[i] + "' is not a number in '" + std::string(text) + "'");
+            if (!n.Ok())
+                throw std::invalid_argument("'" + words[i] + "' is not a number in '" + std::string(text) + "'");
             values.push_back(n.value);
         }
         return values;
     };
     auto expect = [&](size_t low, size_t high, const char* form) {
-        if (words.size() < low || words.size() > high) throw std::invalid_argument("expected '" + std::string(form) + "'");
+        if (words.size() < low || words.size() > high)
+            throw std::invalid_argument("expected '" + std::string(form) + "'");
     };
     using namespace operatorAction;
     if (verb == "touch") {

@@ -22,13 +22,13 @@ struct TouchAt {
     Vec3 point;
     Vec3 normal;
 };
-struct Finish {};        // the operator ends the probing
-struct DeletePoint {};   // the operator deletes the last point at the machine
-struct RecordMove {};    // the operator records the probe's position as a move
-struct Answer {          // the answer to the machine's prompt: "D", "P" or "R"
+struct Finish {};       // the operator ends the probing
+struct DeletePoint {};  // the operator deletes the last point at the machine
+struct RecordMove {};   // the operator records the probe's position as a move
+struct Answer {         // the answer to the machine's prompt: "D", "P" or "R"
     std::string text;
 };
-struct MoveProbe {       // the operator drives the probe to a position (machine coordinates, mm)
+struct MoveProbe {  // the operator drives the probe to a position (machine coordinates, mm)
     Vec3 position;
 };
 }  // namespace operatorAction

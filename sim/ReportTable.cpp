@@ -11,10 +11,10 @@
 namespace quillmet::sim::ReportTable {
 namespace {
 
-constexpr double kSizeTolerance = 0.05;      // mm
-constexpr double kAngleTolerance = 0.5;      // degrees
-constexpr double kFormTolerance = 0.05;      // mm
-constexpr double kPositionTolerance = 0.1;   // mm, diameter of the zone
+constexpr double kSizeTolerance = 0.05;     // mm
+constexpr double kAngleTolerance = 0.5;     // degrees
+constexpr double kFormTolerance = 0.05;     // mm
+constexpr double kPositionTolerance = 0.1;  // mm, diameter of the zone
 
 struct RowName {
     const char* mnemonic;
@@ -30,8 +30,13 @@ constexpr RowName kRowNames[] = {
 
 bool InternalCode(int code) {
     switch (code) {
-    case 6: case 9: case 12: case 15: case 18: case 22: return true;
-    default: return false;
+        case 6:
+        case 9:
+        case 12:
+        case 15:
+        case 18:
+        case 22: return true;
+        default: return false;
     }
 }
 
@@ -58,7 +63,8 @@ Table Load(const MeasuredFeature& f, const Settings& s) {
     Table t{};
     for (int d = 0; d < row::kCount; ++d) {
         bool angular = row::Angular(d);
-        double actual = angular || d == row::kI || d == row::kJ || d == row::kK ? f.values[size_t(d)] : f.values[size_t(d)] / s.unit;
+        double actual = angular || d == row::kI || d == row::kJ || d == row::kK ? f.values[size_t(d)]
+                                                                                : f.values[size_t(d)] / s.unit;
         double tolerance = angular ? kAngleTolerance : kSizeTolerance / s.unit;
         if (d == row::kI || d == row::kJ || d == row::kK) tolerance = 0.01;
         if (row::ToleranceOnly(d)) {
@@ -68,8 +74,10 @@ Table Load(const MeasuredFeature& f, const Settings& s) {
             t[size_t(d)] = {value, 0, limit, 0, value, std::max(0.0, value - limit)};
             continue;
         }
-        if (s.limit) t[size_t(d)] = {actual, actual, actual + tolerance, actual - tolerance, 0, 0};
-        else t[size_t(d)] = {actual, actual, tolerance, -tolerance, 0, 0};
+        if (s.limit)
+            t[size_t(d)] = {actual, actual, actual + tolerance, actual - tolerance, 0, 0};
+        else
+            t[size_t(d)] = {actual, actual, tolerance, -tolerance, 0, 0};
     }
     return t;
 }
@@ -92,8 +100,9 @@ bool Deviation(Table& t, int d, const MeasuredFeature& f, const Settings& s) {
         if (s.mmc) {
             // The bonus: how far the size lies from its maximum material condition.
             const auto& size = t[row::kDiameter];
-            double bonus = InternalCode(f.code) ? size[kActual] - (s.limit ? size[kMinus] : size[kNominal] - std::abs(size[kMinus]))
-                                                : (s.limit ? size[kPlus] : size[kNominal] + size[kPlus]) - size[kActual];
+            double bonus = InternalCode(f.code)
+                               ? size[kActual] - (s.limit ? size[kMinus] : size[kNominal] - std::abs(size[kMinus]))
+                               : (s.limit ? size[kPlus] : size[kNominal] + size[kPlus]) - size[kActual];
             tolerance += std::max(0.0, bonus);
         }
         r[kActual] = position;
@@ -125,13 +134,20 @@ std::optional<Layout> ParseLayout(std::string_view text, std::string& error) {
     size_t i = 0;
     for (; i < colon; ++i) {
         char c = text[i];
-        if (c == '%') layout.name = true;
-        else if (c == '?') layout.type = true;
-        else if (c == '#') layout.sequence = true;
-        else if (c == '&') layout.headings = false;
-        else if (c == '!') layout.graph = true;
-        else if (c == '^') layout.characteristicClass = true;
-        else break;
+        if (c == '%')
+            layout.name = true;
+        else if (c == '?')
+            layout.type = true;
+        else if (c == '#')
+            layout.sequence = true;
+        else if (c == '&')
+            layout.headings = false;
+        else if (c == '!')
+            layout.graph = true;
+        else if (c == '^')
+            layout.characteristicClass = true;
+        else
+            break;
     }
     for (; i < colon; ++i) {
         char c = text[i];
@@ -170,13 +186,13 @@ FormattedReport Compose(const Table& t, const Layout& layout, const Identity& id
     if (layout.headings)
         for (char c : layout.columns) {
             switch (c) {
-            case 'A': report.columns.push_back("Actual"); break;
-            case 'N': report.columns.push_back("Nominal"); break;
-            case 'P': report.columns.push_back(s.limit ? "Upper" : "+Tol"); break;
-            case 'M': report.columns.push_back(s.limit ? "Lower" : "-Tol"); break;
-            case 'D': report.columns.push_back("Dev"); break;
-            case 'O': report.columns.push_back("OutTol"); break;
-            default: report.columns.push_back(""); break;
+                case 'A': report.columns.push_back("Actual"); break;
+                case 'N': report.columns.push_back("Nominal"); break;
+                case 'P': report.columns.push_back(s.limit ? "Upper" : "+Tol"); break;
+                case 'M': report.columns.push_back(s.limit ? "Lower" : "-Tol"); break;
+                case 'D': report.columns.push_back("Dev"); break;
+                case 'O': report.columns.push_back("OutTol"); break;
+                default: report.columns.push_back(""); break;
             }
         }
     report.graph = layout.graph;
@@ -189,19 +205,20 @@ FormattedReport Compose(const Table& t, const Layout& layout, const Identity& id
         for (char c : layout.columns) {
             std::string cell;
             switch (c) {
-            case 'A': cell = only ? "" : FormatValue(r[kActual], d, s); break;
-            case 'N': cell = only ? "" : FormatValue(r[kNominal], d, s); break;
-            case 'P': cell = FormatValue(r[kPlus], d, s); break;
-            case 'M': cell = only ? "" : FormatValue(r[kMinus], d, s); break;
-            case 'D': cell = FormatValue(r[kDeviation], d, s); break;
-            case 'O': cell = FormatValue(r[kOutOfTolerance], d, s); break;
-            default: break;
+                case 'A': cell = only ? "" : FormatValue(r[kActual], d, s); break;
+                case 'N': cell = only ? "" : FormatValue(r[kNominal], d, s); break;
+                case 'P': cell = FormatValue(r[kPlus], d, s); break;
+                case 'M': cell = only ? "" : FormatValue(r[kMinus], d, s); break;
+                case 'D': cell = FormatValue(r[kDeviation], d, s); break;
+                case 'O': cell = FormatValue(r[kOutOfTolerance], d, s); break;
+                default: break;
             }
             out.cells.push_back(cell);
         }
         out.outOfTolerance = r[kOutOfTolerance] != 0;
-        double band = only ? r[kPlus] : (r[kDeviation] >= 0 ? (s.limit ? r[kPlus] - r[kNominal] : r[kPlus])
-                                                              : (s.limit ? r[kNominal] - r[kMinus] : std::abs(r[kMinus])));
+        double band = only ? r[kPlus]
+                           : (r[kDeviation] >= 0 ? (s.limit ? r[kPlus] - r[kNominal] : r[kPlus])
+                                                 : (s.limit ? r[kNominal] - r[kMinus] : std::abs(r[kMinus])));
         out.tolerancePosition = band > 0 ? r[kDeviation] / band : std::numeric_limits<double>::quiet_NaN();
         report.rows.push_back(out);
     }

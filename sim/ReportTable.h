@@ -19,12 +19,12 @@ using Table = std::array<std::array<double, kColumns>, kRows>;
 enum Column { kActual = 0, kNominal = 1, kPlus = 2, kMinus = 3, kDeviation = 4, kOutOfTolerance = 5 };
 
 struct Settings {
-    bool limit = false;       // columns 2 and 3 hold limits instead of tolerances
-    bool mmc = false;         // the position tolerance grows by the size's departure from its MMC
-    double unit = 1;          // millimetres per register unit (25.4 in inch mode)
+    bool limit = false;  // columns 2 and 3 hold limits instead of tolerances
+    bool mmc = false;    // the position tolerance grows by the size's departure from its MMC
+    double unit = 1;     // millimetres per register unit (25.4 in inch mode)
     int lengthDecimals = 4;
     int angleDecimals = 4;
-    int planeNumber = 2;      // s1: 2 XY, 3 YZ, 4 ZX
+    int planeNumber = 2;  // s1: 2 XY, 3 YZ, 4 ZX
 };
 
 // A fresh table for a measured feature, in register units: actual values, nominals equal to them,

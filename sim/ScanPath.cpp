@@ -107,7 +107,8 @@ double Spacing(const Tail& tail, bool analog, double radius, const AnalogSamplin
 
 size_t Steps(double length, double spacing) {
     const double steps = std::ceil(length / spacing - 1e-9);
-    if (!(steps < static_cast<double>(kMaxTargets))) throw std::invalid_argument("Scan.Scan: too many targets for the controller");
+    if (!(steps < static_cast<double>(kMaxTargets)))
+        throw std::invalid_argument("Scan.Scan: too many targets for the controller");
     return std::max<size_t>(1, static_cast<size_t>(steps));
 }
 
@@ -167,7 +168,8 @@ ScanPath ReadRound(Items& items, bool ellipse, bool analog, double unit, const A
     const size_t steps = Steps(radians * mean, Spacing(tail, analog, mean, sampling));
     path.spacing = radians * mean / static_cast<double>(steps);
     const size_t count = path.closed ? steps : steps + 1;
-    for (size_t i = 0; i < count; ++i) path.targets.push_back(round.At(radians * static_cast<double>(i) / static_cast<double>(steps)));
+    for (size_t i = 0; i < count; ++i)
+        path.targets.push_back(round.At(radians * static_cast<double>(i) / static_cast<double>(steps)));
     return path;
 }
 

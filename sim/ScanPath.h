@@ -20,9 +20,9 @@ struct ScanFilter {
 
 struct ScanPath {
     bool analog = false;
-    bool closed = false;                 // a full turn: the last target runs on to the first
-    double spacing = 0;                  // mm between neighbouring targets along the path
-    std::vector<SurfacePoint> targets;   // in scanning order, normals out of the material
+    bool closed = false;                // a full turn: the last target runs on to the first
+    double spacing = 0;                 // mm between neighbouring targets along the path
+    std::vector<SurfacePoint> targets;  // in scanning order, normals out of the material
     ScanFilter filter;
 };
 

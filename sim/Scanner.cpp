@@ -30,7 +30,8 @@ std::optional<Sample> Track(HostState& state, const SurfacePoint& target) {
     const double distance = state.part.Distance(target.point, &nearest);
     if (!nearest || distance > state.settings.search) return std::nullopt;
     const Vec3 surface = nearest->Nearest(target.point);
-    const double deviation = (surface - target.point).dot(target.normal) + nearest->FormDeviation(surface) * state.formScale +
+    const double deviation = (surface - target.point).dot(target.normal) +
+                             nearest->FormDeviation(surface) * state.formScale +
                              state.noise.Normal(nearest->Noise()) * state.noiseScale;
     return Sample{&target, nearest, deviation};
 }

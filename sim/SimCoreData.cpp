@@ -26,7 +26,8 @@ bool SimCoreData::Initialize(const Variant& process, const Variant& handle) {
 }
 
 SimHost& SimCoreData::Host() const {
-    if (!m_host) throw AgentError(vbError::kObjectVariableNotSet, kSource, "the core data object is not bound to a host");
+    if (!m_host)
+        throw AgentError(vbError::kObjectVariableNotSet, kSource, "the core data object is not bound to a host");
     return *m_host;
 }
 
@@ -54,10 +55,12 @@ int32_t SimCoreData::S4() const { return Host().State().registers.S4; }
 int32_t SimCoreData::S6A(int32_t index) const {
     const HostState& state = Host().State();
     switch (index) {
-    case 0: return state.sequence;
-    case 1: return state.settings.lengthDecimals;
-    case 2: return state.settings.angleDecimals;
-    default: throw AgentError(vbError::kSubscriptOutOfRange, kSource, "S6A(" + std::to_string(index) + ") does not exist");
+        case 0: return state.sequence;
+        case 1: return state.settings.lengthDecimals;
+        case 2: return state.settings.angleDecimals;
+        default:
+            throw AgentError(vbError::kSubscriptOutOfRange, kSource,
+                             "S6A(" + std::to_string(index) + ") does not exist");
     }
 }
 

@@ -54,7 +54,9 @@ SimHost::SimHost(MachineSettings machine, PartModel part) : m_interpreter(m_stat
     m_state.probe = m_state.settings.home;
     m_state.noise.Restart(m_state.part.RandomStart());
     Hosts()[m_handle] = this;
-    m_interpreter.onNotice = [this](const std::string& notice) { AddTrace({TraceEntry::Kind::Note, Now(), 0, notice, 0, {}}); };
+    m_interpreter.onNotice = [this](const std::string& notice) {
+        AddTrace({TraceEntry::Kind::Note, Now(), 0, notice, 0, {}});
+    };
 }
 
 SimHost::~SimHost() {
@@ -78,7 +80,9 @@ Variant SimHost::SessionProperty(std::string_view name) const {
     return Variant::Null();
 }
 
-void SimHost::SetSessionProperty(const std::string& name, Variant value) { m_sessionProperties[AsciiCase::Upper(name)] = std::move(value); }
+void SimHost::SetSessionProperty(const std::string& name, Variant value) {
+    m_sessionProperties[AsciiCase::Upper(name)] = std::move(value);
+}
 
 Variant SimHost::MachineProperty(std::string_view name) const {
     std::string key = AsciiCase::Upper(name);
@@ -141,8 +145,10 @@ void SimHost::CommandAbort(int32_t id) {
         if (it == m_commands.begin() && Travelling()) {
             StopTravel(status::kStopped, "aborted on the way");
         } else if (it == m_commands.begin()) {
-            if (m_interpreter.Waiting()) m_interpreter.EndWait(status::kStopped);
-            else m_state.registers.S0 = status::kStopped;
+            if (m_interpreter.Waiting())
+                m_interpreter.EndWait(status::kStopped);
+            else
+                m_state.registers.S0 = status::kStopped;
             FinishHead();
             Pump();
         } else {
@@ -159,8 +165,10 @@ void SimHost::SetInstructionAccumulator(const VariantArray& instructions) {
     const auto& elements = instructions.Elements();
     for (size_t i = 0; i < elements.size(); ++i) {
         std::string text = elements[i].ToString();
-        if (i == 0) block.kind = text;
-        else block.lines.push_back(text);
+        if (i == 0)
+            block.kind = text;
+        else
+            block.lines.push_back(text);
     }
     std::string summary = block.kind + ": ";
     for (const std::string& line : block.lines) summary += line + "; ";
@@ -182,7 +190,8 @@ void SimHost::MonitorEventPost(int32_t event, const Variant& data) {
     m_monitorEvents.emplace_back(event, data);
     std::string text = "monitor event " + std::to_string(event);
     if (data.IsArray() && data.ToArray().Count() >= 3)
-        text += ": " + data.ToArray().At(0).ToString() + ", " + data.ToArray().At(1).ToString() + ", " + data.ToArray().At(2).ToString();
+        text += ": " + data.ToArray().At(0).ToString() + ", " + data.ToArray().At(1).ToString() + ", " +
+                data.ToArray().At(2).ToString();
     AddTrace({TraceEntry::Kind::Event, Now(), 0, text, 0, {}});
 }
 
@@ -191,7 +200,9 @@ void SimHost::AgentComplete(bool cancelled) {
     AddTrace({TraceEntry::Kind::Event, Now(), 0, cancelled ? "agent complete: cancelled" : "agent complete", 0, {}});
 }
 
-void SimHost::SetCommandDelay(const std::string& mnemonic, std::chrono::milliseconds delay) { m_delays[AsciiCase::Upper(mnemonic)] = delay; }
+void SimHost::SetCommandDelay(const std::string& mnemonic, std::chrono::milliseconds delay) {
+    m_delays[AsciiCase::Upper(mnemonic)] = delay;
+}
 
 void SimHost::SetStuck(bool stuck) {
     m_stuck = stuck;
@@ -227,7 +238,8 @@ bool SimHost::OfferQueuedActions() {
             continue;
         }
         if (m_interpreter.Offer(action)) return true;
-        AddTrace({TraceEntry::Kind::Refused, Now(), 0, Describe(action), 0, "the machine waits for " + m_interpreter.WaitingFor()});
+        AddTrace({TraceEntry::Kind::Refused, Now(), 0, Describe(action), 0,
+                  "the machine waits for " + m_interpreter.WaitingFor()});
     }
     return false;
 }
@@ -254,7 +266,8 @@ void SimHost::Pump() {
             c.distance += m_interpreter.Distance();
             if (outcome == CommandInterpreter::Outcome::Waiting) {
                 waiting = true;
-                AddTrace({TraceEntry::Kind::Note, Now(), c.id, "waiting for " + m_interpreter.WaitingFor(), 0, m_interpreter.Prompt()});
+                AddTrace({TraceEntry::Kind::Note, Now(), c.id, "waiting for " + m_interpreter.WaitingFor(), 0,
+                          m_interpreter.Prompt()});
                 break;
             }
             if (m_state.registers.S0 != status::kOk) break;
@@ -294,7 +307,8 @@ bool SimHost::StartTravel(Command& command) {
     travel.to = m_state.probe;
     travel.start = Now();
     travel.duration = std::max<int64_t>(1, int64_t(std::ceil(command.distance / speed * 1000)));
-    travel.timer = std::make_shared<boost::asio::steady_timer>(loop.Context(), std::chrono::milliseconds(travel.duration));
+    travel.timer =
+        std::make_shared<boost::asio::steady_timer>(loop.Context(), std::chrono::milliseconds(travel.duration));
     const int32_t id = command.id;
     travel.timer->async_wait([this, id](const boost::system::error_code& ec) {
         if (ec || !m_travel || m_travel->id != id) return;
@@ -315,7 +329,9 @@ void SimHost::EndTravel() {
 
 void SimHost::StopTravel(int32_t code, const std::string& why) {
     if (!m_travel || m_commands.empty()) return;
-    const double done = m_travel->duration > 0 ? std::clamp(double(Now() - m_travel->start) / double(m_travel->duration), 0.0, 1.0) : 1.0;
+    const double done = m_travel->duration > 0
+                            ? std::clamp(double(Now() - m_travel->start) / double(m_travel->duration), 0.0, 1.0)
+                            : 1.0;
     m_state.probe = m_travel->from + (m_travel->to - m_travel->from) * done;
     // Whatever the command was to touch, it never got there.
     m_state.buffer.resize(std::min(m_state.buffer.size(), m_commands.front().pointsBefore));
@@ -349,8 +365,10 @@ void SimHost::RaiseEvent(int32_t event, Variant data) {
         auto deliver = [target, event, data]() mutable {
             if (auto m = target.lock()) m->ProcessEvent(int16_t(event), data);
         };
-        if (MessageLoop::HasCurrent()) MessageLoop::Current().Post(deliver);
-        else deliver();
+        if (MessageLoop::HasCurrent())
+            MessageLoop::Current().Post(deliver);
+        else
+            deliver();
     }
 }
 

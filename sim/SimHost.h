@@ -30,11 +30,11 @@ namespace quillmet::sim {
 struct TraceEntry {
     enum class Kind { Posted, Completed, Priority, Aborted, Operator, Refused, Event, Note };
     Kind kind = Kind::Note;
-    int64_t tick = 0;        // the loop's tick count, ms
-    int32_t id = 0;          // the command's identifier, 0 when none
-    std::string text;        // the command's lines joined by " | ", or what happened
-    int32_t status = 0;      // S0 when completed
-    std::string message;     // what the host did or why it failed
+    int64_t tick = 0;     // the loop's tick count, ms
+    int32_t id = 0;       // the command's identifier, 0 when none
+    std::string text;     // the command's lines joined by " | ", or what happened
+    int32_t status = 0;   // S0 when completed
+    std::string message;  // what the host did or why it failed
 };
 
 class SimHost : public HostContext {

@@ -30,7 +30,8 @@ std::filesystem::path Find(std::string_view relative) {
         if (std::filesystem::exists(candidate)) return candidate;
         searched += (searched.empty() ? "" : ", ") + place.string();
     }
-    throw std::runtime_error(std::string(relative) + ": not found beside the program nor in the source tree (searched " +
+    throw std::runtime_error(std::string(relative) +
+                             ": not found beside the program nor in the source tree (searched " +
                              (searched.empty() ? std::string("nothing") : searched) + ")");
 }
 

@@ -15,8 +15,8 @@ namespace SimResources {
 // The file below "parts" or "machines" (for example "parts/demo-block.json"); raises
 // std::runtime_error naming the places searched when it is in none of them.
 std::filesystem::path Find(std::string_view relative);
-std::filesystem::path DemoPart();      // parts/demo-block.json
-std::filesystem::path DemoMachine();   // machines/demo-cmm.json
+std::filesystem::path DemoPart();     // parts/demo-block.json
+std::filesystem::path DemoMachine();  // machines/demo-cmm.json
 
 // A host with the demo machine and the demo part: the default host of the demo and of whole runs.
 std::shared_ptr<SimHost> CreateDemoHost();

@@ -56,12 +56,12 @@ FormKeyboard::FormKeyboard()
     key.SetTabStop(false);
 
     LoadEvent.Connect([this] { FormLoad(); });
-    cmdKey.ForEach([this](ui::CommandButton& button) {
-        button.Click.Connect([this, &button] { KeyPressed(button.Tag()); });
-    });
+    cmdKey.ForEach(
+        [this](ui::CommandButton& button) { button.Click.Connect([this, &button] { KeyPressed(button.Tag()); }); });
 }
 
-ui::CommandButton& FormKeyboard::NewKey(const std::string& tag, const std::string& caption, float left, float top, float width) {
+ui::CommandButton& FormKeyboard::NewKey(const std::string& tag, const std::string& caption, float left, float top,
+                                        float width) {
     ui::CommandButton& key = cmdKey.Load(++m_keyCount);
     key.SetTag(tag);
     key.SetCaption(caption);
@@ -72,7 +72,8 @@ ui::CommandButton& FormKeyboard::NewKey(const std::string& tag, const std::strin
 
 void FormKeyboard::FormLoad() {
     modUtilities::ApplySystemFont(*this);
-    m_screenRes.Initialize(static_cast<int16_t>(ui::Screen::Width()), static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
+    m_screenRes.Initialize(static_cast<int16_t>(ui::Screen::Width()),
+                           static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
     SetCaption(modStringRes::GetText(110039));
 
     const double w = m_screenRes.CmdButtonWidth();
@@ -108,13 +109,14 @@ void FormKeyboard::FormLoad() {
     const std::string shift = modStringRes::GetText(110040);
     m_shiftKeys[0] = NewKey("SHIFT", shift, m_rowStart[0], rowTop(4), m_rowStart[3] - m_rowStart[0]).Index();
     const float rightShift = m_rowStart[3] + 10 * m_keyWidth;
-    m_shiftKeys[1] = NewKey("SHIFT", shift, rightShift, rowTop(4), m_rowStart[0] + 13 * m_keyWidth - rightShift).Index();
+    m_shiftKeys[1] =
+        NewKey("SHIFT", shift, rightShift, rowTop(4), m_rowStart[0] + 13 * m_keyWidth - rightShift).Index();
     const float enter = m_rowStart[2] + 11 * m_keyWidth;
-    NewKey("ENTER", modStringRes::GetText(110036), enter, rowTop(3), m_rowStart[0] + 13 * m_keyWidth - enter).SetDefault(true);
+    NewKey("ENTER", modStringRes::GetText(110036), enter, rowTop(3), m_rowStart[0] + 13 * m_keyWidth - enter)
+        .SetDefault(true);
     NewKey("CANCEL", modStringRes::GetText(110005), m_rowStart[4], rowTop(5), 2 * m_keyWidth).SetCancel(true);
     NewKey("SPACE", " ", m_rowStart[4] + 2 * m_keyWidth, rowTop(5), 6 * m_keyWidth);
     NewKey("DELETE", modStringRes::GetText(110041), m_rowStart[4] + 8 * m_keyWidth, rowTop(5), 2 * m_keyWidth);
-
 }
 
 ui::CommandButton& FormKeyboard::Key(const std::string& tag) const {

@@ -35,7 +35,8 @@ FormKeypad::FormKeypad()
     lblNumber.Move(60, 60, 3800, 375);
     lblNumber.SetAlignment(1);
     lblNumber.SetBackStyle(0);
-    for (int16_t digit = 0; digit <= 9; ++digit) Add<ui::CommandButton>("cmdDigit", digit).SetCaption(std::to_string(digit));
+    for (int16_t digit = 0; digit <= 9; ++digit)
+        Add<ui::CommandButton>("cmdDigit", digit).SetCaption(std::to_string(digit));
     cmdPeriod.SetCaption(".");
     cmdSign.SetCaption("+/-");
     cmdDel.SetCaption("[Del]");
@@ -67,7 +68,8 @@ FormKeypad::FormKeypad()
 
 void FormKeypad::FormLoad() {
     modUtilities::ApplySystemFont(*this);
-    m_screenRes.Initialize(static_cast<int16_t>(ui::Screen::Width()), static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
+    m_screenRes.Initialize(static_cast<int16_t>(ui::Screen::Width()),
+                           static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
 
     SetCaption(modStringRes::GetText(110035));
     cmdEnter.SetCaption(modStringRes::GetText(110036));
@@ -181,7 +183,9 @@ double FormKeypad::Run(const std::string& sPrompt, const Variant& vDefault, bool
     }
 }
 
-double FormKeypad::GetDouble(const std::string& sPrompt, const Variant& vDefault) { return Run(sPrompt, vDefault, false, false); }
+double FormKeypad::GetDouble(const std::string& sPrompt, const Variant& vDefault) {
+    return Run(sPrompt, vDefault, false, false);
+}
 
 double FormKeypad::GetUnsignedDouble(const std::string& sPrompt, const Variant& vDefault) {
     return Run(sPrompt, vDefault, false, true);

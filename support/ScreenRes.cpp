@@ -10,10 +10,10 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OptionButton.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextBox.h"
 
 namespace quillmet {
@@ -31,7 +31,8 @@ bool HasContext(Dispatchable& server, const char* name) {
 int16_t RoundToInteger(double value) {
     const double rounded = std::nearbyint(value);  // the default rounding: halves to even
     if (rounded < -32768 || rounded > 32767)
-        throw AgentError(vbError::kOverflow, "Quillmet.ScreenRes", "overflow: " + std::to_string(value) + " is not 16-bit");
+        throw AgentError(vbError::kOverflow, "Quillmet.ScreenRes",
+                         "overflow: " + std::to_string(value) + " is not 16-bit");
     return static_cast<int16_t>(rounded);
 }
 
@@ -92,8 +93,12 @@ int16_t ScreenRes::CmdButtonFontSize() const { return m_touchScreen ? m_cmdButto
 int16_t ScreenRes::LabelFontSize() const { return m_touchScreen ? m_labelFontSize : int16_t{8}; }
 int16_t ScreenRes::TitleFontSize() const { return m_touchScreen ? m_titleFontSize : int16_t{10}; }
 
-int16_t ScreenRes::PicButtonWidth() const { return RoundToInteger(static_cast<float>(m_picButtonWidthBase) * m_xAspect); }
-int16_t ScreenRes::PicButtonHeight() const { return RoundToInteger(static_cast<float>(m_picButtonHeightBase) * m_yAspect); }
+int16_t ScreenRes::PicButtonWidth() const {
+    return RoundToInteger(static_cast<float>(m_picButtonWidthBase) * m_xAspect);
+}
+int16_t ScreenRes::PicButtonHeight() const {
+    return RoundToInteger(static_cast<float>(m_picButtonHeightBase) * m_yAspect);
+}
 
 void ScreenRes::SetXAspect(float value) { m_xAspect = value <= 0 ? 1.0F : value; }
 void ScreenRes::SetYAspect(float value) { m_yAspect = value <= 0 ? 1.0F : value; }
@@ -108,9 +113,9 @@ void ScreenRes::SetCommand(ui::Control& control) const {
 
 void ScreenRes::SetAllLabels(ui::Form& window) const {
     for (ui::Control* control : window.Controls())
-        if (dynamic_cast<ui::Label*>(control) || dynamic_cast<ui::Frame*>(control) || dynamic_cast<ui::TextBox*>(control) ||
-            dynamic_cast<ui::ComboBox*>(control) || dynamic_cast<ui::CheckBox*>(control) ||
-            dynamic_cast<ui::OptionButton*>(control))
+        if (dynamic_cast<ui::Label*>(control) || dynamic_cast<ui::Frame*>(control) ||
+            dynamic_cast<ui::TextBox*>(control) || dynamic_cast<ui::ComboBox*>(control) ||
+            dynamic_cast<ui::CheckBox*>(control) || dynamic_cast<ui::OptionButton*>(control))
             SetLabel(*control);
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 // The four icons, 32 pixels square, drawn as SVG of their own so that a window's snapshot holds them.
 std::string IconSource(std::string_view body) {
-    return "data:image/svg+xml;utf8,<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'>" + std::string(body) + "</svg>";
+    return "data:image/svg+xml;utf8,<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'>" + std::string(body) +
+           "</svg>";
 }
 
 const std::string& CriticalIcon() {
@@ -110,7 +111,8 @@ void frmMessageBox::AddButton(int16_t code, int32_t captionNumber) {
 
 int16_t frmMessageBox::Initialize(const std::string& sText, int16_t iOptions, const std::string& sTitle, bool bTouch) {
     // 1. Scaling, state and title.
-    m_screenRes.Initialize(static_cast<int16_t>(ui::Screen::Width()), static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
+    m_screenRes.Initialize(static_cast<int16_t>(ui::Screen::Width()),
+                           static_cast<int16_t>(ui::Screen::TwipsPerPixelX()));
     m_screenRes.SetTouchScreen(bTouch);
     m_touch = bTouch;
     m_buttonCount = 0;
@@ -173,8 +175,9 @@ int16_t frmMessageBox::Initialize(const std::string& sText, int16_t iOptions, co
     const float px = static_cast<float>(ui::Screen::TwipsPerPixelX());
     const ui::CommandButton& templateButton = cmdButton(0);
     const float maxTextWidth = ui::Screen::Width() - 3000;  // A
-    const float labelTop = lblMsg.Top();                     // B
-    const float minWidth = std::max(static_cast<float>(m_buttonCount) * (templateButton.Width() + 150) + 150, 3700.0F);  // C
+    const float labelTop = lblMsg.Top();                    // B
+    const float minWidth =
+        std::max(static_cast<float>(m_buttonCount) * (templateButton.Width() + 150) + 150, 3700.0F);  // C
     if (bTouch) {
         SetFontSize(m_screenRes.LabelFontSize());
         lblMsg.SetFontSize(m_screenRes.LabelFontSize());
@@ -182,15 +185,15 @@ int16_t frmMessageBox::Initialize(const std::string& sText, int16_t iOptions, co
         SetFontSize(lblMsg.FontSize());
     }
     auto& measure = TextMeasure::Instance();
-    float textWidth = measure.WidthTwips(sText, Font(), px) + 4 * px;                                  // D
-    const float leftMargin = m_iconShown ? picIcon.Left() + picIcon.Width() + 150 : 150.0F;             // E
+    float textWidth = measure.WidthTwips(sText, Font(), px) + 4 * px;                        // D
+    const float leftMargin = m_iconShown ? picIcon.Left() + picIcon.Width() + 150 : 150.0F;  // E
     if (textWidth + leftMargin + 150 < minWidth) textWidth = minWidth - 300;
     const float labelWidth =
         maxTextWidth < leftMargin + textWidth + 150 ? maxTextWidth - leftMargin - 150 : textWidth;  // L
     const int widthPixels = static_cast<int>(std::nearbyint(labelWidth / px));
     const float textHeight = static_cast<float>(measure.Wrap(sText, Font(), widthPixels, px).heightPixels) * px;
     const float labelHeight = textHeight + (Height() - ScaleHeight()) + labelTop;  // M
-    const float buttonAllowance = templateButton.Height() + 300;                     // O
+    const float buttonAllowance = templateButton.Height() + 300;                   // O
     SetWidth((leftMargin - 150) + labelWidth + 300);
     SetHeight(labelHeight + buttonAllowance < 1080 ? labelHeight + 1080 : labelHeight + buttonAllowance);
     lblMsg.Move(leftMargin, labelTop, labelWidth, labelHeight);

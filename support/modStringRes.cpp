@@ -119,8 +119,9 @@ bool SelectLanguage(int32_t& languageId) {
         try {
             languageId = Variant(text).ToLong();
         } catch (const AgentError& error) {
-            throw AgentError(error.Number(), "modStringRes.SelectLanguage",
-                             "value DefaultLanguage of registry key Common is not a language identifier: '" + text + "'");
+            throw AgentError(
+                error.Number(), "modStringRes.SelectLanguage",
+                "value DefaultLanguage of registry key Common is not a language identifier: '" + text + "'");
         }
     }
     std::string code = LanguageCode(languageId);

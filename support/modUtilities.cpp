@@ -153,7 +153,8 @@ int32_t ShowHelp(int64_t window, int32_t contextNumber) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     // Our pages are HTML whichever of the two names they carry; they open by topic.
     const bool html = upper.ends_with(".HTML") || upper.ends_with(".HTM") || upper.ends_with(".CHM");
-    return HelpViewer::Current().ShowTopic({window, file, contextNumber, html ? HelpCommand::HtmlTopic : HelpCommand::Context});
+    return HelpViewer::Current().ShowTopic(
+        {window, file, contextNumber, html ? HelpCommand::HtmlTopic : HelpCommand::Context});
 }
 
 bool FileExists(const std::string& path) {
@@ -255,8 +256,9 @@ void NumericKeyFilter(int16_t& keyAscii, const ui::TextBox& box, bool negativeAl
             size_t length = 0;
             const char32_t character = ui::Utf8Text::Decode(text, offset, &length);
             offset += length;
-            const bool selected = static_cast<int64_t>(position) >= box.SelStart() &&
-                                  static_cast<int64_t>(position) < static_cast<int64_t>(box.SelStart()) + box.SelLength();
+            const bool selected =
+                static_cast<int64_t>(position) >= box.SelStart() &&
+                static_cast<int64_t>(position) < static_cast<int64_t>(box.SelStart()) + box.SelLength();
             if (character == wanted && !selected) return true;
         }
         return false;

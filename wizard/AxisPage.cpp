@@ -20,7 +20,8 @@ constexpr float kOptionWidth = 930, kOptionHeight = 360;
 
 void AxisPage::Design() {
     FormMeasure& f = m_form;
-    DesignHeading(wizardPage::kAxis, "[Since the machine is offline, you need to provide some information regarding the axis.]", 735);
+    DesignHeading(wizardPage::kAxis,
+                  "[Since the machine is offline, you need to provide some information regarding the axis.]", 735);
 
     auto& picture = f.picWorkingPlane(1);
     picture.Move(kPictureLeft, kPictureTop, kPictureSize, kPictureSize);
@@ -45,7 +46,8 @@ void AxisPage::Design() {
     }};
     for (int16_t i = 0; i < 6; ++i) {
         auto& option = f.optAxis(i);
-        option.Move(places[static_cast<size_t>(i)].left, places[static_cast<size_t>(i)].top, kOptionWidth, kOptionHeight);
+        option.Move(places[static_cast<size_t>(i)].left, places[static_cast<size_t>(i)].top, kOptionWidth,
+                    kOptionHeight);
         option.SetCaption(places[static_cast<size_t>(i)].caption);
         option.SetAlignment(places[static_cast<size_t>(i)].alignment);
         option.SetFontSize(12);
@@ -69,7 +71,8 @@ void AxisPage::Localise() {
     FormMeasure& f = m_form;
     const Measure& agent = f.Agent();
     const std::string subject = modStringRes::GetText(agent.FeatureIntExt() ? 113094 : 113093);
-    f.lblHeading(wizardPage::kAxis).SetCaption(modStringRes::GetTextFormatted(agent.VerifyProbeComp() ? 113127 : 113059, subject));
+    f.lblHeading(wizardPage::kAxis)
+        .SetCaption(modStringRes::GetTextFormatted(agent.VerifyProbeComp() ? 113127 : 113059, subject));
     f.optExternal(0).SetCaption(modStringRes::GetText(113060));
     f.optExternal(1).SetCaption(modStringRes::GetText(113061));
 }

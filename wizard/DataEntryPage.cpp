@@ -24,7 +24,7 @@ using modDataEntryLayout::FieldPlace;
 constexpr float kBoxWidth = 1290;
 constexpr float kBoxHeight = 285;
 constexpr float kLabelWidth = 345;
-constexpr float kCaptionGap = 30;     // a caption box sits this far below its field
+constexpr float kCaptionGap = 30;      // a caption box sits this far below its field
 constexpr float kCaptionMargin = 120;  // beyond the caption's text
 constexpr double kMillimetresPerInch = 25.4;
 constexpr int16_t kFullArc = 0;
@@ -72,8 +72,9 @@ bool FullArcOf(double offset2) { return offset2 >= 180 || offset2 == 0; }
 
 void DataEntryPage::Design() {
     FormMeasure& f = m_form;
-    DesignHeading(wizardPage::kDataEntry,
-                  "[Adjust any parameters as necessary. Note: some settings may be calculated and are not directly editable.]");
+    DesignHeading(
+        wizardPage::kDataEntry,
+        "[Adjust any parameters as necessary. Note: some settings may be calculated and are not directly editable.]");
 
     f.picDEG.Move(1800, 840, 4380, 2718);
     f.picDEG.SetBorderStyle(0);
@@ -99,7 +100,8 @@ void DataEntryPage::DesignTemplates() {
     using modWizardFields::KeyRule;
     f.txtPosition.ForEach([this](ui::TextBox& box) {
         modWizardFields::ConnectNumberField(m_form, box, KeyRule{true, true}, [this, &box] {
-            return m_form.txtPositionLbl.Exists(box.Index()) ? m_form.txtPositionLbl(box.Index()).Text() : std::string();
+            return m_form.txtPositionLbl.Exists(box.Index()) ? m_form.txtPositionLbl(box.Index()).Text()
+                                                             : std::string();
         });
         box.Change.Connect([this, &box] { ApplyFieldValue(box); });
     });
@@ -139,8 +141,10 @@ void DataEntryPage::DesignFixedFields() {
         row.box.Change.Connect([this, &box = row.box] { ApplyFieldValue(box); });
     }
     using modWizardFields::KeyRule;
-    modWizardFields::ConnectNumberField(f, f.txtNeeded, KeyRule{false, false}, [this] { return m_form.lblNeeded.Caption(); });
-    modWizardFields::ConnectNumberField(f, f.txtAltitude, KeyRule{true, true}, [this] { return m_form.lblAltitude.Caption(); });
+    modWizardFields::ConnectNumberField(f, f.txtNeeded, KeyRule{false, false},
+                                        [this] { return m_form.lblNeeded.Caption(); });
+    modWizardFields::ConnectNumberField(f, f.txtAltitude, KeyRule{true, true},
+                                        [this] { return m_form.lblAltitude.Caption(); });
 
     m_scanOption.Design();
 }
@@ -154,9 +158,8 @@ void DataEntryPage::DesignFrames() {
     f.optArcType(kFullArc).SetCaption("[Full]");
     f.optArcType(kPartialArc).Move(120, 630, 1335, 300);
     f.optArcType(kPartialArc).SetCaption("[Partial]");
-    f.optArcType.ForEach([this](ui::OptionButton& option) {
-        option.Click.Connect([this, &option] { ArcTypeClick(option.Index()); });
-    });
+    f.optArcType.ForEach(
+        [this](ui::OptionButton& option) { option.Click.Connect([this, &option] { ArcTypeClick(option.Index()); }); });
 
     // Side by side, so that the frame leaves the diagram's side view free below it.
     f.fraClearDir.Move(2200, 650, 1215, 435);
@@ -166,9 +169,8 @@ void DataEntryPage::DesignFrames() {
     f.optClearDir(0).SetCaption("+ Z");
     f.optClearDir(1).Move(630, 90, 525, 285);
     f.optClearDir(1).SetCaption("- Z");
-    f.optClearDir.ForEach([this](ui::OptionButton& option) {
-        option.Click.Connect([this, &option] { ClearDirClick(option.Index()); });
-    });
+    f.optClearDir.ForEach(
+        [this](ui::OptionButton& option) { option.Click.Connect([this, &option] { ClearDirClick(option.Index()); }); });
 }
 
 void DataEntryPage::Localise() {
@@ -241,7 +243,8 @@ void DataEntryPage::LayoutEntryFields(std::optional<bool> fullArcChoice) {
     f.cboScanOpt.SetEnabled(true);
     // A slice distance belongs to features with depth.
     const bool slices = !agent.Feature2D();
-    for (ui::Control* control : std::initializer_list<ui::Control*>{&f.lblDistSlice, &f.lblTargetUnits(1), &f.txtDistSlice})
+    for (ui::Control* control :
+         std::initializer_list<ui::Control*>{&f.lblDistSlice, &f.lblTargetUnits(1), &f.txtDistSlice})
         control->SetEnabled(slices);
 
     FeatureData& copy = f.FeatureCopy();
@@ -325,8 +328,8 @@ void DataEntryPage::PlaceCaption(int16_t index, int32_t text) {
     const ui::TextBox& field = f.txtOther(index);
     const std::string words = modStringRes::GetText(text);
     caption.SetText(words);
-    caption.Move(field.Left(), field.Top() + field.Height() + kCaptionGap, f.picDEG.Drawing().TextWidth(words) + kCaptionMargin,
-                 caption.Height());
+    caption.Move(field.Left(), field.Top() + field.Height() + kCaptionGap,
+                 f.picDEG.Drawing().TextWidth(words) + kCaptionMargin, caption.Height());
     caption.SetVisible(true);
     caption.ZOrder(0);
     m_captions = std::max(m_captions, index);
@@ -334,7 +337,8 @@ void DataEntryPage::PlaceCaption(int16_t index, int32_t text) {
 
 void DataEntryPage::HideFields() {
     FormMeasure& f = m_form;
-    for (const auto* array : {&f.txtPosition, &f.txtPositionLbl, &f.txtVector, &f.txtVectorLbl, &f.txtOther, &f.txtOtherLbl})
+    for (const auto* array :
+         {&f.txtPosition, &f.txtPositionLbl, &f.txtVector, &f.txtVectorLbl, &f.txtOther, &f.txtOtherLbl})
         for (ui::TextBox* box : array->Elements())
             if (box->Index() > 0) box->SetVisible(false);
 }
@@ -464,7 +468,8 @@ void DataEntryPage::ClearDirClick(int16_t index) {
 void DataEntryPage::PaintDiagram() {
     FormMeasure& f = m_form;
     if (!f.HasAgent() || f.LayoutInProgress()) return;
-    const auto side = f.Agent().FeatureInternal() ? modDataEntryGraphic::Side::kInternal : modDataEntryGraphic::Side::kExternal;
+    const auto side =
+        f.Agent().FeatureInternal() ? modDataEntryGraphic::Side::kInternal : modDataEntryGraphic::Side::kExternal;
     const auto arc = f.FeatureCopy().fullArc ? modDataEntryGraphic::Arc::kFull : modDataEntryGraphic::Arc::kPartial;
     modDataEntryGraphic::DrawDiagram(f.picDEG, f.GraphicType(), side, arc);
 }

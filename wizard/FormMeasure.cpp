@@ -338,8 +338,8 @@ void FormMeasure::FormLoad() {
     if (lblFeatureHelp.FontSize() > 10) lblFeatureHelp.SetFontSize(10);
     cmdDelete.SetFontSize(m_screenRes.LabelFontSize());
     cmdDelete.Move(cmdDelete.Left(), cmdDelete.Top(), MeasuringPage::kDeleteWidth, MeasuringPage::kDeleteHeight);
-    for (ui::Control* small : std::initializer_list<ui::Control*>{&lblHeading(wizardPage::kMeasuring), &lblStatus,
-                                                                  &cmdAdvanced, &cmdReport})
+    for (ui::Control* small :
+         std::initializer_list<ui::Control*>{&lblHeading(wizardPage::kMeasuring), &lblStatus, &cmdAdvanced, &cmdReport})
         small->SetFontSize(8);
     m_measuringPage->PlaceDeleteButton();
 
@@ -515,7 +515,8 @@ void FormMeasure::Terminate() {
 
 Measure& FormMeasure::Agent() const {
     if (!m_agent)
-        throw AgentError(vbError::kObjectVariableNotSet, "FormMeasure", "object variable not set: the wizard has no agent");
+        throw AgentError(vbError::kObjectVariableNotSet, "FormMeasure",
+                         "object variable not set: the wizard has no agent");
     return *m_agent;
 }
 
@@ -572,7 +573,8 @@ void FormMeasure::SetFeatureData() {
 void FormMeasure::SavePrompts() { m_modePage->SavePrompts(); }
 
 void FormMeasure::MEClearList() { m_motionListPage->MEClearList(); }
-void FormMeasure::MEAddItem(const std::string& sKey, const std::string& sValue, const Variant& vTag, const Variant& vInsertKey) {
+void FormMeasure::MEAddItem(const std::string& sKey, const std::string& sValue, const Variant& vTag,
+                            const Variant& vInsertKey) {
     m_motionListPage->MEAddItem(sKey, sValue, vTag, vInsertKey);
 }
 void FormMeasure::MEDeleteItem(const std::string& sKey, bool bDelete) { m_motionListPage->MEDeleteItem(sKey, bDelete); }

@@ -37,7 +37,8 @@ void MeasuringPage::Design() {
     // breaking it in two.
     f.lblStatus.Move(180, 285, 7215, 420);
     f.lblStatus.SetCaption(
-        "[Mode : Automatic                              Probe Compensation : On                         Measuring Process : "
+        "[Mode : Automatic                              Probe Compensation : On                         Measuring "
+        "Process : "
         "Normal]");
 
     f.picDraw.Move(180, 720, 7815, 3945);
@@ -91,9 +92,8 @@ void MeasuringPage::Design() {
     f.optQualify(1).SetCaption("[Qualify]");
     for (ui::OptionButton* option : f.optQualify.Elements()) option->SetVisible(false);
 
-    f.sldNeeded.Scroll.Connect([this] {
-        m_form.lblNeeded.SetCaption(modWizardRules::PointCountText(m_form.sldNeeded.Value()));
-    });
+    f.sldNeeded.Scroll.Connect(
+        [this] { m_form.lblNeeded.SetCaption(modWizardRules::PointCountText(m_form.sldNeeded.Value())); });
     f.sldNeeded.Change.Connect([this] { SliderChange(); });
     f.cmdDelete.Click.Connect([this] {
         if (m_form.HasAgent()) DeletePoint();
@@ -203,7 +203,8 @@ bool MeasuringPage::Refresh() {
 
 void MeasuringPage::Leave() {
     FormMeasure& f = m_form;
-    for (ui::Control* control : std::initializer_list<ui::Control*>{&f.lblFeatureHelp, &f.cmdAdvanced, &f.cmdReport, &f.cmdDrive})
+    for (ui::Control* control :
+         std::initializer_list<ui::Control*>{&f.lblFeatureHelp, &f.cmdAdvanced, &f.cmdReport, &f.cmdDrive})
         control->SetVisible(false);
 }
 

@@ -58,9 +58,11 @@ void ModePage::Design() {
     f.chkVerifyProbeComp.SetCaption("[&Verify Compensation Direction]");
     f.lblVerifyProbeComp.Move(570, 5040, 7515, 510);
     f.lblVerifyProbeComp.SetWordWrap(true);
-    f.lblVerifyProbeComp.SetCaption("[The system allows the user to verify the calculated probe compensation direction.]");
+    f.lblVerifyProbeComp.SetCaption(
+        "[The system allows the user to verify the calculated probe compensation direction.]");
 
-    f.optMode.ForEach([this](ui::OptionButton& option) { option.Click.Connect([this, &option] { ModeClick(option.Index()); }); });
+    f.optMode.ForEach(
+        [this](ui::OptionButton& option) { option.Click.Connect([this, &option] { ModeClick(option.Index()); }); });
     f.chkProbeComp.Click.Connect([this] { ProbeCompClick(); });
     f.chkVerifyProbeComp.Click.Connect([this] {
         if (m_form.HasAgent()) m_form.Agent().SetVerifyProbeComp(m_form.chkVerifyProbeComp.Value() == 1);
@@ -179,7 +181,8 @@ void ModePage::SavePrompts() {
         bool known = false;
         for (int16_t i = 0; i < f.cboPrompt.ListCount(); ++i) known = known || f.cboPrompt.List(i) == prompt;
         if (!known) {
-            if (f.cboPrompt.ListCount() >= kMaxPrompts) f.cboPrompt.RemoveItem(static_cast<int16_t>(f.cboPrompt.ListCount() - 1));
+            if (f.cboPrompt.ListCount() >= kMaxPrompts)
+                f.cboPrompt.RemoveItem(static_cast<int16_t>(f.cboPrompt.ListCount() - 1));
             f.cboPrompt.AddItem(prompt, 0);
         }
     }

@@ -37,8 +37,9 @@ void SetIcon(ui::ListItem& item, const char* icon) {
 
 void MotionListPage::Design() {
     FormMeasure& f = m_form;
-    DesignHeading(wizardPage::kMotionList,
-                  "[This is the list of commands generated to measure this feature. Please make any changes as needed.]")
+    DesignHeading(
+        wizardPage::kMotionList,
+        "[This is the list of commands generated to measure this feature. Please make any changes as needed.]")
         .SetFontSize(12);
 
     for (const char* key : {kBlank, kCurrent, kDeleted}) f.imlCommands.Add(key, modWizardPictures::CommandImage(key));
@@ -223,7 +224,8 @@ void MotionListPage::MEButtonClick(const std::string& sKey) {
         set({"Delete", "Undelete"}, false);
     } else {
         for (const char* key : kButtonKeys)
-            if (action == Upper(key) && (action == "PAUSE" || action == "STOP" || action == "DELETE" || action == "UNDELETE"))
+            if (action == Upper(key) &&
+                (action == "PAUSE" || action == "STOP" || action == "DELETE" || action == "UNDELETE"))
                 bar.SetButtonEnabled(key, false);
     }
     m_lastButton = sKey;
@@ -244,7 +246,8 @@ void MotionListPage::SetMESolveKey(const std::string& sKey) { m_solveKey = "_" +
 
 void MotionListPage::FitCommandColumn(const std::string& sLongest) {
     ui::ListView& list = m_form.lvwCommands;
-    const float text = TextMeasure::Instance().WidthTwips(sLongest, list.Font(), static_cast<float>(ui::Screen::TwipsPerPixelX()));
+    const float text =
+        TextMeasure::Instance().WidthTwips(sLongest, list.Font(), static_cast<float>(ui::Screen::TwipsPerPixelX()));
     list.SetColumnWidth(1, text + kColumnMargin);
 }
 

@@ -17,7 +17,7 @@ namespace quillmet {
 class MotionListPage : public WizardPage {
 public:
     // The toolbar's buttons by key, in their order; their tool tips are texts 113031 to 113040.
-    static constexpr std::array<const char*, 10> kButtonKeys{"Restart", "StepBack", "Start", "Step",   "Pause",
+    static constexpr std::array<const char*, 10> kButtonKeys{"Restart", "StepBack", "Start",  "Step",   "Pause",
                                                              "Stop",    "Record",   "Insert", "Delete", "Undelete"};
 
     explicit MotionListPage(FormMeasure& form) : WizardPage(form) {}

@@ -101,7 +101,8 @@ std::vector<double> NumberList(const LineReader& reader, size_t from, size_t min
     bool expectNumber = true;
     for (size_t i = from; i < words.size(); ++i) {
         if (expectNumber) {
-            if (words[i].text == "," && !words[i].quoted) reader.Fail(std::string("a number is missing in the ") + what);
+            if (words[i].text == "," && !words[i].quoted)
+                reader.Fail(std::string("a number is missing in the ") + what);
             numbers.push_back(Number(reader, words[i], what));
         } else if (words[i].text != "," || words[i].quoted) {
             reader.Fail(std::string("the ") + what + " needs commas between its numbers");
@@ -170,7 +171,8 @@ ScriptLine ReadLine(const LineReader& reader) {
         RequireWords(reader, 2, "answer D, P or R");
         line.verb = Verb::Answer;
         line.value = AsciiCase::Upper(words[1].text);
-        if (line.value != "D" && line.value != "P" && line.value != "R") reader.Fail("the machine's prompt takes D, P or R");
+        if (line.value != "D" && line.value != "P" && line.value != "R")
+            reader.Fail("the machine's prompt takes D, P or R");
     } else if (verb == "cancel") {
         RequireWords(reader, 1, "cancel");
         line.verb = Verb::HostCancel;
@@ -178,7 +180,8 @@ ScriptLine ReadLine(const LineReader& reader) {
         line.verb = Verb::Move;
         line.numbers = NumberList(reader, 1, 3, 3, "position");
     } else if (verb == "expect") {
-        if (words.size() < 2) reader.Fail("expected: expect page|caption|text|enabled|disabled|visible|hidden|posted …");
+        if (words.size() < 2)
+            reader.Fail("expected: expect page|caption|text|enabled|disabled|visible|hidden|posted …");
         const std::string what = Lower(words[1].text);
         if (what == "page") {
             RequireWords(reader, 3, "expect page N");

@@ -11,8 +11,9 @@ namespace quillmet {
 
 void PlanePage::Design() {
     FormMeasure& f = m_form;
-    DesignHeading(wizardPage::kPlane,
-                  "[Select a working plane for this feature, or select Auto if you want the machine to determine one for you.]");
+    DesignHeading(
+        wizardPage::kPlane,
+        "[Select a working plane for this feature, or select Auto if you want the machine to determine one for you.]");
 
     auto& picture = f.picWorkingPlane(0);
     picture.Move(3360, 1080, 4605, 4140);

@@ -17,7 +17,8 @@ namespace {
 
 // A whole number in the range of a 32-bit integer, or nothing (only pasting can bring other text).
 std::optional<int32_t> WholeNumber(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10) return std::nullopt;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10)
+        return std::nullopt;
     const long long value = std::stoll(text);
     if (value > 2147483647LL) return std::nullopt;
     return static_cast<int32_t>(value);
@@ -61,7 +62,8 @@ void ProcessPage::Design() {
     f.lblOffset2.Move(570, kNeededTop + 420, 2385, 285);
     f.lblOffset2.SetCaption("[Offset 2]");
     f.txtExtra(3).Move(3000, kNeededTop + 375, 1290, 315);
-    for (ui::Control* offset : std::initializer_list<ui::Control*>{&f.lblOffset1, &f.lblOffset2, &f.txtExtra(2), &f.txtExtra(3)})
+    for (ui::Control* offset :
+         std::initializer_list<ui::Control*>{&f.lblOffset1, &f.lblOffset2, &f.txtExtra(2), &f.txtExtra(3)})
         offset->SetVisible(false);
 
     f.fraBestFitMode.Move(240, 3600, 7845, 1170);
@@ -151,7 +153,8 @@ ui::Control* ProcessPage::Prepare() {
 
     f.CopyNumberFormats();
     const bool extras = agent.ExtrasNeeded();
-    for (ui::Control* offset : std::initializer_list<ui::Control*>{&f.lblOffset1, &f.lblOffset2, &f.txtExtra(2), &f.txtExtra(3)})
+    for (ui::Control* offset :
+         std::initializer_list<ui::Control*>{&f.lblOffset1, &f.lblOffset2, &f.txtExtra(2), &f.txtExtra(3)})
         offset->SetVisible(extras);
     f.lblDriveMove.SetVisible(onLine && agent.AutoMode());
 

@@ -47,7 +47,8 @@ void EnableInput(ui::Control& input, bool enabled) {
 }
 
 // A label, an entry field and its unit label on one row of a frame.
-void DesignFieldRow(ui::Label& label, const char* caption, ui::TextBox& field, const char* tag, ui::Label& unit, float top) {
+void DesignFieldRow(ui::Label& label, const char* caption, ui::TextBox& field, const char* tag, ui::Label& unit,
+                    float top) {
     label.Move(kLabelLeft, top + 45, kLabelWidth, kFieldHeight);
     label.SetAlignment(1);
     label.SetCaption(caption);
@@ -75,7 +76,8 @@ void ScanPage::DesignDistances() {
     f.fraScanDistances.SetCaption("[Distance Between Targets]");
     DesignFieldRow(f.lblDistTouch, "[Touch Points:]", f.txtDistTouch, "DistTouch", f.lblTargetUnits(0), kFirstRow);
     f.lblTargetUnits(0).SetCaption("[mm]");
-    DesignFieldRow(f.lblDistSlice, "[Scan Slices:]", f.txtDistSlice, "DistSlice", f.lblTargetUnits(1), kFirstRow + kRowStep);
+    DesignFieldRow(f.lblDistSlice, "[Scan Slices:]", f.txtDistSlice, "DistSlice", f.lblTargetUnits(1),
+                   kFirstRow + kRowStep);
     // Slices are counted: the second distance has no unit.
     f.lblTargetUnits(1).SetCaption("");
 
@@ -83,8 +85,10 @@ void ScanPage::DesignDistances() {
     // An empty distance is 0 before the page is refreshed, so these come before the field's own.
     f.txtDistTouch.LostFocus.Connect([this] { DistanceLostFocus(m_form.txtDistTouch); });
     f.txtDistSlice.LostFocus.Connect([this] { DistanceLostFocus(m_form.txtDistSlice); });
-    modWizardFields::ConnectNumberField(f, f.txtDistTouch, KeyRule{true, true}, [this] { return m_form.lblDistTouch.Caption(); });
-    modWizardFields::ConnectNumberField(f, f.txtDistSlice, KeyRule{false, false}, [this] { return m_form.lblDistSlice.Caption(); });
+    modWizardFields::ConnectNumberField(f, f.txtDistTouch, KeyRule{true, true},
+                                        [this] { return m_form.lblDistTouch.Caption(); });
+    modWizardFields::ConnectNumberField(f, f.txtDistSlice, KeyRule{false, false},
+                                        [this] { return m_form.lblDistSlice.Caption(); });
     for (ui::TextBox* box : {&f.txtDistTouch, &f.txtDistSlice})
         box->Change.Connect([this, box] {
             if (!m_showingValues) m_form.ApplyFieldValue(*box);
@@ -111,7 +115,8 @@ void ScanPage::DesignTargetMethods() {
     for (const Method& method : methods) {
         method.option.Move(240, top, 3240, 300);
         method.option.SetCaption(method.placeholder);
-        method.option.Click.Connect([this, &option = method.option, code = method.code] { TargetMethodClick(option, code); });
+        method.option.Click.Connect(
+            [this, &option = method.option, code = method.code] { TargetMethodClick(option, code); });
         top += 345;
     }
 }
@@ -121,7 +126,8 @@ void ScanPage::DesignSpeeds() {
     f.fraScanSpeed.Move(240, 2235, 3900, 1215);
     f.fraScanSpeed.SetCaption("[Scan Speed]");
     DesignFieldRow(f.lblScanSpeed, "[Primary:]", f.txtScanSpeed, "ScanSpeed", f.lblScanUnits(0), kFirstRow);
-    DesignFieldRow(f.lblSecScanSpeed, "[Secondary:]", f.txtSecScanSpeed, "SecScanSpeed", f.lblScanUnits(1), kFirstRow + kRowStep);
+    DesignFieldRow(f.lblSecScanSpeed, "[Secondary:]", f.txtSecScanSpeed, "SecScanSpeed", f.lblScanUnits(1),
+                   kFirstRow + kRowStep);
     for (ui::Label* unit : f.lblScanUnits.Elements()) unit->SetCaption("[mm/sec]");
     for (ui::TextBox* box : {&f.txtScanSpeed, &f.txtSecScanSpeed}) {
         modWizardFields::ConnectNumberKeys(f, *box, modWizardFields::KeyRule{false, true});
@@ -163,7 +169,8 @@ void ScanPage::DesignSoftProbe() {
     f.fraSoftProbe.Move(240, 4020, 3900, 1830);
     f.fraSoftProbe.SetCaption("[Soft Probe]");
     f.fraSoftProbe.SetVisible(false);
-    for (int16_t i = 0; i < 4; ++i) f.lblSoftProbe(i).Move(kLabelLeft, kFirstRow + kRowStep * static_cast<float>(i), kLabelWidth, kFieldHeight);
+    for (int16_t i = 0; i < 4; ++i)
+        f.lblSoftProbe(i).Move(kLabelLeft, kFirstRow + kRowStep * static_cast<float>(i), kLabelWidth, kFieldHeight);
 }
 
 void ScanPage::FillCutoffList() {
@@ -177,7 +184,8 @@ void ScanPage::FillCutoffList() {
 // ---------------------------------------------------------------- texts
 
 void ScanPage::SetHeading() {
-    m_form.lblHeading(wizardPage::kScan).SetCaption(modStringRes::GetText(m_form.Agent().AnalogMode() ? 124109 : 124029));
+    m_form.lblHeading(wizardPage::kScan)
+        .SetCaption(modStringRes::GetText(m_form.Agent().AnalogMode() ? 124109 : 124029));
 }
 
 void ScanPage::Localise() {
@@ -256,8 +264,9 @@ void ScanPage::ReadMachineFilter() {
 void ScanPage::EnableAnalogControls() {
     FormMeasure& f = m_form;
     const bool analog = f.Agent().AnalogMode();
-    for (ui::Control* control : std::initializer_list<ui::Control*>{&f.fraFilters, &f.fraScanSpeed, &f.lblScanSpeed,
-                                                                    &f.lblSecScanSpeed, &f.lblScanUnits(0), &f.lblScanUnits(1)})
+    for (ui::Control* control :
+         std::initializer_list<ui::Control*>{&f.fraFilters, &f.fraScanSpeed, &f.lblScanSpeed, &f.lblSecScanSpeed,
+                                             &f.lblScanUnits(0), &f.lblScanUnits(1)})
         Enable(*control, analog);
     EnableInput(f.txtScanSpeed, analog);
     EnableInput(f.txtSecScanSpeed, analog);
@@ -270,8 +279,9 @@ void ScanPage::EnableAnalogControls() {
     f.optFilters(kNoFilter).SetEnabled(true);
     f.optFilters(kAveraging).SetEnabled(true);
     // Undulations per revolution need a round profile; a cutoff length needs a straight one.
-    f.optFilters(kUndulations).SetEnabled(type == graphicType::kCircle || type == graphicType::kCylinder ||
-                                          type == graphicType::kSphere || type == graphicType::kCone);
+    f.optFilters(kUndulations)
+        .SetEnabled(type == graphicType::kCircle || type == graphicType::kCylinder || type == graphicType::kSphere ||
+                    type == graphicType::kCone);
     f.optFilters(kCutoff).SetEnabled(type == graphicType::kLine);
     EnableFilterLists();
 }
@@ -301,8 +311,11 @@ void ScanPage::SelectTargetMethod() {
     // Targets are spaced along the part's surface or around its axis, never along a machine axis.
     for (ui::OptionButton* option : {&f.optPartAxisX, &f.optPartAxisY, &f.optPartAxisZ}) option->SetEnabled(false);
     const std::string method = f.Fmc().ScanIncType();
-    const std::pair<const char*, ui::OptionButton*> options[] = {
-        {"PX", &f.optPartAxisX}, {"PY", &f.optPartAxisY}, {"PZ", &f.optPartAxisZ}, {"PA", &f.optPartAxisA}, {"PS", &f.optPartSurface}};
+    const std::pair<const char*, ui::OptionButton*> options[] = {{"PX", &f.optPartAxisX},
+                                                                 {"PY", &f.optPartAxisY},
+                                                                 {"PZ", &f.optPartAxisZ},
+                                                                 {"PA", &f.optPartAxisA},
+                                                                 {"PS", &f.optPartSurface}};
     for (const auto& [code, option] : options)
         if (method == code) option->SetValue(true);
     switch (f.GraphicType()) {

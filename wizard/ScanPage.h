@@ -14,7 +14,7 @@ namespace quillmet {
 namespace ui {
 class OptionButton;
 class TextBox;
-}
+}  // namespace ui
 
 class ScanPage : public WizardPage {
 public:

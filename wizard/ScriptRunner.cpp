@@ -198,7 +198,8 @@ std::optional<std::string> ScriptRunner::NotReady(const ScriptLine& line) {
     if (line.verb == Verb::Click && !line.value.empty()) {
         if (auto* bar = dynamic_cast<ui::Toolbar*>(control)) {
             if (bar->ButtonIndex(line.value) == 0) return path + " has no button " + Quoted(line.value);
-            if (!bar->Button(line.value).enabled) return "button " + Quoted(line.value) + " of " + path + " is disabled";
+            if (!bar->Button(line.value).enabled)
+                return "button " + Quoted(line.value) + " of " + path + " is disabled";
         } else if (auto* list = dynamic_cast<ui::ListView*>(control)) {
             if (!list->FindItem(line.value)) return path + " has no item " + Quoted(line.value);
         } else {

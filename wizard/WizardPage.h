@@ -10,7 +10,7 @@ namespace quillmet {
 namespace ui {
 class Control;
 class Label;
-}
+}  // namespace ui
 
 class FormMeasure;
 

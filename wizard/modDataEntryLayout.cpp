@@ -64,7 +64,10 @@ KindTable TableOf(int16_t type, const LayoutInputs& in) {
         case graphicType::kPoint:
             return {{{A::kPosition, 1, "FirstPosition", {2800, -1.5f}, kLeftOfPicture},
                      {A::kVector, 1, "DirectionVector", {2650, -1.5f}, {6000}}},
-                    {}, {}, {}, true};
+                    {},
+                    {},
+                    {},
+                    true};
         case graphicType::kLine:
             return {{{A::kPosition, 1, "FirstPosition", {3500}, kLeftOfPicture},
                      {A::kPosition, 4, "ThirdPosition", {2924}, {6200}},
@@ -80,7 +83,8 @@ KindTable TableOf(int16_t type, const LayoutInputs& in) {
         case graphicType::kCircle: {
             KindTable table{{{A::kPosition, 1, "FirstPosition", {800}, {3750}}},
                             {{"Diameter", {4400}, {4000, 0, -1}}, {"Offset2Angular", {4100}, {6200}}},
-                            FramePlace{4500, 15}, FramePlace{650, 2200}};
+                            FramePlace{4500, 15},
+                            FramePlace{650, 2200}};
             table.fullArcPositions = 3;
             table.fullArcOthers = 1;
             return table;
@@ -90,13 +94,16 @@ KindTable TableOf(int16_t type, const LayoutInputs& in) {
                     {{"Diameter", {4500}, {3200}, false, {}, 113098},
                      {"Diameter2", {4000}, {5600}, false, {}, 113099},
                      {"OffsetAngular", {4200}, {1000}, false, {}, 113100}},
-                    {}, FramePlace{600, 2000}};
+                    {},
+                    FramePlace{600, 2000}};
         case graphicType::kCylinder: {
             KindTable table{{{A::kPosition, 1, "FirstPosition", {800}, {1000}},
                              {A::kPosition, 4, "ThirdPosition", {800}, {4600}},
                              {A::kPosition, 7, "SecondPosition", {800}, {6400}},
                              {A::kVector, 1, "DirectionVector", {800}, {2800}, true}},
-                            {{"AxisLength", {4450}, {2600}, true}, {"Diameter", {4450}, {4100}}, {"Offset2Angular", {4450}, {5900}}},
+                            {{"AxisLength", {4450}, {2600}, true},
+                             {"Diameter", {4450}, {4100}},
+                             {"Offset2Angular", {4450}, {5900}}},
                             FramePlace{5090, 15}};
             table.fullArcPositions = 6;
             table.fullArcOthers = 2;
@@ -123,30 +130,38 @@ KindTable TableOf(int16_t type, const LayoutInputs& in) {
             return table;
         }
         case graphicType::kWidth:
-            return {{{A::kPosition, 1, "FirstPosition", {900}, {3500}}, {A::kPosition, 4, "ThirdPosition", {3900}, {4200}}},
-                    {{"Diameter", {3050, -0.5f}, {6300}}},
-                    {}, FramePlace{750, 2000}, true};
+            return {
+                {{A::kPosition, 1, "FirstPosition", {900}, {3500}}, {A::kPosition, 4, "ThirdPosition", {3900}, {4200}}},
+                {{"Diameter", {3050, -0.5f}, {6300}}},
+                {},
+                FramePlace{750, 2000},
+                true};
         case graphicType::kOffsetPlane:
             return {{{A::kPosition, 1, "FirstPosition", {4200}, {3400}},
                      {A::kPosition, 4, "SecondPosition", {3060, -3}, kLeftOfPicture},
                      {A::kPosition, 7, "ThirdPosition", {825}, {4900}},
                      {A::kVector, 1, "DirectionVector", {825}, {2600}, true}},
                     {{"OffsetLinear", {3500}, {1000}}, {"Offset2Linear", {2800}, {5700}}},
-                    {}, {}, true};
+                    {},
+                    {},
+                    true};
         case graphicType::kStepCylinder:
             return {{{A::kPosition, 1, "FirstPosition", {825}, {700}},
                      {A::kPosition, 4, "ThirdPosition", {825}, {4200}},
                      {A::kVector, 1, "DirectionVector", {825}, {2400}, true}},
                     {{"AxisLength", {4300}, {2550}, true}, {"Diameter", {1700}, {6215}}, {"Diameter2", {4200}, {6215}}},
-                    {}, {}, true};
+                    {},
+                    {},
+                    true};
         case graphicType::kCircularPlane:
-            return {{{A::kPosition, 1, "FirstPosition", {4200}, {2400}}, {A::kVector, 1, "DirectionVector", {800}, {2400}}},
-                    {{"Diameter", {1500}, {6000}}, {"Diameter2", {4200}, {6000}}}};
+            return {
+                {{A::kPosition, 1, "FirstPosition", {4200}, {2400}}, {A::kVector, 1, "DirectionVector", {800}, {2400}}},
+                {{"Diameter", {1500}, {6000}}, {"Diameter2", {4200}, {6000}}}};
         case graphicType::kRadialPoint:
             // Its one column is built below: which coordinates are editable follows the plane.
-            return {{}, {{"Diameter", {4500}, {3000}}, {"OffsetAngular", {2300}, {6100}}}, {}, FramePlace{825, 1774}, true};
-        default:
-            return {};
+            return {
+                {}, {{"Diameter", {4500}, {3000}}, {"OffsetAngular", {2300}, {6100}}}, {}, FramePlace{825, 1774}, true};
+        default: return {};
     }
 }
 
@@ -296,8 +311,10 @@ FeatureVector& TripleOf(FeatureData& data, TripleTag::Triple triple) {
 std::optional<std::string> FieldText(const std::string& tag, const FeatureData& copy, const std::string& coneAngle,
                                      const DisplayFormats& formats) {
     if (const auto triple = ParseTripleTag(tag)) {
-        const bool vector = triple->triple == TripleTag::Triple::kDirection || triple->triple == TripleTag::Triple::kNormal;
-        return FormatNumber(Component(TripleOf(copy, triple->triple), triple->component), vector ? "0.000000" : formats.linear);
+        const bool vector =
+            triple->triple == TripleTag::Triple::kDirection || triple->triple == TripleTag::Triple::kNormal;
+        return FormatNumber(Component(TripleOf(copy, triple->triple), triple->component),
+                            vector ? "0.000000" : formats.linear);
     }
     const std::string upper = AsciiCase::Upper(tag);
     struct Row {

@@ -21,7 +21,7 @@ enum class FieldArray { kPosition, kVector, kOther };
 struct FieldPlace {
     FieldArray array = FieldArray::kPosition;
     int16_t index = 1;
-    std::string tag;    // empty for a field that shows nothing (a circle on an unknown plane)
+    std::string tag;  // empty for a field that shows nothing (a circle on an unknown plane)
     float top = 0;
     float left = 0;     // the entry box's left; a label box sits to its left
     std::string label;  // " X", "  I" …; empty for further fields
@@ -44,14 +44,14 @@ struct EntryLayout {
 
 // What the layout depends on besides the graphic type.
 struct LayoutInputs {
-    float labelWidth = 345;   // the template label box
-    float boxWidth = 1290;    // the template entry box
-    float boxHeight = 285;    // H, the template entry box
-    float labelDrop = 30;     // two screen pixels: how far a label box sits below its field's top
-    bool fullArc = true;      // circle, cylinder and cone: the full-arc rows
-    std::string featurePlane; // the copy's ActivePlane: the circle's second-position fields
-    std::string agentPlane;   // the agent's ActivePlane: the radial point's read-only coordinates
-    bool internal = false;    // the sphere's vector column moves left for an inner sphere
+    float labelWidth = 345;    // the template label box
+    float boxWidth = 1290;     // the template entry box
+    float boxHeight = 285;     // H, the template entry box
+    float labelDrop = 30;      // two screen pixels: how far a label box sits below its field's top
+    bool fullArc = true;       // circle, cylinder and cone: the full-arc rows
+    std::string featurePlane;  // the copy's ActivePlane: the circle's second-position fields
+    std::string agentPlane;    // the agent's ActivePlane: the radial point's read-only coordinates
+    bool internal = false;     // the sphere's vector column moves left for an inner sphere
 };
 
 EntryLayout LayoutFor(int16_t graphicType, const LayoutInputs& inputs);

@@ -10,7 +10,8 @@
 namespace quillmet::modWizardFields {
 
 void ConnectNumberKeys(FormMeasure& form, ui::TextBox& box, KeyRule rule) {
-    box.KeyPress.Connect([&box, rule](int16_t& key) { modUtilities::NumericKeyFilter(key, box, rule.negative, rule.decimal); });
+    box.KeyPress.Connect(
+        [&box, rule](int16_t& key) { modUtilities::NumericKeyFilter(key, box, rule.negative, rule.decimal); });
     box.GotFocus.Connect([&box] { modUtilities::SelectText(box, true); });
     box.LostFocus.Connect([&form, &box] {
         modUtilities::SelectText(box, false);

@@ -3,7 +3,6 @@
 
 #include <string>
 
-
 namespace quillmet::modWizardPictures {
 namespace {
 
@@ -11,8 +10,9 @@ namespace {
 // "#" must not appear in the data (it would end the address); references use %23.
 Picture Svg(float pixelsWide, float pixelsHigh, std::string_view body, float width, float height) {
     std::string source = "data:image/svg+xml;utf8,<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 " +
-                         std::to_string(static_cast<int>(pixelsWide)) + " " + std::to_string(static_cast<int>(pixelsHigh)) +
-                         "' preserveAspectRatio='none'>" + std::string(body) + "</svg>";
+                         std::to_string(static_cast<int>(pixelsWide)) + " " +
+                         std::to_string(static_cast<int>(pixelsHigh)) + "' preserveAspectRatio='none'>" +
+                         std::string(body) + "</svg>";
     return Picture{std::move(source), width, height};
 }
 
@@ -77,25 +77,38 @@ Picture Axes(float width, float height) {
     const auto marker = [](const char* id, const char* colour) {
         return std::string("<marker id='") + id +
                "' viewBox='0 0 10 10' refX='9' refY='5' markerWidth='4' markerHeight='4' orient='auto'>"
-               "<path d='M0 0 L10 5 L0 10 Z' fill='" + colour + "'/></marker>";
+               "<path d='M0 0 L10 5 L0 10 Z' fill='" +
+               colour + "'/></marker>";
     };
     const std::string red = "rgb(200,40,40)", green = "rgb(30,140,60)", blue = "rgb(40,80,200)";
-    const std::string body =
-        "<defs>" + marker("r", red.c_str()) + marker("g", green.c_str()) + marker("b", blue.c_str()) + "</defs>" +
-        // The minus directions.
-        "<g stroke-width='2' stroke-dasharray='5 3' fill='none'>"
-        "<line x1='115.5' y1='115.5' x2='41' y2='115.5' stroke='" + red + "' marker-end='url(%23r)'/>"
-        "<line x1='115.5' y1='115.5' x2='63' y2='168' stroke='" + green + "' marker-end='url(%23g)'/>"
-        "<line x1='115.5' y1='115.5' x2='115.5' y2='191' stroke='" + blue + "' marker-end='url(%23b)'/></g>"
-        // The plus directions.
-        "<g stroke-width='3' fill='none'>"
-        "<line x1='115.5' y1='115.5' x2='190' y2='115.5' stroke='" + red + "' marker-end='url(%23r)'/>"
-        "<line x1='115.5' y1='115.5' x2='168' y2='63' stroke='" + green + "' marker-end='url(%23g)'/>"
-        "<line x1='115.5' y1='115.5' x2='115.5' y2='40' stroke='" + blue + "' marker-end='url(%23b)'/></g>"
-        // The probe's stylus at the origin.
-        "<line x1='115.5' y1='88' x2='115.5' y2='108' stroke='rgb(120,120,120)' stroke-width='2'/>"
-        "<rect x='108' y='76' width='15' height='12' rx='2' fill='rgb(60,64,72)'/>"
-        "<circle cx='115.5' cy='112' r='5' fill='rgb(220,30,40)' stroke='rgb(120,10,20)'/>";
+    const std::string body = "<defs>" + marker("r", red.c_str()) + marker("g", green.c_str()) +
+                             marker("b", blue.c_str()) + "</defs>" +
+                             // The minus directions.
+                             "<g stroke-width='2' stroke-dasharray='5 3' fill='none'>"
+                             "<line x1='115.5' y1='115.5' x2='41' y2='115.5' stroke='" +
+                             red +
+                             "' marker-end='url(%23r)'/>"
+                             "<line x1='115.5' y1='115.5' x2='63' y2='168' stroke='" +
+                             green +
+                             "' marker-end='url(%23g)'/>"
+                             "<line x1='115.5' y1='115.5' x2='115.5' y2='191' stroke='" +
+                             blue +
+                             "' marker-end='url(%23b)'/></g>"
+                             // The plus directions.
+                             "<g stroke-width='3' fill='none'>"
+                             "<line x1='115.5' y1='115.5' x2='190' y2='115.5' stroke='" +
+                             red +
+                             "' marker-end='url(%23r)'/>"
+                             "<line x1='115.5' y1='115.5' x2='168' y2='63' stroke='" +
+                             green +
+                             "' marker-end='url(%23g)'/>"
+                             "<line x1='115.5' y1='115.5' x2='115.5' y2='40' stroke='" +
+                             blue +
+                             "' marker-end='url(%23b)'/></g>"
+                             // The probe's stylus at the origin.
+                             "<line x1='115.5' y1='88' x2='115.5' y2='108' stroke='rgb(120,120,120)' stroke-width='2'/>"
+                             "<rect x='108' y='76' width='15' height='12' rx='2' fill='rgb(60,64,72)'/>"
+                             "<circle cx='115.5' cy='112' r='5' fill='rgb(220,30,40)' stroke='rgb(120,10,20)'/>";
     return Svg(231, 231, body, width, height);
 }
 
@@ -146,7 +159,8 @@ Picture ToolbarImage(std::string_view key) {
     else if (key == "Step")
         body = "<path d='M3 3 L11 8 L3 13 Z' " + fill + "/><rect x='11.5' y='3' width='2' height='10' " + fill + "/>";
     else if (key == "Pause")
-        body = "<rect x='3.5' y='3' width='3' height='10' " + fill + "/><rect x='9.5' y='3' width='3' height='10' " + fill + "/>";
+        body = "<rect x='3.5' y='3' width='3' height='10' " + fill + "/><rect x='9.5' y='3' width='3' height='10' " +
+               fill + "/>";
     else if (key == "Stop")
         body = "<rect x='3' y='3' width='10' height='10' fill='rgb(200,30,30)'/>";
     else if (key == "Record")
@@ -156,8 +170,10 @@ Picture ToolbarImage(std::string_view key) {
     else if (key == "Delete")
         body = "<path d='M3 3 L13 13 M13 3 L3 13' stroke='rgb(200,30,30)' stroke-width='2.6'/>";
     else if (key == "Undelete")
-        body = "<path d='M12 11 A5 5 0 1 0 6 13' fill='none' stroke='rgb(40,60,110)' stroke-width='2'/>"
-               "<path d='M3 10 L6 14 L9 11 Z' " + fill + "/>";
+        body =
+            "<path d='M12 11 A5 5 0 1 0 6 13' fill='none' stroke='rgb(40,60,110)' stroke-width='2'/>"
+            "<path d='M3 10 L6 14 L9 11 Z' " +
+            fill + "/>";
     return Svg(16, 16, body, kIconTwips, kIconTwips);
 }
 

@@ -91,9 +91,11 @@ std::string StatusLine(int16_t mode, bool probeComp, int16_t process) {
     // The blanks spread the three settings over the width of the line.
     const std::string gap(24, ' ');
     const int32_t processText = process == 1 ? 113057 : process == 2 ? 113058 : 113056;
-    return modStringRes::GetText(113043) + " : " + StripAccelerator(modStringRes::GetText(mode != 0 ? 113045 : 113044)) +
-           gap + StripAccelerator(modStringRes::GetText(113050)) + " : " + modStringRes::GetText(probeComp ? 112035 : 112036) +
-           gap + modStringRes::GetText(113115) + " : " + StripAccelerator(modStringRes::GetText(processText));
+    return modStringRes::GetText(113043) + " : " +
+           StripAccelerator(modStringRes::GetText(mode != 0 ? 113045 : 113044)) + gap +
+           StripAccelerator(modStringRes::GetText(113050)) + " : " +
+           modStringRes::GetText(probeComp ? 112035 : 112036) + gap + modStringRes::GetText(113115) + " : " +
+           StripAccelerator(modStringRes::GetText(processText));
 }
 
 int32_t FeatureHelpText(int16_t type) {

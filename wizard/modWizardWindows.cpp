@@ -5,8 +5,8 @@
 
 #include "agent/Measure.h"
 #include "agent/WizardWindow.h"
-#include "platform/ui/Form.h"
 #include "platform/automation/AgentError.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Timer.h"
 #include "support/ScreenRes.h"
 #include "support/modMessageBox.h"
@@ -24,9 +24,7 @@ void InstallWizardWindows() {
     });
 }
 
-void InitializeScreen(ScreenRes& screen, bool bLarge) {
-    screen.InitializeForScreen(bLarge);
-}
+void InitializeScreen(ScreenRes& screen, bool bLarge) { screen.InitializeForScreen(bLarge); }
 
 std::string WindowCaption(const Measure& agent) {
     return modStringRes::GetTextFormatted(113001, modStringRes::GetText(agent.Title()));

@@ -15,7 +15,7 @@ class ScreenRes;
 namespace ui {
 class Form;
 class Timer;
-}
+}  // namespace ui
 
 namespace modWizardWindows {
 

@@ -2,8 +2,8 @@
 // the outcome of the last command, and the machine state the agent reads.
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,8 +47,8 @@ public:
     virtual double s(int32_t i, int32_t j) const = 0;
     virtual void SetS(int32_t i, int32_t j, double value) = 0;
 
-    virtual int32_t s1() const = 0;              // working plane + 1: 2 XY, 3 YZ, 4 ZX
-    virtual int32_t S4() const = 0;              // host feature code of the measured feature
+    virtual int32_t s1() const = 0;                // working plane + 1: 2 XY, 3 YZ, 4 ZX
+    virtual int32_t S4() const = 0;                // host feature code of the measured feature
     virtual int32_t S6A(int32_t index) const = 0;  // 0 feature sequence, 1 length and 2 angle decimals
 
     virtual bool MpOnLine() const = 0;

@@ -17,7 +17,9 @@ std::string FormattedReport::Text() const {
         if (widths.size() < row.cells.size()) widths.resize(row.cells.size());
         for (size_t c = 0; c < row.cells.size(); ++c) widths[c] = std::max(widths[c], row.cells[c].size());
     }
-    auto pad = [](const std::string& s, size_t width) { return std::string(width - std::min(width, s.size()), ' ') + s; };
+    auto pad = [](const std::string& s, size_t width) {
+        return std::string(width - std::min(width, s.size()), ' ') + s;
+    };
     if (!columns.empty()) {
         std::string line(labelWidth, ' ');
         for (size_t c = 0; c < columns.size(); ++c) line += "  " + pad(columns[c], widths[c]);
@@ -56,8 +58,6 @@ std::optional<FormattedReport> FormattedReportStore::Find(int32_t address) const
     return it->second;
 }
 
-void FormattedReportStore::Release(int32_t address) {
-    m_reports.erase(address);
-}
+void FormattedReportStore::Release(int32_t address) { m_reports.erase(address); }
 
 }  // namespace quillmet

@@ -24,7 +24,7 @@ struct FormattedReport {
     std::vector<std::string> headings;  // name, type, sequence number, class: one line each
     std::vector<std::string> columns;   // column titles; empty when the headings are off
     std::vector<Row> rows;
-    bool graph = false;                 // draw the tolerance graph beside the rows
+    bool graph = false;  // draw the tolerance graph beside the rows
 
     // The report as plain text, columns aligned: what a printer would get.
     std::string Text() const;

@@ -39,11 +39,12 @@ struct DemoOptions {
 };
 
 void RunDemo(const DemoOptions& options) {
-    sim::MachineSettings machine =
-        sim::MachineSettings::Load(options.machine.empty() ? ProgramFolder() / "machines" / "demo-cmm.json" : options.machine);
+    sim::MachineSettings machine = sim::MachineSettings::Load(
+        options.machine.empty() ? ProgramFolder() / "machines" / "demo-cmm.json" : options.machine);
     if (options.touch) machine.touchScreen = true;
     if (options.language) machine.language = options.language;
-    sim::PartModel part = sim::PartModel::Load(options.part.empty() ? ProgramFolder() / "parts" / "demo-block.json" : options.part);
+    sim::PartModel part =
+        sim::PartModel::Load(options.part.empty() ? ProgramFolder() / "parts" / "demo-block.json" : options.part);
 
     MessageLoop loop;
     RegisterComponents();
@@ -110,8 +111,10 @@ SubcommandRegistration registration{[](CLI::App& app) {
                         "The address to listen on and to open in the browser (default 127.0.0.1; another address "
                         "opens the console to the network)");
     command->add_flag("--touch", options->touch, "A touch screen session: the agent shows its keypads");
-    command->add_option("--machine", options->machine, "A machine description (default the demo machine)")->check(CLI::ExistingFile);
-    command->add_option("--part", options->part, "A part description (default the demo part)")->check(CLI::ExistingFile);
+    command->add_option("--machine", options->machine, "A machine description (default the demo machine)")
+        ->check(CLI::ExistingFile);
+    command->add_option("--part", options->part, "A part description (default the demo part)")
+        ->check(CLI::ExistingFile);
     AddLanguageOption(*command, options->language);
     command->callback([options] {
         RunDemo(*options);

@@ -61,7 +61,8 @@ public:
         sim::MachineSettings machine = sim::MachineSettings::Load(ProgramFolder() / "machines" / "demo-cmm.json");
         machine.largeFormat = options.large;
         machine.rotaryTable = options.rotary;
-        host = sim::SimHost::Create(std::move(machine), sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
+        host = sim::SimHost::Create(std::move(machine),
+                                    sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
         agent = std::make_shared<Measure>();
         host->SetCompletionSink(agent);
         if (!agent->Initialize(host, "CIRCLE")) throw std::runtime_error("the agent could not start");
@@ -90,7 +91,8 @@ void RenderDcc(const DccOptions& options) {
     DialogStage stage(options);
     stage.agent->SetScanMode(options.scanMode);
     auto dialog = std::make_shared<FormDCC>();
-    if (!dialog->Initialize(*stage.agent, stage.agent->Touch(), options.large)) throw std::runtime_error("the DCC dialog could not start");
+    if (!dialog->Initialize(*stage.agent, stage.agent->Touch(), options.large))
+        throw std::runtime_error("the DCC dialog could not start");
     dialog->SetProbeComp(options.probeComp);
     std::string document;
     stage.driver.WhenShown("FormDCC", [&](ui::UiDriver& driver, ui::Form& form) {
@@ -98,10 +100,10 @@ void RenderDcc(const DccOptions& options) {
         if (options.type >= 0) driver.Click(path("optType(" + std::to_string(options.type) + ")"));
         if (options.incrementalZ) driver.Click(path("chkIncrZ"));
         const std::pair<const char*, const std::string*> texts[] = {{"txtX", &options.x},
-                                                                     {"txtY", &options.y},
-                                                                     {"txtZ", &options.z},
-                                                                     {"txtW", &options.w},
-                                                                     {"txtScanIncrement", &options.scanIncrement}};
+                                                                    {"txtY", &options.y},
+                                                                    {"txtZ", &options.z},
+                                                                    {"txtW", &options.w},
+                                                                    {"txtScanIncrement", &options.scanIncrement}};
         for (const auto& [box, text] : texts)
             if (!text->empty()) driver.SetText(path(box), *text);
         if (options.tracking >= 0) driver.Click(path("optTracking(" + std::to_string(options.tracking) + ")"));
@@ -141,10 +143,12 @@ void RenderTip(const DialogOptions& options, const std::string& select) {
 SnapshotRegistration dcc{[](CLI::App& snapshot) {
     auto options = std::make_shared<DccOptions>();
     auto* kind = snapshot.add_subcommand("dcc", "The DCC command dialog of the motion list's Insert");
-    kind->add_option("--type", options->type, "The type chosen: 0 touch, 1 drive, 2 drive with touch, 3 drive with scan, 4 tracking")
+    kind->add_option("--type", options->type,
+                     "The type chosen: 0 touch, 1 drive, 2 drive with touch, 3 drive with scan, 4 tracking")
         ->check(CLI::Range(-1, 4));
     kind->add_option("--probe-comp", options->probeComp, "The feature's compensation form (0,0,npr, rpr, …)");
-    kind->add_option("--scan-mode", options->scanMode, "0 none, 1 touch scan, 2 analog scan, 3 both")->check(CLI::Range(0, 3));
+    kind->add_option("--scan-mode", options->scanMode, "0 none, 1 touch scan, 2 analog scan, 3 both")
+        ->check(CLI::Range(0, 3));
     kind->add_option("--x", options->x, "X as typed");
     kind->add_option("--y", options->y, "Y as typed");
     kind->add_option("--z", options->z, "Z as typed");
@@ -161,7 +165,8 @@ SnapshotRegistration dcc{[](CLI::App& snapshot) {
 SnapshotRegistration tip{[](CLI::App& snapshot) {
     auto options = std::make_shared<DialogOptions>();
     auto select = std::make_shared<std::string>();
-    auto* kind = snapshot.add_subcommand("tip", "The tip selection dialog with the machine's probe set from the registry");
+    auto* kind =
+        snapshot.add_subcommand("tip", "The tip selection dialog with the machine's probe set from the registry");
     kind->add_option("--select", *select, "The list item's key to click (the probe set's name and the tip's)");
     AddDialogOptions(*kind, *options);
     kind->callback([options, select] { RenderTip(*options, *select); });

@@ -10,16 +10,23 @@ namespace quillmet::app {
 
 HeadlessCli::HeadlessCli(CLI::App& command) {
     command.add_option("command", m_options.command, "The command string, e.g. \"CIRCLE /NOREPORT\"")->required();
-    command.add_option("--script", m_options.script, "The operator script (see examples/)")->required()->check(CLI::ExistingFile);
-    command.add_option("--machine", m_options.machine, "A machine description (default the demo machine)")->check(CLI::ExistingFile);
-    command.add_option("--part", m_options.part, "A part description (default the demo part)")->check(CLI::ExistingFile);
-    command.add_option("--settings", m_options.programInformation,
-                       "The part program's information file (ini) the host starts from; the run works on a copy")
+    command.add_option("--script", m_options.script, "The operator script (see examples/)")
+        ->required()
+        ->check(CLI::ExistingFile);
+    command.add_option("--machine", m_options.machine, "A machine description (default the demo machine)")
+        ->check(CLI::ExistingFile);
+    command.add_option("--part", m_options.part, "A part description (default the demo part)")
+        ->check(CLI::ExistingFile);
+    command
+        .add_option("--settings", m_options.programInformation,
+                    "The part program's information file (ini) the host starts from; the run works on a copy")
         ->check(CLI::ExistingFile);
     command.add_flag("--offline", m_options.offline, "The machine is off line");
-    command.add_flag("--manual-machine", m_options.manualMachine, "The machine has no DCC controller (on line, moved by hand)");
+    command.add_flag("--manual-machine", m_options.manualMachine,
+                     "The machine has no DCC controller (on line, moved by hand)");
     AddLanguageOption(command, m_options.language);
-    command.add_option("--timeout", m_timeoutMs, "Milliseconds one script line may wait (default 5000)")->check(CLI::Range(1, 600000));
+    command.add_option("--timeout", m_timeoutMs, "Milliseconds one script line may wait (default 5000)")
+        ->check(CLI::Range(1, 600000));
 }
 
 const HeadlessOptions& HeadlessCli::Options() {

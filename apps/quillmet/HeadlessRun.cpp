@@ -78,8 +78,9 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
         auto agent = std::make_shared<Measure>();
         host->SetCompletionSink(agent);
         SimOperator machineOperator(*host, [&agent] { return agent->Busy(); });
-        ScriptedRun run(std::move(script), machineOperator, options.timeout, [&] { return !host->AgentCompletions().empty(); },
-                        [&] { agent->Terminate(); });
+        ScriptedRun run(
+            std::move(script), machineOperator, options.timeout, [&] { return !host->AgentCompletions().empty(); },
+            [&] { agent->Terminate(); });
 
         if (!agent->Initialize(host, options.command)) {
             run.End("the agent could not start with \"" + options.command + "\"");
@@ -103,12 +104,14 @@ std::shared_ptr<sim::SimHost> CreateSimHost(const HeadlessOptions& options) {
     if (options.offline) machine.onLine = false;
     if (options.manualMachine) machine.dcc = false;
     if (options.language) machine.language = options.language;
-    return sim::SimHost::Create(std::move(machine), sim::PartModel::Load(Beside(options.part, "parts", "demo-block.json")));
+    return sim::SimHost::Create(std::move(machine),
+                                sim::PartModel::Load(Beside(options.part, "parts", "demo-block.json")));
 }
 
 void ReadHostRecords(const sim::SimHost& host, HeadlessResult& result) {
     for (const sim::TraceEntry& entry : host.Trace())
-        if (entry.kind == sim::TraceEntry::Kind::Completed) result.commands.push_back({entry.text, entry.status, entry.message});
+        if (entry.kind == sim::TraceEntry::Kind::Completed)
+            result.commands.push_back({entry.text, entry.status, entry.message});
     result.program = SplitLines(host.Program().Text());
     for (const sim::PartProgram::Block& block : host.Program().Blocks()) {
         if (block.kind != "3") continue;
@@ -119,7 +122,8 @@ void ReadHostRecords(const sim::SimHost& host, HeadlessResult& result) {
     for (const auto& [event, data] : host.MonitorEvents()) {
         if (event != kErrorEvent || !result.error.empty()) continue;
         const VariantArray& report = data.ToArray();
-        result.error = "the agent reported error " + report.At(0).ToString() + " (" + report.At(1).ToString() + "): " + report.At(2).ToString();
+        result.error = "the agent reported error " + report.At(0).ToString() + " (" + report.At(1).ToString() +
+                       "): " + report.At(2).ToString();
     }
     if (result.error.empty() && !host.AgentCompletions().empty())
         result.exitCode = host.AgentCompletions().back() ? 1 : 0;

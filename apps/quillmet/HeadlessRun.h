@@ -30,7 +30,7 @@ struct HeadlessOptions {
     // The part program information file (ini) the host starts from, as a part program carries the
     // operator's last choices; the run reads and writes a copy of it. Empty: the host has none.
     std::filesystem::path programInformation;
-    std::optional<int32_t> language;           // the session's; unset: the machine file's, else the locale's
+    std::optional<int32_t> language;  // the session's; unset: the machine file's, else the locale's
     // How long one line of the script may wait, and how long the agent may take to complete after
     // the script's last line.
     std::chrono::milliseconds timeout{5000};
@@ -62,10 +62,10 @@ struct PostedCommand {
 struct HeadlessResult {
     // 0 the agent completed, 1 it was cancelled, 2 an error (the script, the run or the agent).
     int exitCode = 2;
-    std::string error;                  // why the run failed, empty otherwise
-    std::vector<PostedCommand> commands;  // each command the agent posted, with the host's answer
-    std::vector<std::string> program;   // the part program as text, line by line
-    std::vector<std::string> blocks;    // the lines of the feature blocks recorded ("3", label, lines…)
+    std::string error;                        // why the run failed, empty otherwise
+    std::vector<PostedCommand> commands;      // each command the agent posted, with the host's answer
+    std::vector<std::string> program;         // the part program as text, line by line
+    std::vector<std::string> blocks;          // the lines of the feature blocks recorded ("3", label, lines…)
     std::vector<sim::FeatureResult> results;  // each feature saved, with its report rows
 };
 

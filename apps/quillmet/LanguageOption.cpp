@@ -27,7 +27,8 @@ CLI::Option* AddLanguageOption(CLI::App& command, std::optional<int32_t>& langua
             [&language](const std::string& text) {
                 language = ParseLanguage(text);
                 if (!language)
-                    throw CLI::ValidationError("--language", "'" + text + "' is neither a language identifier nor a known locale");
+                    throw CLI::ValidationError("--language",
+                                               "'" + text + "' is neither a language identifier nor a known locale");
             },
             "The operator's language: an identifier (1033 English, 1031 German) or a locale (de-DE); default the "
             "machine file's, else that of the locale (QUILLMET_LOCALE)")

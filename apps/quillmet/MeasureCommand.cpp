@@ -12,7 +12,8 @@ namespace quillmet::app {
 namespace {
 
 SubcommandRegistration registration{[](CLI::App& app) {
-    auto* command = app.add_subcommand("measure", "Measure one feature on the simulated host, the operator played by a script");
+    auto* command =
+        app.add_subcommand("measure", "Measure one feature on the simulated host, the operator played by a script");
     auto cli = std::make_shared<HeadlessCli>(*command);
     command->callback([cli] { ReportHeadlessRun(RunHeadless(cli->Options()), "quillmet measure"); });
 }};

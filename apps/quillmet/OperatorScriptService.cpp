@@ -18,7 +18,9 @@ using json = nlohmann::json;
 
 namespace {
 
-[[noreturn]] void BadParams(const std::string& why) { throw remote::RpcError(remote::rpcError::kInvalidParams, "invalid params: " + why); }
+[[noreturn]] void BadParams(const std::string& why) {
+    throw remote::RpcError(remote::rpcError::kInvalidParams, "invalid params: " + why);
+}
 
 std::string TextMember(const json& params, const char* name, const std::string& otherwise) {
     if (!params.is_object() || !params.contains(name)) return otherwise;
@@ -66,13 +68,15 @@ std::optional<json> OperatorScriptService::Handle(const std::string& method, con
 json OperatorScriptService::Play(const json& params) {
     auto session = m_session.lock();
     if (!session) throw remote::RpcError(remote::rpcError::kNoAnswer, "the session has ended");
-    if (!params.is_object() || !params.contains("script") || !params["script"].is_string()) BadParams("\"script\" is the script's text");
+    if (!params.is_object() || !params.contains("script") || !params["script"].is_string())
+        BadParams("\"script\" is the script's text");
     if (!params.contains("agent")) BadParams("\"agent\" is the Measure that the script operates");
     auto agent = std::dynamic_pointer_cast<Measure>(session->DecodeObject(params["agent"]));
     if (!agent) BadParams("\"agent\" is not a Measure");
     int64_t timeoutMs = ScriptRunner::kDefaultTimeout.count();
     if (params.contains("timeoutMs")) {
-        if (!params["timeoutMs"].is_number_integer() || params["timeoutMs"].get<int64_t>() < 1 || params["timeoutMs"].get<int64_t>() > 600000)
+        if (!params["timeoutMs"].is_number_integer() || params["timeoutMs"].get<int64_t>() < 1 ||
+            params["timeoutMs"].get<int64_t>() > 600000)
             BadParams("\"timeoutMs\" is a number of milliseconds from 1 to 600000");
         timeoutMs = params["timeoutMs"].get<int64_t>();
     }
@@ -87,13 +91,15 @@ json OperatorScriptService::Play(const json& params) {
     // The agent completes when the host hears of it; completions before this script are not its own.
     const size_t completedBefore = session->AgentCompletions().size();
     std::weak_ptr<remote::AgentSession> weak = session;
-    m_run = std::make_shared<Run>(weak, agent, std::move(*script), std::chrono::milliseconds(timeoutMs), [weak, completedBefore] {
-        auto current = weak.lock();
-        return current && current->AgentCompletions().size() > completedBefore;
-    });
+    m_run = std::make_shared<Run>(weak, agent, std::move(*script), std::chrono::milliseconds(timeoutMs),
+                                  [weak, completedBefore] {
+                                      auto current = weak.lock();
+                                      return current && current->AgentCompletions().size() > completedBefore;
+                                  });
     m_run->machine.OnRefused([run = m_run.get()](const std::string& why) { run->run.FailCurrentLine(why); });
     m_run->run.OnEnded([weak](const std::string& why) {
-        if (auto current = weak.lock(); current && current->Open()) current->Peer().Notify(simMethod::kEnded, json{{"error", why}});
+        if (auto current = weak.lock(); current && current->Open())
+            current->Peer().Notify(simMethod::kEnded, json{{"error", why}});
     });
     m_run->run.Start();
     return json();

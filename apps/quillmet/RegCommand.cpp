@@ -39,7 +39,9 @@ std::string KeyPath(const std::string& key) {
     return *path;
 }
 
-std::string FullName(const std::string& path) { return path.empty() ? kMachineRoot : std::string(kMachineRoot) + "\\" + path; }
+std::string FullName(const std::string& path) {
+    return path.empty() ? kMachineRoot : std::string(kMachineRoot) + "\\" + path;
+}
 
 // "@" names the key's default value, as in registry files.
 std::string ValueName(const std::string& name) { return name == "@" ? std::string() : name; }
@@ -53,7 +55,8 @@ std::string ReadFileText(const std::string& file) {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -90,7 +93,8 @@ void Query(const Options& options) {
     std::printf("%s\n", FullName(path).c_str());
     if (!options.value.empty()) {
         std::string name = ValueName(options.value);
-        if (!hive->GetValue(*key, name)) return Fail("the key '" + FullName(path) + "' has no value '" + options.value + "'");
+        if (!hive->GetValue(*key, name))
+            return Fail("the key '" + FullName(path) + "' has no value '" + options.value + "'");
         // Shown with the spelling it was created with.
         for (const auto& [stored, data] : hive->Values(*key))
             if (EqualsNoCase(stored, name)) PrintValue(stored, data);
@@ -142,7 +146,8 @@ SubcommandRegistration registration{[](CLI::App& app) {
     reg->require_subcommand(1);
     auto options = std::make_shared<Options>();
 
-    auto* import = reg->add_subcommand("import", "Apply a registry file (REGEDIT4 or version 5.00), all of it or nothing");
+    auto* import =
+        reg->add_subcommand("import", "Apply a registry file (REGEDIT4 or version 5.00), all of it or nothing");
     import->add_option("FILE", options->file, "Registry file")->required();
     import->add_flag("--only-if-new", options->onlyIfNew, "Only when the hive does not exist yet (a new installation)");
     import->callback(Reporting(Import, options));
@@ -168,7 +173,9 @@ SubcommandRegistration registration{[](CLI::App& app) {
     remove->add_option("VALUE", options->value, "Value name");
     remove->callback(Reporting(Delete, options));
 
-    reg->add_subcommand("path", "Show the hive file in use")->callback([] { std::printf("%s\n", Hive::DefaultPath().c_str()); });
+    reg->add_subcommand("path", "Show the hive file in use")->callback([] {
+        std::printf("%s\n", Hive::DefaultPath().c_str());
+    });
 }};
 
 }  // namespace

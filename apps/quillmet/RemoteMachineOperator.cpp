@@ -9,7 +9,8 @@ namespace quillmet::app {
 
 using json = nlohmann::json;
 
-RemoteMachineOperator::RemoteMachineOperator(std::weak_ptr<remote::AgentSession> session, std::shared_ptr<const Measure> agent)
+RemoteMachineOperator::RemoteMachineOperator(std::weak_ptr<remote::AgentSession> session,
+                                             std::shared_ptr<const Measure> agent)
     : m_session(std::move(session)), m_agent(std::move(agent)) {
     // The script waits while the agent calls the host (Busy); it looks again once the calls are over.
     if (auto current = m_session.lock()) {
@@ -59,7 +60,9 @@ void RemoteMachineOperator::Finish() { Act(simMethod::kFinish); }
 void RemoteMachineOperator::DeletePoint() { Act(simMethod::kDelete); }
 void RemoteMachineOperator::RecordMove() { Act(simMethod::kRecord); }
 void RemoteMachineOperator::Answer(const std::string& text) { Act(simMethod::kAnswer, json{{"text", text}}); }
-void RemoteMachineOperator::MoveProbe(double x, double y, double z) { Act(simMethod::kMove, json{{"x", x}, {"y", y}, {"z", z}}); }
+void RemoteMachineOperator::MoveProbe(double x, double y, double z) {
+    Act(simMethod::kMove, json{{"x", x}, {"y", y}, {"z", z}});
+}
 void RemoteMachineOperator::CancelAtHost() { Act(simMethod::kCancel); }
 
 size_t RemoteMachineOperator::PendingActions() const {

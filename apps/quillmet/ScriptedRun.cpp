@@ -28,10 +28,12 @@ void ScriptedRun::Start() { m_runner.Start(); }
 
 void ScriptedRun::GraceOver() {
     if (m_agentCompleted()) return;
-    std::string why = "the script has ended but the agent did not complete within " + std::to_string(m_timeout.count()) + " ms";
+    std::string why =
+        "the script has ended but the agent did not complete within " + std::to_string(m_timeout.count()) + " ms";
     if (const ui::Form* modal = ui::Forms::TopModal()) {
         why += "; " + modal->Name() + " is open";
-        if (const auto* message = dynamic_cast<const ui::Label*>(modal->Find("lblMsg"))) why += " saying '" + message->Caption() + "'";
+        if (const auto* message = dynamic_cast<const ui::Label*>(modal->Find("lblMsg")))
+            why += " saying '" + message->Caption() + "'";
     }
     End(why);
 }
@@ -55,7 +57,8 @@ void ScriptedRun::FailCurrentLine(const std::string& why) {
 
 std::string ScriptedRun::Error() const {
     if (m_ended) return m_why;
-    if (!m_runner.Finished()) return m_script.Where(m_script.Lines()[m_runner.LinesDone()]) + ": the agent completed before this line";
+    if (!m_runner.Finished())
+        return m_script.Where(m_script.Lines()[m_runner.LinesDone()]) + ": the agent completed before this line";
     return {};
 }
 

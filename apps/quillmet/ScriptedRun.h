@@ -17,8 +17,8 @@ namespace quillmet::app {
 
 class ScriptedRun {
 public:
-    ScriptedRun(OperatorScript script, MachineOperator& machine, std::chrono::milliseconds timeout, std::function<bool()> agentCompleted,
-                std::function<void()> stopAgent);
+    ScriptedRun(OperatorScript script, MachineOperator& machine, std::chrono::milliseconds timeout,
+                std::function<bool()> agentCompleted, std::function<void()> stopAgent);
     ScriptedRun(const ScriptedRun&) = delete;
     ScriptedRun& operator=(const ScriptedRun&) = delete;
 

@@ -65,9 +65,11 @@ void RunServe(const ServeOptions& options) {
 SubcommandRegistration registration{[](CLI::App& app) {
     auto options = std::make_shared<ServeOptions>();
     auto* command = app.add_subcommand("serve", "Serve the agent to a host in another process over a local socket");
-    command->add_option("--socket", options->socket,
-                        "The socket's path (default $XDG_RUNTIME_DIR/quillmet.sock, else /tmp/quillmet-UID/quillmet.sock)");
-    command->add_option("--max-message", options->maxMessageBytes, "The longest message taken, in bytes (default 1 MiB)")
+    command->add_option(
+        "--socket", options->socket,
+        "The socket's path (default $XDG_RUNTIME_DIR/quillmet.sock, else /tmp/quillmet-UID/quillmet.sock)");
+    command
+        ->add_option("--max-message", options->maxMessageBytes, "The longest message taken, in bytes (default 1 MiB)")
         ->check(CLI::Range(size_t{1024}, size_t{64} * 1024 * 1024));
     command->callback([options] {
         RunServe(*options);

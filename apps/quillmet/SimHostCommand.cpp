@@ -13,7 +13,8 @@ namespace quillmet::app {
 namespace {
 
 SubcommandRegistration registration{[](CLI::App& app) {
-    auto* command = app.add_subcommand("sim-host", "The simulated host in a process of its own, measuring with a served agent");
+    auto* command =
+        app.add_subcommand("sim-host", "The simulated host in a process of its own, measuring with a served agent");
     auto socket = std::make_shared<std::filesystem::path>();
     command->add_option("--connect", *socket, "The agent's socket (quillmet serve prints it)")->required();
     auto cli = std::make_shared<HeadlessCli>(*command);

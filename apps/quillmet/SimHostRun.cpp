@@ -30,7 +30,8 @@ using json = nlohmann::json;
 // told back after every change, so that the script there knows when an action has been taken.
 class MachineEndpoint {
 public:
-    MachineEndpoint(sim::SimHost& host, remote::RpcPeer& peer) : m_host(host), m_peer(peer), m_machine(host, [] { return false; }) {
+    MachineEndpoint(sim::SimHost& host, remote::RpcPeer& peer)
+        : m_host(host), m_peer(peer), m_machine(host, [] { return false; }) {
         std::weak_ptr<bool> alive = m_alive;
         m_host.Subscribe([this, alive] {
             if (alive.lock()) SendState();
@@ -58,11 +59,13 @@ public:
             } else if (method == simMethod::kRecord) {
                 m_machine.RecordMove();
             } else if (method == simMethod::kAnswer) {
-                if (!params.is_object() || !params.contains("text") || !params["text"].is_string()) BadParams("an answer has a text");
+                if (!params.is_object() || !params.contains("text") || !params["text"].is_string())
+                    BadParams("an answer has a text");
                 m_machine.Answer(params["text"].get<std::string>());
             } else if (method == simMethod::kMove) {
                 for (const char* axis : {"x", "y", "z"})
-                    if (!params.is_object() || !params.contains(axis) || !params[axis].is_number()) BadParams("a move has x, y and z");
+                    if (!params.is_object() || !params.contains(axis) || !params[axis].is_number())
+                        BadParams("a move has x, y and z");
                 m_machine.MoveProbe(params["x"].get<double>(), params["y"].get<double>(), params["z"].get<double>());
             } else if (method == simMethod::kCancel) {
                 m_machine.CancelAtHost();
@@ -83,8 +86,9 @@ private:
     // (a command posted): the script over there looks again each time, as it does in one process.
     void SendState() {
         if (!m_peer.Open()) return;
-        m_peer.Notify(simMethod::kState,
-                      json{{"received", m_received}, {"pending", m_host.PendingActions()}, {"waiting", m_host.WaitingForOperator()}});
+        m_peer.Notify(simMethod::kState, json{{"received", m_received},
+                                              {"pending", m_host.PendingActions()},
+                                              {"waiting", m_host.WaitingForOperator()}});
     }
 
     sim::SimHost& m_host;
@@ -131,7 +135,8 @@ HeadlessResult RunSimHost(const HeadlessOptions& options, const std::filesystem:
         auto measure = session->CreateAgentObject("Quillmet.Measure");
         host->SetCompletionSink(measure);
         // The script starts once the agent has started, as it does in one process.
-        if (!measure->Call("Initialize", MemberKind::Method, {Variant(ObjectRef(host)), Variant(options.command)}).ToBoolean()) {
+        if (!measure->Call("Initialize", MemberKind::Method, {Variant(ObjectRef(host)), Variant(options.command)})
+                 .ToBoolean()) {
             result.error = "the agent could not start with \"" + options.command + "\"";
         } else {
             peer->Call(simMethod::kPlay, json{{"script", ReadText(options.script)},

@@ -29,7 +29,9 @@ void SimOperator::Finish() { m_host.Operate(sim::operatorAction::Finish{}); }
 void SimOperator::DeletePoint() { m_host.Operate(sim::operatorAction::DeletePoint{}); }
 void SimOperator::RecordMove() { m_host.Operate(sim::operatorAction::RecordMove{}); }
 void SimOperator::Answer(const std::string& text) { m_host.Operate(sim::operatorAction::Answer{text}); }
-void SimOperator::MoveProbe(double x, double y, double z) { m_host.Operate(sim::operatorAction::MoveProbe{sim::Vec3(x, y, z)}); }
+void SimOperator::MoveProbe(double x, double y, double z) {
+    m_host.Operate(sim::operatorAction::MoveProbe{sim::Vec3(x, y, z)});
+}
 void SimOperator::CancelAtHost() { m_host.RaiseEvent(kCancelEvent); }
 
 // The agent waits for a command it posted, and the host is not waiting for the operator: its

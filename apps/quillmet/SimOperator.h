@@ -15,7 +15,8 @@ namespace quillmet::app {
 class SimOperator : public MachineOperator {
 public:
     // agentBusy: whether the agent waits for a command it posted.
-    SimOperator(sim::SimHost& host, std::function<bool()> agentBusy) : m_host(host), m_agentBusy(std::move(agentBusy)) {}
+    SimOperator(sim::SimHost& host, std::function<bool()> agentBusy)
+        : m_host(host), m_agentBusy(std::move(agentBusy)) {}
 
     void Touch(const std::string& feature, const std::vector<double>& parameters) override;
     void Finish() override;

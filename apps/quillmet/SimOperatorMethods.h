@@ -6,8 +6,8 @@
 namespace quillmet::app::simMethod {
 
 // host → agent
-constexpr const char* kPlay = "sim.play";  // {script, source, timeoutMs, agent} → null: the script starts
-constexpr const char* kStop = "sim.stop";  // {} → {error}: the run's outcome; the run is dropped
+constexpr const char* kPlay = "sim.play";    // {script, source, timeoutMs, agent} → null: the script starts
+constexpr const char* kStop = "sim.stop";    // {} → {error}: the run's outcome; the run is dropped
 constexpr const char* kState = "sim.state";  // notification {received, pending, waiting}: the machine now
 // agent → host
 constexpr const char* kEnded = "sim.ended";  // notification {error}: the run failed and the agent was stopped

@@ -28,9 +28,10 @@ void Check(const Options& options) {
     for (const std::string& problem : report.problems) std::printf("%s\n", problem.c_str());
     std::string languages;
     for (const std::string& language : report.languages) languages += (languages.empty() ? "" : ", ") + language;
-    std::printf("strings check: %zu groups in %zu languages (%s), %zu texts; %zu string numbers used in the code; %zu %s\n",
-                report.groups.size(), report.languages.size(), languages.c_str(), report.texts, uses.size(),
-                report.problems.size(), report.problems.size() == 1 ? "problem" : "problems");
+    std::printf(
+        "strings check: %zu groups in %zu languages (%s), %zu texts; %zu string numbers used in the code; %zu %s\n",
+        report.groups.size(), report.languages.size(), languages.c_str(), report.texts, uses.size(),
+        report.problems.size(), report.problems.size() == 1 ? "problem" : "problems");
     SetExitCode(report.problems.empty() ? 0 : 1);
 }
 
@@ -56,7 +57,8 @@ SubcommandRegistration registration{[](CLI::App& app) {
     auto* get = strings->add_subcommand("get", "Show the text of a string number");
     get->add_option("NUMBER", options->number, "String number")->required();
     get->add_option("ARGUMENTS", options->arguments, "Texts for the placeholders %0% to %9%");
-    get->add_option("--language", options->language, "Language identifier (1033 English, 1031 German, -1 PIG, 0 the registry's)")
+    get->add_option("--language", options->language,
+                    "Language identifier (1033 English, 1031 German, -1 PIG, 0 the registry's)")
         ->each([options](const std::string&) { options->languageGiven = true; });
     get->callback([options] { Get(*options); });
 }};

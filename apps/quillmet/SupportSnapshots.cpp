@@ -111,15 +111,20 @@ SnapshotRegistration keypad{[](CLI::App& snapshot) {
                 pad->SetSecure(options->secure);
                 const Variant value = options->value.empty() ? Variant::Missing() : Variant(options->value);
                 if (options->integer)
-                    options->noSign ? pad->GetUnsignedLong(options->prompt, value) : pad->GetLong(options->prompt, value);
+                    options->noSign ? pad->GetUnsignedLong(options->prompt, value)
+                                    : pad->GetLong(options->prompt, value);
                 else
-                    options->noSign ? pad->GetUnsignedDouble(options->prompt, value) : pad->GetDouble(options->prompt, value);
+                    options->noSign ? pad->GetUnsignedDouble(options->prompt, value)
+                                    : pad->GetDouble(options->prompt, value);
             },
             [options](ui::UiDriver& driver) {
                 for (char key : options->keys) {
-                    if (key >= '0' && key <= '9') driver.Click("FormKeypad.cmdDigit(" + std::string(1, key) + ")");
-                    else if (key == '.' || key == ',') driver.Click("FormKeypad.cmdPeriod");
-                    else if (key == '-') driver.Click("FormKeypad.cmdSign");
+                    if (key >= '0' && key <= '9')
+                        driver.Click("FormKeypad.cmdDigit(" + std::string(1, key) + ")");
+                    else if (key == '.' || key == ',')
+                        driver.Click("FormKeypad.cmdPeriod");
+                    else if (key == '-')
+                        driver.Click("FormKeypad.cmdSign");
                 }
             });
     });

@@ -11,12 +11,14 @@ namespace quillmet::app {
 namespace {
 
 SubcommandRegistration registration{[](CLI::App& app) {
-    app.add_subcommand("typelib", "Print the public classes (Measure, Application, Monitor, PartGraphic) and their members")
+    app.add_subcommand("typelib",
+                       "Print the public classes (Measure, Application, Monitor, PartGraphic) and their members")
         ->callback([] {
             RegisterAgentClasses();
             RegisterPartGraphicClass();
             std::printf("library Quillmet\n");
-            for (const char* id : {"Quillmet.Measure", "Quillmet.Application", "Quillmet.Monitor", "Quillmet.PartGraphic"}) {
+            for (const char* id :
+                 {"Quillmet.Measure", "Quillmet.Application", "Quillmet.Monitor", "Quillmet.PartGraphic"}) {
                 ObjectRef object = CreateObject(id);
                 std::printf("\n%s", object->Table()->Listing().c_str());
             }

@@ -58,7 +58,8 @@ void Render(const WizardOptions& options) {
     machine.dcc = !options.manualMachine;
     machine.largeFormat = options.large;
     if (options.language) machine.language = options.language;
-    auto host = sim::SimHost::Create(std::move(machine), sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
+    auto host =
+        sim::SimHost::Create(std::move(machine), sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
     auto agent = std::make_shared<Measure>();
     host->SetCompletionSink(agent);
     const std::string command = options.autoFeature ? std::string("AUTOFEATURE") : options.feature;
@@ -115,9 +116,10 @@ SnapshotRegistration wizard{[](CLI::App& snapshot) {
     auto options = std::make_shared<WizardOptions>();
     auto* kind = snapshot.add_subcommand("wizard", "A page of the measure wizard (or the auto-feature window)");
     AddOutputOption(*kind, options->output);
-    kind->add_option("--page", options->page,
-                     "0 mode, 1 process, 2 compensation direction, 3 measuring, 4 data entry, 5 working plane, 6 motion "
-                     "list, 7 scan parameters")
+    kind->add_option(
+            "--page", options->page,
+            "0 mode, 1 process, 2 compensation direction, 3 measuring, 4 data entry, 5 working plane, 6 motion "
+            "list, 7 scan parameters")
         ->check(CLI::Range(0, 7));
     kind->add_option("--feature", options->feature, "The command string's feature (CIRCLE, PLANE, CONE, …)");
     kind->add_option("--points", options->points, "Points taken on the measuring page")->check(CLI::Range(0, 25));

@@ -16,7 +16,9 @@ namespace {
 
 // The process's hive, texts and components, and the recording window for every agent.
 struct Environment {
-    Environment() { SetWizardWindowFactory([](bool) { return std::make_shared<testing::RecordingWindow>(); }); }
+    Environment() {
+        SetWizardWindowFactory([](bool) { return std::make_shared<testing::RecordingWindow>(); });
+    }
     bench::AgentBenchEnvironment shared{"agent"};
 };
 

@@ -52,7 +52,8 @@ public:
         PlantProbeSet();
         Program() = ProgramState{};
         InstallMeasureEngine();
-        SetWizardWindowFactory([this](bool autoFeature) { return m_window = std::make_shared<RecordingWindow>(autoFeature); });
+        SetWizardWindowFactory(
+            [this](bool autoFeature) { return m_window = std::make_shared<RecordingWindow>(autoFeature); });
         m_host = sim::SimHost::Create(sim::MachineSettings::Load(ProgramFolder() / "machines" / "demo-cmm.json"),
                                       sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
         m_host->SetCompletionSink(agent);

@@ -55,7 +55,8 @@ struct CylinderList {
         });
         sim::MachineSettings machine = sim::MachineSettings::Load(ProgramFolder() / "machines" / "demo-cmm.json");
         machine.speed = 0;
-        host = sim::SimHost::Create(std::move(machine), sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
+        host = sim::SimHost::Create(std::move(machine),
+                                    sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
         host->SetNoiseScale(0);
         host->SetFormScale(0);
         host->SetCompletionSink(agent);
@@ -99,13 +100,14 @@ struct CylinderList {
         editor->HandleEdit(agent->PendingEdit());
     }
     size_t Completed() const {
-        return static_cast<size_t>(std::count_if(host->Trace().begin(), host->Trace().end(), [](const sim::TraceEntry& entry) {
-            return entry.kind == sim::TraceEntry::Kind::Completed;
-        }));
+        return static_cast<size_t>(
+            std::count_if(host->Trace().begin(), host->Trace().end(),
+                          [](const sim::TraceEntry& entry) { return entry.kind == sim::TraceEntry::Kind::Completed; }));
     }
     bool PlayedToTheEnd() const { return Wizard().MEEnd() && agent->PointsTaken() == kPoints; }
     std::string Why() const {
-        std::string why = "current " + Wizard().MECurrentKey() + ", " + std::to_string(agent->PointsTaken()) + " points";
+        std::string why =
+            "current " + Wizard().MECurrentKey() + ", " + std::to_string(agent->PointsTaken()) + " points";
         if (!host->Trace().empty()) why += ", last " + host->Trace().back().text + ": " + host->Trace().back().message;
         return why;
     }

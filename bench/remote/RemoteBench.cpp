@@ -37,7 +37,8 @@ struct Environment {
 void RemoteRoundTrip(benchmark::State& state, const char* line) {
     static Environment environment;
     MessageLoop loop;
-    const auto socket = std::filesystem::temp_directory_path() / ("quillmet-remote-bench-" + std::to_string(::getpid()) + ".sock");
+    const auto socket =
+        std::filesystem::temp_directory_path() / ("quillmet-remote-bench-" + std::to_string(::getpid()) + ".sock");
     remote::AgentServer server(loop, {socket});
 
     auto host = sim::SimResources::CreateDemoHost();

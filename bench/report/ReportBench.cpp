@@ -44,7 +44,8 @@ struct Run {
         });
         sim::MachineSettings machine = sim::MachineSettings::Load(ProgramFolder() / "machines" / "demo-cmm.json");
         machine.dcc = dcc;
-        host = sim::SimHost::Create(std::move(machine), sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
+        host = sim::SimHost::Create(std::move(machine),
+                                    sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
         host->SetCompletionSink(agent);
         for (const auto& [u, v] : touches) {
             sim::TouchParameters at;
@@ -105,7 +106,8 @@ void RecogniseCone(benchmark::State& state) {
             const sim::SurfacePoint surface = cone->At(at);
             const sim::Vec3 centre = surface.point + surface.normal * tip;
             run.agent->Fmc().AddPoint(centre.x(), centre.y(), centre.z());
-            run.agent->PointVectors()[static_cast<size_t>(i)] = {surface.normal.x(), surface.normal.y(), surface.normal.z()};
+            run.agent->PointVectors()[static_cast<size_t>(i)] = {surface.normal.x(), surface.normal.y(),
+                                                                 surface.normal.z()};
         }
         run.agent->FirstPointVector() = run.agent->PointVectors()[0];
         run.agent->SetPointsTaken(points);

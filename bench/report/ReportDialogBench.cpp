@@ -34,9 +34,11 @@ using testing::RecordingWindow;
 void PlantReportDefaults() {
     Hive& hive = *Hive::Default();
     const auto plant = [&hive](const std::string& key, const std::string& name, const std::string& data) {
-        hive.SetValue(hive.CreateKey(Hive::kRoot, "SOFTWARE\\Orvanta\\Kelvory\\Users\\Demo\\InspectionDefaults" + key), name, data);
+        hive.SetValue(hive.CreateKey(Hive::kRoot, "SOFTWARE\\Orvanta\\Kelvory\\Users\\Demo\\InspectionDefaults" + key),
+                      name, data);
     };
-    for (const char* name : {"FeatureName", "FeatureType", "DisplayValues", "ColumnTitles"}) plant("\\Headings", name, "true");
+    for (const char* name : {"FeatureName", "FeatureType", "DisplayValues", "ColumnTitles"})
+        plant("\\Headings", name, "true");
     for (const char* name : {"SeqNum", "IDData", "FeatureGraph"}) plant("\\Headings", name, "false");
     plant("\\Columns", "Bilateral", "A,N,P,M,D,O");
     plant("\\Columns", "Limit", "A,P,M,D,O,B");
@@ -71,11 +73,13 @@ void WithMeasuredCircle(const ReportBody& body) {
     parts.messageBox = [](const std::string&, int16_t, const std::string&) -> int16_t { return 1; };
     InstallMeasureEngine(WithReportCompletion(parts));
     std::shared_ptr<RecordingWindow> window;
-    SetWizardWindowFactory([&window](bool autoFeature) { return window = std::make_shared<RecordingWindow>(autoFeature); });
+    SetWizardWindowFactory(
+        [&window](bool autoFeature) { return window = std::make_shared<RecordingWindow>(autoFeature); });
     SetReportDialogFactory([&body] { return std::make_shared<BenchReportDialog>(body); });
     sim::MachineSettings machine = sim::MachineSettings::Load(ProgramFolder() / "machines" / "demo-cmm.json");
     machine.dcc = false;
-    auto host = sim::SimHost::Create(std::move(machine), sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
+    auto host =
+        sim::SimHost::Create(std::move(machine), sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
     // An information file, so that no message waits for the operator before the dialog shows.
     host->SetProgramInformationFile((std::filesystem::temp_directory_path() / "quillmet-report-bench.ini").string());
     auto agent = std::make_shared<Measure>();

@@ -67,7 +67,8 @@ void Cone(benchmark::State& state) {
 
 void MinimumZoneCircle(benchmark::State& state) {
     auto points = AroundAxis(size_t(state.range(0)), 12.5, 0, 0);
-    for (auto _ : state) benchmark::DoNotOptimize(MinimumZone::FitCircle(points, MinimumZone::Criterion::RadialSeparation));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MinimumZone::FitCircle(points, MinimumZone::Criterion::RadialSeparation));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -33,8 +33,9 @@ struct Host {
     }
     // Posts a line or a unit and runs the loop until the host completes it.
     void Run(const std::vector<std::string>& lines) {
-        Variant command = lines.size() == 1 ? Variant(lines.front())
-                                            : Variant(VariantArray::FromVector(std::vector<Variant>(lines.begin(), lines.end())));
+        Variant command = lines.size() == 1
+                              ? Variant(lines.front())
+                              : Variant(VariantArray::FromVector(std::vector<Variant>(lines.begin(), lines.end())));
         const int32_t id = host->CommandPost(command, true, false);
         loop.WaitUntil([&] { return sink->last == id; }, std::chrono::milliseconds(10000));
     }

@@ -40,7 +40,8 @@ struct Setup {
         return host;
     }
     // An agent started on the host, its wizard not running the engine.
-    std::shared_ptr<Measure> Start(sim::SimHost& host, const std::shared_ptr<sim::SimHost>& shared, const char* command) {
+    std::shared_ptr<Measure> Start(sim::SimHost& host, const std::shared_ptr<sim::SimHost>& shared,
+                                   const char* command) {
         auto agent = std::make_shared<Measure>();
         host.SetCompletionSink(agent);
         agent->Initialize(shared, command);
@@ -99,7 +100,8 @@ void BM_PointOnTheMeasuringPage(benchmark::State& state) {
             ui::DirtyTracker::Instance().Flush();
         }
     }
-    state.counters["points"] = benchmark::Counter(10.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["points"] =
+        benchmark::Counter(10.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     agent->Terminate();
 }
 
@@ -125,8 +127,8 @@ void BM_MeasuringPageSvg(benchmark::State& state) {
 // Page 4 shown again for a feature kind, as the engine's step 6 shows it: the page left, its fields
 // laid out for the kind and filled from the calculation object, the diagram painted.
 void BM_DataEntryPageLoad(benchmark::State& state) {
-    static const char* const kCommands[] = {"POINT",    "LINE",  "PLANE",       "CIRCLE",       "ELLIPSE",
-                                            "CYLINDER", "SPHERE", "CONE",       "WIDTH",        "OFFSETPLANE",
+    static const char* const kCommands[] = {"POINT",        "LINE",          "PLANE",      "CIRCLE", "ELLIPSE",
+                                            "CYLINDER",     "SPHERE",        "CONE",       "WIDTH",  "OFFSETPLANE",
                                             "STEPCYLINDER", "CIRCULARPLANE", "RADIALPOINT"};
     const char* command = kCommands[state.range(0)];
     state.SetLabel(command);

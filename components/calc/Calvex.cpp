@@ -49,9 +49,7 @@ std::vector<Vec> ToVecs(const std::vector<FeatureVector>& points) {
 
 // Orients an axis towards the side the probe leaves by: the working plane's normal times the
 // clear direction; an axis lying in the plane keeps its sense.
-Vec TowardsClearSide(const Vec& axis, const Vec& clearSide) {
-    return axis.dot(clearSide) < -1e-9 ? -axis : axis;
-}
+Vec TowardsClearSide(const Vec& axis, const Vec& clearSide) { return axis.dot(clearSide) < -1e-9 ? -axis : axis; }
 
 // The arc the points cover about the axis through centre, seen from the basis (u, v): the whole
 // circle unless one gap between neighbouring points is clearly wider than even spacing leaves.
@@ -187,42 +185,42 @@ void Calvex::UpdateDependents(uint32_t changed) {
     Vec third = fg::ToVec(m_data.thirdPosition);
     bool ends = (changed & (kGivenFirst | kGivenThird)) != 0;
     switch (m_type) {
-    case 7:
-    case 5:
-    case 4:
-    case 12:
-        if (ends) {
-            if (auto axis = fg::Normalized(third - first)) m_data.directionVector = fg::ToFeatureVector(*axis);
-            m_data.axisLength = (third - first).norm();
-        }
-        if (m_type == 4 && m_data.axisLength > 0) {
-            m_data.offset = 2 * std::atan(std::abs(m_data.diameter - m_data.diameter2) / 2 / m_data.axisLength) * kDegrees;
-        }
-        break;
-    case 9:
-        if (changed & (kGivenFirst | kGivenSecond | kGivenThird)) {
-            Vec width = fg::ToVec(m_data.secondPosition) - first;
-            Vec depth = third - first;
-            if (auto normal = fg::Normalized(width.cross(depth))) {
-                Vec old = fg::ToVec(m_data.directionVector);
-                m_data.directionVector = fg::ToFeatureVector(normal->dot(old) < 0 ? -*normal : *normal);
+        case 7:
+        case 5:
+        case 4:
+        case 12:
+            if (ends) {
+                if (auto axis = fg::Normalized(third - first)) m_data.directionVector = fg::ToFeatureVector(*axis);
+                m_data.axisLength = (third - first).norm();
             }
-            m_data.offset = width.norm();
-            m_data.offset2 = depth.norm();
-        }
-        break;
-    case 10:
-        if (changed & (kGivenDiameter | kGivenOffset)) {
-            Vec normal = fg::PlaneNormal(m_data.activePlane);
-            Vec u, v;
-            fg::PlaneBasis(normal, u, v);
-            Vec height = first.dot(normal) * normal;
-            Vec placed = height + m_data.diameter / 2 * fg::DirectionAt(m_data.offset, u, v);
-            m_data.firstPosition = fg::ToFeatureVector(placed);
-        }
-        break;
-    default:
-        break;
+            if (m_type == 4 && m_data.axisLength > 0) {
+                m_data.offset =
+                    2 * std::atan(std::abs(m_data.diameter - m_data.diameter2) / 2 / m_data.axisLength) * kDegrees;
+            }
+            break;
+        case 9:
+            if (changed & (kGivenFirst | kGivenSecond | kGivenThird)) {
+                Vec width = fg::ToVec(m_data.secondPosition) - first;
+                Vec depth = third - first;
+                if (auto normal = fg::Normalized(width.cross(depth))) {
+                    Vec old = fg::ToVec(m_data.directionVector);
+                    m_data.directionVector = fg::ToFeatureVector(normal->dot(old) < 0 ? -*normal : *normal);
+                }
+                m_data.offset = width.norm();
+                m_data.offset2 = depth.norm();
+            }
+            break;
+        case 10:
+            if (changed & (kGivenDiameter | kGivenOffset)) {
+                Vec normal = fg::PlaneNormal(m_data.activePlane);
+                Vec u, v;
+                fg::PlaneBasis(normal, u, v);
+                Vec height = first.dot(normal) * normal;
+                Vec placed = height + m_data.diameter / 2 * fg::DirectionAt(m_data.offset, u, v);
+                m_data.firstPosition = fg::ToFeatureVector(placed);
+            }
+            break;
+        default: break;
     }
 }
 
@@ -299,257 +297,256 @@ void Calvex::ComputeFeatureData() {
     };
 
     switch (m_type) {
-    case 1:
-        if (!given(kGivenFirst) && !points.empty()) m_data.firstPosition = fg::ToFeatureVector(points.back());
-        if (compensationAxis) {
-            m_data.directionVector = fg::ToFeatureVector(*compensationAxis);
-        } else if (!fg::IsUnit(direction)) {
-            m_data.directionVector = fg::ToFeatureVector(clearSide);
-        }
-        break;
-    case 10: {
-        if (!given(kGivenFirst) && !points.empty()) m_data.firstPosition = fg::ToFeatureVector(points.back());
-        Vec p = fg::ToVec(m_data.firstPosition);
-        Vec u, v;
-        fg::PlaneBasis(planeNormal, u, v);
-        Vec radial = p - p.dot(planeNormal) * planeNormal;
-        m_data.diameter = 2 * radial.norm();
-        m_data.offset = radial.norm() > 0 ? fg::AngleAround(radial, u, v) : 0;
-        m_data.directionVector = fg::ToFeatureVector(planeNormal);
-        break;
-    }
-    case 2: {
-        Vec axis = fg::IsUnit(direction) ? direction.normalized() : planeNormal;
-        axis = TowardsClearSide(axis, planeNormal);
-        if (!given(kGivenFirst) || !given(kGivenDiameter)) {
-            if (auto circle = fg::FitCircle(points, axis)) {
-                first = circle->centre;
-                m_data.firstPosition = fg::ToFeatureVector(first);
-                m_data.diameter = 2 * circle->radius;
+        case 1:
+            if (!given(kGivenFirst) && !points.empty()) m_data.firstPosition = fg::ToFeatureVector(points.back());
+            if (compensationAxis) {
+                m_data.directionVector = fg::ToFeatureVector(*compensationAxis);
+            } else if (!fg::IsUnit(direction)) {
+                m_data.directionVector = fg::ToFeatureVector(clearSide);
             }
-        }
-        m_data.directionVector = fg::ToFeatureVector(axis);
-        m_data.offset = layOutArc(first, axis, m_data.diameter / 2);
-        break;
-    }
-    case 3:
-    case 9: {
-        Vec normal = direction;
-        if (!given(kGivenFirst) || !fg::IsUnit(direction)) {
-            if (auto plane = fg::FitPlane(points)) {
-                first = plane->point;
-                normal = plane->normal;
-            }
-        }
-        if (!fg::IsUnit(normal)) break;
-        normal = faceNormal(normal.normalized());
-        m_data.directionVector = fg::ToFeatureVector(normal);
-        std::vector<Vec> flat;
-        for (const Vec& p : points) flat.push_back(p - (p - first).dot(normal) * normal);
-        if (m_type == 3) {
-            // The ring's centre is the centre of the points about the normal, on the face.
-            Vec centre = first;
-            if (auto circle = fg::FitCircle(flat, normal)) centre = circle->centre;
-            centre -= (centre - first).dot(normal) * normal;
-            m_data.firstPosition = fg::ToFeatureVector(centre);
-            double inner = flat.empty() ? 0 : INFINITY;
-            double outer = 0;
-            for (const Vec& p : flat) {
-                inner = std::min(inner, (p - centre).norm());
-                outer = std::max(outer, (p - centre).norm());
-            }
-            m_data.diameter = 2 * outer;
-            m_data.diameter2 = 2 * inner;
+            break;
+        case 10: {
+            if (!given(kGivenFirst) && !points.empty()) m_data.firstPosition = fg::ToFeatureVector(points.back());
+            Vec p = fg::ToVec(m_data.firstPosition);
+            Vec u, v;
+            fg::PlaneBasis(planeNormal, u, v);
+            Vec radial = p - p.dot(planeNormal) * planeNormal;
+            m_data.diameter = 2 * radial.norm();
+            m_data.offset = radial.norm() > 0 ? fg::AngleAround(radial, u, v) : 0;
+            m_data.directionVector = fg::ToFeatureVector(planeNormal);
             break;
         }
-        Vec u, v;
-        fg::PlaneBasis(normal, u, v);
-        auto [uLow, uHigh] = spread(first, u);
-        auto [vLow, vHigh] = spread(first, v);
-        Vec corner = first + uLow * u + vLow * v;
-        m_data.firstPosition = fg::ToFeatureVector(corner);
-        m_data.secondPosition = fg::ToFeatureVector(corner + (uHigh - uLow) * u);
-        m_data.thirdPosition = fg::ToFeatureVector(corner + (vHigh - vLow) * v);
-        m_data.offset = uHigh - uLow;
-        m_data.offset2 = vHigh - vLow;
-        break;
-    }
-    case 4:
-    case 5: {
-        if (!fg::IsUnit(direction) || points.empty()) break;
-        Vec axis = TowardsClearSide(direction.normalized(), clearSide);
-        Vec origin = given(kGivenSecond) ? second : first;
-        auto [low, high] = spread(origin, axis);
-        Vec bottom = origin + low * axis;
-        Vec top = origin + high * axis;
-        m_data.firstPosition = fg::ToFeatureVector(bottom);
-        m_data.thirdPosition = fg::ToFeatureVector(top);
-        m_data.directionVector = fg::ToFeatureVector(axis);
-        m_data.axisLength = high - low;
-        double radius = m_data.diameter / 2;
-        if (m_type == 4) {
-            // Radius against height along the axis, least squares: the diameters at both ends.
-            double n = 0, st = 0, sr = 0, stt = 0, str = 0;
-            for (const Vec& p : points) {
-                double t = (p - bottom).dot(axis);
-                double r = ((p - bottom) - t * axis).norm();
-                n += 1;
-                st += t;
-                sr += r;
-                stt += t * t;
-                str += t * r;
+        case 2: {
+            Vec axis = fg::IsUnit(direction) ? direction.normalized() : planeNormal;
+            axis = TowardsClearSide(axis, planeNormal);
+            if (!given(kGivenFirst) || !given(kGivenDiameter)) {
+                if (auto circle = fg::FitCircle(points, axis)) {
+                    first = circle->centre;
+                    m_data.firstPosition = fg::ToFeatureVector(first);
+                    m_data.diameter = 2 * circle->radius;
+                }
             }
-            double denominator = n * stt - st * st;
-            if (denominator > 1e-12) {
-                double slope = (n * str - st * sr) / denominator;
-                double intercept = (sr - slope * st) / n;
-                m_data.diameter = 2 * intercept;
-                m_data.diameter2 = 2 * (intercept + slope * m_data.axisLength);
-                m_data.offset = 2 * std::atan(std::abs(slope)) * kDegrees;
-                radius = intercept;
-            }
+            m_data.directionVector = fg::ToFeatureVector(axis);
+            m_data.offset = layOutArc(first, axis, m_data.diameter / 2);
+            break;
         }
-        layOutArc(bottom, axis, radius);
-        break;
-    }
-    case 6: {
-        m_data.directionVector = fg::ToFeatureVector(planeNormal);
-        double a = m_data.diameter / 2;
-        double b = m_data.diameter2 / 2;
-        if (points.size() < 3 || !(a > 0) || !(b > 0)) break;
-        // The major axis's angle that fits the points best, in case the host measures it from
-        // another reference: tried every degree, then refined.
-        Vec u, v;
-        fg::PlaneBasis(planeNormal, u, v);
-        auto misfit = [&](double degrees) {
-            Vec major = fg::DirectionAt(degrees, u, v);
-            Vec minor = planeNormal.cross(major);
-            double sum = 0;
-            for (const Vec& p : points) {
-                Vec w = p - first;
-                double x = w.dot(major) / a;
-                double y = w.dot(minor) / b;
-                double e = std::sqrt(x * x + y * y) - 1;
-                sum += e * e;
+        case 3:
+        case 9: {
+            Vec normal = direction;
+            if (!given(kGivenFirst) || !fg::IsUnit(direction)) {
+                if (auto plane = fg::FitPlane(points)) {
+                    first = plane->point;
+                    normal = plane->normal;
+                }
             }
-            return sum;
-        };
-        double best = m_data.offset;
-        double bestMisfit = misfit(best);
-        for (int degrees = 0; degrees < 180; ++degrees) {
-            if (double m = misfit(degrees); m < bestMisfit * 0.5) {
-                best = degrees;
-                bestMisfit = m;
+            if (!fg::IsUnit(normal)) break;
+            normal = faceNormal(normal.normalized());
+            m_data.directionVector = fg::ToFeatureVector(normal);
+            std::vector<Vec> flat;
+            for (const Vec& p : points) flat.push_back(p - (p - first).dot(normal) * normal);
+            if (m_type == 3) {
+                // The ring's centre is the centre of the points about the normal, on the face.
+                Vec centre = first;
+                if (auto circle = fg::FitCircle(flat, normal)) centre = circle->centre;
+                centre -= (centre - first).dot(normal) * normal;
+                m_data.firstPosition = fg::ToFeatureVector(centre);
+                double inner = flat.empty() ? 0 : INFINITY;
+                double outer = 0;
+                for (const Vec& p : flat) {
+                    inner = std::min(inner, (p - centre).norm());
+                    outer = std::max(outer, (p - centre).norm());
+                }
+                m_data.diameter = 2 * outer;
+                m_data.diameter2 = 2 * inner;
+                break;
             }
+            Vec u, v;
+            fg::PlaneBasis(normal, u, v);
+            auto [uLow, uHigh] = spread(first, u);
+            auto [vLow, vHigh] = spread(first, v);
+            Vec corner = first + uLow * u + vLow * v;
+            m_data.firstPosition = fg::ToFeatureVector(corner);
+            m_data.secondPosition = fg::ToFeatureVector(corner + (uHigh - uLow) * u);
+            m_data.thirdPosition = fg::ToFeatureVector(corner + (vHigh - vLow) * v);
+            m_data.offset = uHigh - uLow;
+            m_data.offset2 = vHigh - vLow;
+            break;
         }
-        for (double step = 0.5; step > 1e-4; step /= 2) {
-            for (double candidate : {best - step, best + step}) {
-                if (double m = misfit(candidate); m < bestMisfit) {
-                    best = candidate;
+        case 4:
+        case 5: {
+            if (!fg::IsUnit(direction) || points.empty()) break;
+            Vec axis = TowardsClearSide(direction.normalized(), clearSide);
+            Vec origin = given(kGivenSecond) ? second : first;
+            auto [low, high] = spread(origin, axis);
+            Vec bottom = origin + low * axis;
+            Vec top = origin + high * axis;
+            m_data.firstPosition = fg::ToFeatureVector(bottom);
+            m_data.thirdPosition = fg::ToFeatureVector(top);
+            m_data.directionVector = fg::ToFeatureVector(axis);
+            m_data.axisLength = high - low;
+            double radius = m_data.diameter / 2;
+            if (m_type == 4) {
+                // Radius against height along the axis, least squares: the diameters at both ends.
+                double n = 0, st = 0, sr = 0, stt = 0, str = 0;
+                for (const Vec& p : points) {
+                    double t = (p - bottom).dot(axis);
+                    double r = ((p - bottom) - t * axis).norm();
+                    n += 1;
+                    st += t;
+                    sr += r;
+                    stt += t * t;
+                    str += t * r;
+                }
+                double denominator = n * stt - st * st;
+                if (denominator > 1e-12) {
+                    double slope = (n * str - st * sr) / denominator;
+                    double intercept = (sr - slope * st) / n;
+                    m_data.diameter = 2 * intercept;
+                    m_data.diameter2 = 2 * (intercept + slope * m_data.axisLength);
+                    m_data.offset = 2 * std::atan(std::abs(slope)) * kDegrees;
+                    radius = intercept;
+                }
+            }
+            layOutArc(bottom, axis, radius);
+            break;
+        }
+        case 6: {
+            m_data.directionVector = fg::ToFeatureVector(planeNormal);
+            double a = m_data.diameter / 2;
+            double b = m_data.diameter2 / 2;
+            if (points.size() < 3 || !(a > 0) || !(b > 0)) break;
+            // The major axis's angle that fits the points best, in case the host measures it from
+            // another reference: tried every degree, then refined.
+            Vec u, v;
+            fg::PlaneBasis(planeNormal, u, v);
+            auto misfit = [&](double degrees) {
+                Vec major = fg::DirectionAt(degrees, u, v);
+                Vec minor = planeNormal.cross(major);
+                double sum = 0;
+                for (const Vec& p : points) {
+                    Vec w = p - first;
+                    double x = w.dot(major) / a;
+                    double y = w.dot(minor) / b;
+                    double e = std::sqrt(x * x + y * y) - 1;
+                    sum += e * e;
+                }
+                return sum;
+            };
+            double best = m_data.offset;
+            double bestMisfit = misfit(best);
+            for (int degrees = 0; degrees < 180; ++degrees) {
+                if (double m = misfit(degrees); m < bestMisfit * 0.5) {
+                    best = degrees;
                     bestMisfit = m;
                 }
             }
-        }
-        m_data.offset = std::fmod(std::fmod(best, 180) + 180, 180);
-        m_data.arcLength = 360;
-        break;
-    }
-    case 7: {
-        Vec along = direction;
-        Vec origin = given(kGivenSecond) ? second : first;
-        if (!given(kGivenSecond) || !fg::IsUnit(direction)) {
-            std::vector<Vec> flat;
-            for (const Vec& p : points) flat.push_back(p - p.dot(planeNormal) * planeNormal);
-            if (auto line = fg::FitLine(flat)) {
-                origin = line->point;
-                along = line->direction;
+            for (double step = 0.5; step > 1e-4; step /= 2) {
+                for (double candidate : {best - step, best + step}) {
+                    if (double m = misfit(candidate); m < bestMisfit) {
+                        best = candidate;
+                        bestMisfit = m;
+                    }
+                }
             }
+            m_data.offset = std::fmod(std::fmod(best, 180) + 180, 180);
+            m_data.arcLength = 360;
+            break;
         }
-        if (!fg::IsUnit(along) || points.size() < 2) break;
-        along = along.normalized();
-        if ((points.back() - points.front()).dot(along) < 0) along = -along;  // in the order taken
-        double height = 0;
-        for (const Vec& p : points) height += p.dot(planeNormal);
-        height /= static_cast<double>(points.size());
-        origin += (height - origin.dot(planeNormal)) * planeNormal;
-        auto [low, high] = spread(origin, along);
-        m_data.firstPosition = fg::ToFeatureVector(origin + low * along);
-        m_data.thirdPosition = fg::ToFeatureVector(origin + high * along);
-        m_data.directionVector = fg::ToFeatureVector(along);
-        m_data.axisLength = high - low;
-        Vec normal = planeNormal.cross(along);
-        if (compensationAxis) {
-            Vec side = *compensationAxis - compensationAxis->dot(along) * along;
-            if (side.norm() > 1e-6) normal = normal.dot(side) < 0 ? -normal : normal;
-        } else if (fg::IsUnit(fg::ToVec(m_data.surfaceNormal))) {
-            normal = normal.dot(fg::ToVec(m_data.surfaceNormal)) < 0 ? -normal : normal;
-        }
-        m_data.surfaceNormal = fg::ToFeatureVector(normal.normalized());
-        break;
-    }
-    case 8: {
-        if (!given(kGivenFirst) && points.size() >= 1) m_data.firstPosition = fg::ToFeatureVector(points[0]);
-        if (!given(kGivenSecond) && points.size() >= 2) m_data.secondPosition = fg::ToFeatureVector(points[1]);
-        if (!given(kGivenThird) && points.size() >= 3) m_data.thirdPosition = fg::ToFeatureVector(points[2]);
-        Vec normal = fg::IsUnit(direction) ? direction.normalized() : compensationAxis.value_or(clearSide);
-        m_data.directionVector = fg::ToFeatureVector(faceNormal(normal));
-        break;
-    }
-    case 11: {
-        if (!given(kGivenFirst) || !given(kGivenDiameter)) {
-            if (auto sphere = fg::FitSphere(points)) {
-                first = sphere->centre;
-                m_data.firstPosition = fg::ToFeatureVector(first);
-                m_data.diameter = 2 * sphere->radius;
+        case 7: {
+            Vec along = direction;
+            Vec origin = given(kGivenSecond) ? second : first;
+            if (!given(kGivenSecond) || !fg::IsUnit(direction)) {
+                std::vector<Vec> flat;
+                for (const Vec& p : points) flat.push_back(p - p.dot(planeNormal) * planeNormal);
+                if (auto line = fg::FitLine(flat)) {
+                    origin = line->point;
+                    along = line->direction;
+                }
             }
-        }
-        Vec pole = fg::IsUnit(direction) ? direction.normalized() : clearSide;
-        m_data.directionVector = fg::ToFeatureVector(pole);
-        double radius = m_data.diameter / 2;
-        if (!given(kGivenOffset) && !points.empty() && radius > 0) {
+            if (!fg::IsUnit(along) || points.size() < 2) break;
+            along = along.normalized();
+            if ((points.back() - points.front()).dot(along) < 0) along = -along;  // in the order taken
             double height = 0;
-            for (const Vec& p : points) height += (p - first).dot(pole);
+            for (const Vec& p : points) height += p.dot(planeNormal);
             height /= static_cast<double>(points.size());
-            m_data.offset = std::clamp(height, -0.7 * radius, 0.7 * radius);
+            origin += (height - origin.dot(planeNormal)) * planeNormal;
+            auto [low, high] = spread(origin, along);
+            m_data.firstPosition = fg::ToFeatureVector(origin + low * along);
+            m_data.thirdPosition = fg::ToFeatureVector(origin + high * along);
+            m_data.directionVector = fg::ToFeatureVector(along);
+            m_data.axisLength = high - low;
+            Vec normal = planeNormal.cross(along);
+            if (compensationAxis) {
+                Vec side = *compensationAxis - compensationAxis->dot(along) * along;
+                if (side.norm() > 1e-6) normal = normal.dot(side) < 0 ? -normal : normal;
+            } else if (fg::IsUnit(fg::ToVec(m_data.surfaceNormal))) {
+                normal = normal.dot(fg::ToVec(m_data.surfaceNormal)) < 0 ? -normal : normal;
+            }
+            m_data.surfaceNormal = fg::ToFeatureVector(normal.normalized());
+            break;
         }
-        break;
-    }
-    case 12: {
-        if (!fg::IsUnit(direction) || points.size() < 2) break;
-        Vec axis = direction.normalized();
-        Vec third = fg::ToVec(m_data.thirdPosition);
-        // Each step's position at the mean height of its points: the first half, then the rest.
-        size_t half = (points.size() + 1) / 2;
-        auto meanHeight = [&](size_t from, size_t to, const Vec& origin) {
-            double sum = 0;
-            for (size_t i = from; i < to; ++i) sum += (points[i] - origin).dot(axis);
-            return sum / static_cast<double>(to - from);
-        };
-        first += meanHeight(0, half, first) * axis;
-        third += meanHeight(half, points.size(), third) * axis;
-        m_data.firstPosition = fg::ToFeatureVector(first);
-        m_data.thirdPosition = fg::ToFeatureVector(third);
-        if (auto along = fg::Normalized(third - first)) m_data.directionVector = fg::ToFeatureVector(*along);
-        m_data.axisLength = (third - first).norm();
-        break;
-    }
-    case 13: {
-        if (!fg::IsUnit(direction) || points.empty()) break;
-        Vec across = direction.normalized();
-        Vec along = fg::Normalized(planeNormal.cross(across)).value_or(Vec::UnitX());
-        Vec origin = given(kGivenSecond) ? second : first;
-        double height = 0;
-        for (const Vec& p : points) height += p.dot(planeNormal);
-        height /= static_cast<double>(points.size());
-        origin += (height - origin.dot(planeNormal)) * planeNormal;
-        auto [low, high] = spread(origin, along);
-        m_data.firstPosition = fg::ToFeatureVector(origin + low * along);
-        m_data.thirdPosition = fg::ToFeatureVector(origin + high * along);
-        m_data.directionVector = fg::ToFeatureVector(across);
-        break;
-    }
-    default:
-        break;
+        case 8: {
+            if (!given(kGivenFirst) && points.size() >= 1) m_data.firstPosition = fg::ToFeatureVector(points[0]);
+            if (!given(kGivenSecond) && points.size() >= 2) m_data.secondPosition = fg::ToFeatureVector(points[1]);
+            if (!given(kGivenThird) && points.size() >= 3) m_data.thirdPosition = fg::ToFeatureVector(points[2]);
+            Vec normal = fg::IsUnit(direction) ? direction.normalized() : compensationAxis.value_or(clearSide);
+            m_data.directionVector = fg::ToFeatureVector(faceNormal(normal));
+            break;
+        }
+        case 11: {
+            if (!given(kGivenFirst) || !given(kGivenDiameter)) {
+                if (auto sphere = fg::FitSphere(points)) {
+                    first = sphere->centre;
+                    m_data.firstPosition = fg::ToFeatureVector(first);
+                    m_data.diameter = 2 * sphere->radius;
+                }
+            }
+            Vec pole = fg::IsUnit(direction) ? direction.normalized() : clearSide;
+            m_data.directionVector = fg::ToFeatureVector(pole);
+            double radius = m_data.diameter / 2;
+            if (!given(kGivenOffset) && !points.empty() && radius > 0) {
+                double height = 0;
+                for (const Vec& p : points) height += (p - first).dot(pole);
+                height /= static_cast<double>(points.size());
+                m_data.offset = std::clamp(height, -0.7 * radius, 0.7 * radius);
+            }
+            break;
+        }
+        case 12: {
+            if (!fg::IsUnit(direction) || points.size() < 2) break;
+            Vec axis = direction.normalized();
+            Vec third = fg::ToVec(m_data.thirdPosition);
+            // Each step's position at the mean height of its points: the first half, then the rest.
+            size_t half = (points.size() + 1) / 2;
+            auto meanHeight = [&](size_t from, size_t to, const Vec& origin) {
+                double sum = 0;
+                for (size_t i = from; i < to; ++i) sum += (points[i] - origin).dot(axis);
+                return sum / static_cast<double>(to - from);
+            };
+            first += meanHeight(0, half, first) * axis;
+            third += meanHeight(half, points.size(), third) * axis;
+            m_data.firstPosition = fg::ToFeatureVector(first);
+            m_data.thirdPosition = fg::ToFeatureVector(third);
+            if (auto along = fg::Normalized(third - first)) m_data.directionVector = fg::ToFeatureVector(*along);
+            m_data.axisLength = (third - first).norm();
+            break;
+        }
+        case 13: {
+            if (!fg::IsUnit(direction) || points.empty()) break;
+            Vec across = direction.normalized();
+            Vec along = fg::Normalized(planeNormal.cross(across)).value_or(Vec::UnitX());
+            Vec origin = given(kGivenSecond) ? second : first;
+            double height = 0;
+            for (const Vec& p : points) height += p.dot(planeNormal);
+            height /= static_cast<double>(points.size());
+            origin += (height - origin.dot(planeNormal)) * planeNormal;
+            auto [low, high] = spread(origin, along);
+            m_data.firstPosition = fg::ToFeatureVector(origin + low * along);
+            m_data.thirdPosition = fg::ToFeatureVector(origin + high * along);
+            m_data.directionVector = fg::ToFeatureVector(across);
+            break;
+        }
+        default: break;
     }
 
     // Defaults where nobody gave a value, in the units the object keeps.
@@ -589,8 +586,8 @@ std::string Calvex::GetDMSConeAngle() const {
     long long minutes = seconds / 60 % 60;
     seconds %= 60;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%s%lld\u00b0%02lld'%02lld\"", m_data.offset < 0 && (degrees || minutes || seconds) ? "-" : "",
-                  degrees, minutes, seconds);
+    std::snprintf(buffer, sizeof buffer, "%s%lld\u00b0%02lld'%02lld\"",
+                  m_data.offset < 0 && (degrees || minutes || seconds) ? "-" : "", degrees, minutes, seconds);
     return buffer;
 }
 

@@ -43,20 +43,20 @@ void AppendNumber(std::string& out, double value, int decimals) {
 
 // One touch or one scan: where the probe meets the surface and where it waits before and after.
 struct Station {
-    Vec point;           // surface point of a touch, or start of a scan
-    Vec normal;          // surface normal there, pointing to the probe's side
-    Vec approach;        // where the listed approach move ends
-    Vec leave;           // where the probe stands after the touch or scan
-    double angle = 0;    // pattern angle about the feature axis (round features), degrees
-    std::string scan;    // the scan line; empty for a touch
+    Vec point;         // surface point of a touch, or start of a scan
+    Vec normal;        // surface normal there, pointing to the probe's side
+    Vec approach;      // where the listed approach move ends
+    Vec leave;         // where the probe stands after the touch or scan
+    double angle = 0;  // pattern angle about the feature axis (round features), degrees
+    std::string scan;  // the scan line; empty for a touch
 };
 
 enum class Travel {
-    Direct,        // straight between approach positions (inside a bore, along a face)
-    ViaAxis,       // inside round features: through the axis when the level changes
-    Around,        // outside round features: round the feature on a ring
-    AroundSphere,  // outside a sphere: on a sphere round it
-    Lift,          // over the feature at the travel level
+    Direct,            // straight between approach positions (inside a bore, along a face)
+    ViaAxis,           // inside round features: through the axis when the level changes
+    Around,            // outside round features: round the feature on a ring
+    AroundSphere,      // outside a sphere: on a sphere round it
+    Lift,              // over the feature at the travel level
     LiftBetweenSides,  // a rib: over it between its faces, straight along one face
 };
 
@@ -71,8 +71,8 @@ struct Plan {
     Vec axis = Vec::UnitZ();       // round travel: the axis, with u and v the pattern's basis
     Vec u = Vec::UnitX();
     Vec v = Vec::UnitY();
-    double ring = 0;               // Around: ring radius; AroundSphere: sphere radius
-    double ringStep = 30;          // the largest angle between ring waypoints, degrees
+    double ring = 0;       // Around: ring radius; AroundSphere: sphere radius
+    double ringStep = 30;  // the largest angle between ring waypoints, degrees
 };
 
 // Everything that shapes the program, in host units, resolved once.
@@ -689,78 +689,75 @@ void SlerpOnSphere(ProgramWriter& writer, const Plan& plan, const Vec& from, con
 
 void Enter(ProgramWriter& writer, const Plan& plan, const Station& first) {
     switch (plan.travel) {
-    case Travel::ViaAxis: {
-        Vec axisPoint = AxisPointAt(plan, first.approach);
-        Descend(writer, plan, axisPoint, first);
-        writer.HiddenMoveBefore(axisPoint, first);
-        return;
-    }
-    case Travel::Around: {
-        Vec ring = RingPoint(plan, first.approach, first.angle);
-        Descend(writer, plan, ring, first);
-        writer.HiddenMoveBefore(ring, first);
-        return;
-    }
-    case Travel::AroundSphere: {
-        Vec top = plan.centre + plan.ring * plan.axis;
-        Descend(writer, plan, top, first);
-        SlerpOnSphere(writer, plan, plan.axis, SphereDirection(plan, first.approach));
-        return;
-    }
-    default:
-        Descend(writer, plan, first.approach, first);
+        case Travel::ViaAxis: {
+            Vec axisPoint = AxisPointAt(plan, first.approach);
+            Descend(writer, plan, axisPoint, first);
+            writer.HiddenMoveBefore(axisPoint, first);
+            return;
+        }
+        case Travel::Around: {
+            Vec ring = RingPoint(plan, first.approach, first.angle);
+            Descend(writer, plan, ring, first);
+            writer.HiddenMoveBefore(ring, first);
+            return;
+        }
+        case Travel::AroundSphere: {
+            Vec top = plan.centre + plan.ring * plan.axis;
+            Descend(writer, plan, top, first);
+            SlerpOnSphere(writer, plan, plan.axis, SphereDirection(plan, first.approach));
+            return;
+        }
+        default: Descend(writer, plan, first.approach, first);
     }
 }
 
 void Transition(ProgramWriter& writer, const Plan& plan, const Station& from, const Station& to) {
     const Vec& here = from.leave;
     switch (plan.travel) {
-    case Travel::Direct:
-        return;
-    case Travel::ViaAxis:
-        if (std::abs(Level(plan, here) - Level(plan, to.approach)) < kSame) return;
-        writer.HiddenMove(AxisPointAt(plan, here));
-        writer.HiddenMoveBefore(AxisPointAt(plan, to.approach), to);
-        return;
-    case Travel::Around: {
-        writer.HiddenMove(RingPoint(plan, here, from.angle));
-        double delta = to.angle - from.angle;
-        int steps = static_cast<int>(std::ceil(std::abs(delta) / plan.ringStep));
-        for (int i = 1; i < steps; ++i) writer.HiddenMove(RingPoint(plan, here, from.angle + delta * i / steps));
-        writer.HiddenMoveBefore(RingPoint(plan, here, to.angle), to);
-        writer.HiddenMoveBefore(RingPoint(plan, to.approach, to.angle), to);
-        return;
-    }
-    case Travel::AroundSphere:
-        SlerpOnSphere(writer, plan, SphereDirection(plan, here), SphereDirection(plan, to.approach));
-        return;
-    case Travel::LiftBetweenSides:
-        if ((from.normal - to.normal).norm() < kSame) return;
-        [[fallthrough]];
-    case Travel::Lift:
-        Rise(writer, plan, here);
-        Descend(writer, plan, to.approach, to);
-        return;
+        case Travel::Direct: return;
+        case Travel::ViaAxis:
+            if (std::abs(Level(plan, here) - Level(plan, to.approach)) < kSame) return;
+            writer.HiddenMove(AxisPointAt(plan, here));
+            writer.HiddenMoveBefore(AxisPointAt(plan, to.approach), to);
+            return;
+        case Travel::Around: {
+            writer.HiddenMove(RingPoint(plan, here, from.angle));
+            double delta = to.angle - from.angle;
+            int steps = static_cast<int>(std::ceil(std::abs(delta) / plan.ringStep));
+            for (int i = 1; i < steps; ++i) writer.HiddenMove(RingPoint(plan, here, from.angle + delta * i / steps));
+            writer.HiddenMoveBefore(RingPoint(plan, here, to.angle), to);
+            writer.HiddenMoveBefore(RingPoint(plan, to.approach, to.angle), to);
+            return;
+        }
+        case Travel::AroundSphere:
+            SlerpOnSphere(writer, plan, SphereDirection(plan, here), SphereDirection(plan, to.approach));
+            return;
+        case Travel::LiftBetweenSides:
+            if ((from.normal - to.normal).norm() < kSame) return;
+            [[fallthrough]];
+        case Travel::Lift:
+            Rise(writer, plan, here);
+            Descend(writer, plan, to.approach, to);
+            return;
     }
 }
 
 void Leave(ProgramWriter& writer, const Plan& plan, const Station& last) {
     const Vec& here = last.leave;
     switch (plan.travel) {
-    case Travel::ViaAxis:
-        writer.HiddenMove(AxisPointAt(plan, here));
-        Rise(writer, plan, AxisPointAt(plan, here));
-        return;
-    case Travel::Around:
-        writer.HiddenMove(RingPoint(plan, here, last.angle));
-        Rise(writer, plan, RingPoint(plan, here, last.angle));
-        return;
-    case Travel::AroundSphere:
-        SlerpOnSphere(writer, plan, SphereDirection(plan, here), plan.axis);
-        Rise(writer, plan, plan.centre + plan.ring * plan.axis);
-        return;
-    default:
-        Rise(writer, plan, here);
+        case Travel::ViaAxis:
+            writer.HiddenMove(AxisPointAt(plan, here));
+            Rise(writer, plan, AxisPointAt(plan, here));
+            return;
+        case Travel::Around:
+            writer.HiddenMove(RingPoint(plan, here, last.angle));
+            Rise(writer, plan, RingPoint(plan, here, last.angle));
+            return;
+        case Travel::AroundSphere:
+            SlerpOnSphere(writer, plan, SphereDirection(plan, here), plan.axis);
+            Rise(writer, plan, plan.centre + plan.ring * plan.axis);
+            return;
+        default: Rise(writer, plan, here);
     }
 }
 
@@ -787,8 +784,8 @@ void SetTravelLevels(Plan& plan, const Inputs& in) {
 // ---- Build lines ------------------------------------------------------------------------------
 
 bool IsOff(const std::string& text) {
-    return text.empty() || (text.size() == 3 && (text[0] == 'o' || text[0] == 'O') && (text[1] == 'f' || text[1] == 'F') &&
-                            (text[2] == 'f' || text[2] == 'F'));
+    return text.empty() || (text.size() == 3 && (text[0] == 'o' || text[0] == 'O') &&
+                            (text[1] == 'f' || text[1] == 'F') && (text[2] == 'f' || text[2] == 'F'));
 }
 
 std::string CompensationMode(const MotionSettings& s, bool bestFitSuffix) {
@@ -819,62 +816,45 @@ std::vector<std::string> BuildLines(const MotionSettings& s, const ProgramWriter
         for (auto& line : rest) lines.push_back(std::move(line));
     };
     switch (s.type) {
-    case 1:
-    case 10:
-        lines.push_back("RB -1,INTERNAL");
-        if (compensate) lines.push_back("MV " + s.probeCompType);
-        break;
-    case 2:
-        withPlane({CompensationMode(s, true), "BC INTERNAL" + autoPlane});
-        break;
-    case 3:
-    case 9: {
-        if (compensate) {
-            lines.push_back("BP INTERNAL, " + s.probeCompType);
+        case 1:
+        case 10:
+            lines.push_back("RB -1,INTERNAL");
+            if (compensate) lines.push_back("MV " + s.probeCompType);
+            break;
+        case 2: withPlane({CompensationMode(s, true), "BC INTERNAL" + autoPlane}); break;
+        case 3:
+        case 9: {
+            if (compensate) {
+                lines.push_back("BP INTERNAL, " + s.probeCompType);
+                break;
+            }
+            // Uncompensated, the plane still needs its side: the nominal's normal.
+            Inputs in(s);
+            std::string text = "BP INTERNAL,";
+            ProgramWriter::AppendVector(text, FaceNormal(in, fg::ToVec(s.data.directionVector)));
+            lines.push_back(text);
             break;
         }
-        // Uncompensated, the plane still needs its side: the nominal's normal.
-        Inputs in(s);
-        std::string text = "BP INTERNAL,";
-        ProgramWriter::AppendVector(text, FaceNormal(in, fg::ToVec(s.data.directionVector)));
-        lines.push_back(text);
-        break;
-    }
-    case 4:
-        lines = {CompensationMode(s, false), "BK INTERNAL"};
-        break;
-    case 5:
-        lines = {CompensationMode(s, true), "BI INTERNAL,PLNE"};
-        break;
-    case 6:
-        withPlane({CompensationMode(s, false), "BD INTERNAL" + autoPlane});
-        break;
-    case 7:
-        withPlane({compensate ? "B2 INTERNAL, " + s.probeCompType : std::string("B2 INTERNAL")});
-        break;
-    case 8: {
-        std::string text = "OP INTERNAL,";
-        text += compensate ? s.probeCompType : std::string("off");
-        text += ",0,";
-        writer.AppendLength(text, s.data.offset);
-        text += ',';
-        writer.AppendLength(text, s.data.offset2);
-        text += ',';
-        text += s.probeCompType;
-        lines.push_back(text);
-        break;
-    }
-    case 11:
-        lines = {CompensationMode(s, true), "BS INTERNAL"};
-        break;
-    case 12:
-        lines = {CompensationMode(s, false), "SC INTERNAL"};
-        break;
-    case 13:
-        withPlane({CompensationMode(s, false), "BW INTERNAL" + autoPlane});
-        break;
-    default:
-        break;
+        case 4: lines = {CompensationMode(s, false), "BK INTERNAL"}; break;
+        case 5: lines = {CompensationMode(s, true), "BI INTERNAL,PLNE"}; break;
+        case 6: withPlane({CompensationMode(s, false), "BD INTERNAL" + autoPlane}); break;
+        case 7: withPlane({compensate ? "B2 INTERNAL, " + s.probeCompType : std::string("B2 INTERNAL")}); break;
+        case 8: {
+            std::string text = "OP INTERNAL,";
+            text += compensate ? s.probeCompType : std::string("off");
+            text += ",0,";
+            writer.AppendLength(text, s.data.offset);
+            text += ',';
+            writer.AppendLength(text, s.data.offset2);
+            text += ',';
+            text += s.probeCompType;
+            lines.push_back(text);
+            break;
+        }
+        case 11: lines = {CompensationMode(s, true), "BS INTERNAL"}; break;
+        case 12: lines = {CompensationMode(s, false), "SC INTERNAL"}; break;
+        case 13: withPlane({CompensationMode(s, false), "BW INTERNAL" + autoPlane}); break;
+        default: break;
     }
     return lines;
 }
@@ -899,55 +879,31 @@ bool ScanSettingsValid(const MotionSettings& s) {
     if (s.data.distTouch < 0 && s.type != 2) return false;
     if (s.analogMode && !(s.data.trackSpeed > 0)) return false;
     switch (s.type) {
-    case 4:
-    case 5:
-    case 11:
-        return s.data.distSlice > 1;
-    case 3:
-    case 9:
-        return s.data.distSlice > 0;
-    default:
-        return true;
+        case 4:
+        case 5:
+        case 11: return s.data.distSlice > 1;
+        case 3:
+        case 9: return s.data.distSlice > 0;
+        default: return true;
     }
 }
 
 void PlanTargets(const Inputs& in, const ProgramWriter& writer, Plan& plan, int32_t points) {
     switch (in.s.type) {
-    case 1:
-    case 10:
-        PlanPoint(in, plan);
-        break;
-    case 2:
-        PlanCircle(in, writer, plan, points);
-        break;
-    case 3:
-        PlanCircularPlane(in, writer, plan, points);
-        break;
-    case 4:
-    case 5:
-    case 12:
-        PlanAxial(in, writer, plan, points);
-        break;
-    case 6:
-        PlanEllipse(in, writer, plan, points);
-        break;
-    case 7:
-        PlanLine(in, writer, plan, points);
-        break;
-    case 8:
-        PlanOffsetPlane(in, plan);
-        break;
-    case 9:
-        PlanPlane(in, writer, plan, points);
-        break;
-    case 11:
-        PlanSphere(in, writer, plan, points);
-        break;
-    case 13:
-        PlanWidth(in, plan, points);
-        break;
-    default:
-        break;
+        case 1:
+        case 10: PlanPoint(in, plan); break;
+        case 2: PlanCircle(in, writer, plan, points); break;
+        case 3: PlanCircularPlane(in, writer, plan, points); break;
+        case 4:
+        case 5:
+        case 12: PlanAxial(in, writer, plan, points); break;
+        case 6: PlanEllipse(in, writer, plan, points); break;
+        case 7: PlanLine(in, writer, plan, points); break;
+        case 8: PlanOffsetPlane(in, plan); break;
+        case 9: PlanPlane(in, writer, plan, points); break;
+        case 11: PlanSphere(in, writer, plan, points); break;
+        case 13: PlanWidth(in, plan, points); break;
+        default: break;
     }
 }
 
@@ -961,18 +917,14 @@ bool ClearanceFits(const Inputs& in) {
     if (!(in.clearance > 0)) return false;
     if (!in.internal.value_or(false)) return true;
     switch (in.s.type) {
-    case 2:
-    case 5:
-    case 11:
-    case 13:
-        return in.clearance < in.d.diameter / 2;
-    case 4:
-    case 12:
-        return in.clearance < std::min(in.d.diameter, in.d.diameter2) / 2;
-    case 6:
-        return in.clearance < in.d.diameter2 / 2;
-    default:
-        return true;
+        case 2:
+        case 5:
+        case 11:
+        case 13: return in.clearance < in.d.diameter / 2;
+        case 4:
+        case 12: return in.clearance < std::min(in.d.diameter, in.d.diameter2) / 2;
+        case 6: return in.clearance < in.d.diameter2 / 2;
+        default: return true;
     }
 }
 

@@ -51,7 +51,10 @@ ObjectRef MeasuringContextServer::GetContext(std::string_view name) const {
 const DispatchTable* MeasuringContextServer::Table() const {
     static const DispatchTable table(
         "Application", kClassId,
-        {{"GetContext", MemberKind::Method, {{"sName", DispatchType::String}}, DispatchType::Object,
+        {{"GetContext",
+          MemberKind::Method,
+          {{"sName", DispatchType::String}},
+          DispatchType::Object,
           [](Dispatchable& self, std::span<Variant> arguments) {
               return Variant(static_cast<MeasuringContextServer&>(self).GetContext(arguments[0].ToString()));
           }}});

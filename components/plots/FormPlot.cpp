@@ -64,7 +64,8 @@ void WriteFileAtomically(const std::string& path, const std::string& contents, c
     std::filesystem::rename(temporary, path, error);
     if (error) {
         std::filesystem::remove(temporary, error);
-        throw AgentError(kFileAccessError, source, "cannot write the form plot picture " + path + ": " + error.message());
+        throw AgentError(kFileAccessError, source,
+                         "cannot write the form plot picture " + path + ": " + error.message());
     }
 }
 
@@ -84,7 +85,8 @@ std::vector<FeatureVector> PointsOf(const FeatureCalculation& feature) {
     return points;
 }
 
-std::vector<FeatureVector> PlottedPoints(Dispatchable& agent, const FeatureCalculation& feature, const std::string& dataKind) {
+std::vector<FeatureVector> PlottedPoints(Dispatchable& agent, const FeatureCalculation& feature,
+                                         const std::string& dataKind) {
     // A scan's points are the host's: as many as the probe took, not the few the agent was given.
     if ((dataKind == "SCANDATA" || dataKind == "FLTRDATA") && agent.Table()->Find("MLB", MemberKind::PropertyGet)) {
         if (auto mlb = std::dynamic_pointer_cast<CoreData>(Invoke(agent, "MLB", MemberKind::PropertyGet).ToObject())) {
@@ -115,8 +117,10 @@ double FormPlot::ChooseMagnification(double featureSize, double largestDeviation
 void FormPlot::Plot(const ObjectRef& agent, const ObjectRef& picture, bool& plotFlag, double& magnification,
                     std::string* text, std::string& dataKind, double& extent) {
     if (!agent) throw AgentError(vbError::kObjectRequired, ClassId(), "object required: the agent");
-    auto feature = std::dynamic_pointer_cast<FeatureCalculation>(Invoke(*agent, "FMC", MemberKind::PropertyGet).ToObject());
-    if (!feature) throw AgentError(vbError::kObjectRequired, ClassId(), "object required: the agent's calculation object");
+    auto feature =
+        std::dynamic_pointer_cast<FeatureCalculation>(Invoke(*agent, "FMC", MemberKind::PropertyGet).ToObject());
+    if (!feature)
+        throw AgentError(vbError::kObjectRequired, ClassId(), "object required: the agent's calculation object");
     auto surface = std::dynamic_pointer_cast<DrawingSurface>(picture);
     if (!surface) throw AgentError(vbError::kObjectRequired, ClassId(), "object required: a picture to draw on");
 
@@ -162,88 +166,93 @@ void FormPlot::Draw(Canvas& canvas, const PlotShape& shape, double magnification
     for (const PlotSample& s : shape.samples) groups[s.group].push_back(s);
 
     switch (shape.style) {
-    case PlotShape::Style::Polar: {
-        double radius = 0.36 * std::min<double>(width, height - top);
-        double perDeviation = shape.size > 0 ? magnification * radius / shape.size : 0;
-        bool full = !(shape.arcSpan > 0 && shape.arcSpan < 360);
-        canvas.SetDrawStyle(drawStyle::kDot);
-        if (full) {
-            canvas.Circle(cx, cy, static_cast<float>(radius), colors::kBlue);
-        } else {
-            double start = std::fmod(std::fmod(shape.arcStart, 360) + 360, 360);
-            double end = std::fmod(start + shape.arcSpan, 360);
-            canvas.Circle(cx, cy, static_cast<float>(radius), colors::kBlue, start * kRadians, end * kRadians);
-        }
-        canvas.SetDrawStyle(drawStyle::kSolid);
-        auto at = [&](const PlotSample& s) {
-            double r = std::max(0.0, radius + s.deviation * perDeviation);
-            return std::pair{static_cast<float>(cx + r * std::cos(s.where * kRadians)),
-                             static_cast<float>(cy - r * std::sin(s.where * kRadians))};
-        };
-        for (auto& [group, samples] : groups) {
-            // Round the arc from its start, so that a polyline never jumps across the gap.
-            auto offset = [&](const PlotSample& s) { return std::fmod(std::fmod(s.where - shape.arcStart, 360) + 360, 360); };
-            std::sort(samples.begin(), samples.end(), [&](const auto& a, const auto& b) { return offset(a) < offset(b); });
-            uint32_t color = GroupColor(group);
-            for (size_t i = 0; i < samples.size(); ++i) {
-                auto [x, y] = at(samples[i]);
-                Cross(canvas, x, y, color);
-                bool closing = i + 1 == samples.size();
-                if (closing && (!full || samples.size() < 3)) continue;
-                auto [x2, y2] = at(samples[closing ? 0 : i + 1]);
-                canvas.Line(x, y, x2, y2, color);
+        case PlotShape::Style::Polar: {
+            double radius = 0.36 * std::min<double>(width, height - top);
+            double perDeviation = shape.size > 0 ? magnification * radius / shape.size : 0;
+            bool full = !(shape.arcSpan > 0 && shape.arcSpan < 360);
+            canvas.SetDrawStyle(drawStyle::kDot);
+            if (full) {
+                canvas.Circle(cx, cy, static_cast<float>(radius), colors::kBlue);
+            } else {
+                double start = std::fmod(std::fmod(shape.arcStart, 360) + 360, 360);
+                double end = std::fmod(start + shape.arcSpan, 360);
+                canvas.Circle(cx, cy, static_cast<float>(radius), colors::kBlue, start * kRadians, end * kRadians);
             }
-        }
-        break;
-    }
-    case PlotShape::Style::Profile: {
-        double left = 0.08 * width;
-        double length = 0.84 * width;
-        double scale = shape.size > 0 ? length / shape.size : 0;
-        double perDeviation = magnification * scale;
-        canvas.SetDrawStyle(drawStyle::kDot);
-        canvas.Line(static_cast<float>(left), cy, static_cast<float>(left + length), cy, colors::kBlue);
-        canvas.SetDrawStyle(drawStyle::kSolid);
-        for (auto& [group, samples] : groups) {
-            std::sort(samples.begin(), samples.end(), [](const auto& a, const auto& b) { return a.where < b.where; });
-            uint32_t color = GroupColor(group);
-            for (size_t i = 0; i < samples.size(); ++i) {
-                float x = static_cast<float>(left + samples[i].where * scale);
-                float y = static_cast<float>(cy - samples[i].deviation * perDeviation);
-                Cross(canvas, x, y, color);
-                if (i + 1 < samples.size()) {
-                    canvas.Line(x, y, static_cast<float>(left + samples[i + 1].where * scale),
-                                static_cast<float>(cy - samples[i + 1].deviation * perDeviation), color);
+            canvas.SetDrawStyle(drawStyle::kSolid);
+            auto at = [&](const PlotSample& s) {
+                double r = std::max(0.0, radius + s.deviation * perDeviation);
+                return std::pair{static_cast<float>(cx + r * std::cos(s.where * kRadians)),
+                                 static_cast<float>(cy - r * std::sin(s.where * kRadians))};
+            };
+            for (auto& [group, samples] : groups) {
+                // Round the arc from its start, so that a polyline never jumps across the gap.
+                auto offset = [&](const PlotSample& s) {
+                    return std::fmod(std::fmod(s.where - shape.arcStart, 360) + 360, 360);
+                };
+                std::sort(samples.begin(), samples.end(),
+                          [&](const auto& a, const auto& b) { return offset(a) < offset(b); });
+                uint32_t color = GroupColor(group);
+                for (size_t i = 0; i < samples.size(); ++i) {
+                    auto [x, y] = at(samples[i]);
+                    Cross(canvas, x, y, color);
+                    bool closing = i + 1 == samples.size();
+                    if (closing && (!full || samples.size() < 3)) continue;
+                    auto [x2, y2] = at(samples[closing ? 0 : i + 1]);
+                    canvas.Line(x, y, x2, y2, color);
                 }
             }
+            break;
         }
-        break;
-    }
-    case PlotShape::Style::Area: {
-        double across = shape.round ? shape.size : shape.size2;
-        double scale = 0;
-        if (shape.size > 0 && across > 0) scale = std::min(0.8 * width / shape.size, 0.7 * (height - top) / across);
-        double perDeviation = magnification * scale;
-        // The face's outline, its first corner (or its centre) at the origin of the samples.
-        double x0 = shape.round ? cx : cx - shape.size * scale / 2;
-        double y0 = shape.round ? cy : cy + across * scale / 2;
-        canvas.SetDrawStyle(drawStyle::kDot);
-        if (shape.round) {
-            canvas.Circle(cx, cy, static_cast<float>(shape.size / 2 * scale), colors::kBlue);
-        } else {
-            canvas.Line(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x0 + shape.size * scale),
-                        static_cast<float>(y0 - across * scale), colors::kBlue, LineShape::Box);
+        case PlotShape::Style::Profile: {
+            double left = 0.08 * width;
+            double length = 0.84 * width;
+            double scale = shape.size > 0 ? length / shape.size : 0;
+            double perDeviation = magnification * scale;
+            canvas.SetDrawStyle(drawStyle::kDot);
+            canvas.Line(static_cast<float>(left), cy, static_cast<float>(left + length), cy, colors::kBlue);
+            canvas.SetDrawStyle(drawStyle::kSolid);
+            for (auto& [group, samples] : groups) {
+                std::sort(samples.begin(), samples.end(),
+                          [](const auto& a, const auto& b) { return a.where < b.where; });
+                uint32_t color = GroupColor(group);
+                for (size_t i = 0; i < samples.size(); ++i) {
+                    float x = static_cast<float>(left + samples[i].where * scale);
+                    float y = static_cast<float>(cy - samples[i].deviation * perDeviation);
+                    Cross(canvas, x, y, color);
+                    if (i + 1 < samples.size()) {
+                        canvas.Line(x, y, static_cast<float>(left + samples[i + 1].where * scale),
+                                    static_cast<float>(cy - samples[i + 1].deviation * perDeviation), color);
+                    }
+                }
+            }
+            break;
         }
-        canvas.SetDrawStyle(drawStyle::kSolid);
-        for (const PlotSample& s : shape.samples) {
-            float x = static_cast<float>(x0 + s.where * scale);
-            float y = static_cast<float>(y0 - s.across * scale);
-            Cross(canvas, x, y, colors::kBlack);
-            // A stick up for material above the form, down for below.
-            canvas.Line(x, y, x, static_cast<float>(y - s.deviation * perDeviation), s.deviation >= 0 ? colors::kRed : colors::kBlue);
+        case PlotShape::Style::Area: {
+            double across = shape.round ? shape.size : shape.size2;
+            double scale = 0;
+            if (shape.size > 0 && across > 0) scale = std::min(0.8 * width / shape.size, 0.7 * (height - top) / across);
+            double perDeviation = magnification * scale;
+            // The face's outline, its first corner (or its centre) at the origin of the samples.
+            double x0 = shape.round ? cx : cx - shape.size * scale / 2;
+            double y0 = shape.round ? cy : cy + across * scale / 2;
+            canvas.SetDrawStyle(drawStyle::kDot);
+            if (shape.round) {
+                canvas.Circle(cx, cy, static_cast<float>(shape.size / 2 * scale), colors::kBlue);
+            } else {
+                canvas.Line(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x0 + shape.size * scale),
+                            static_cast<float>(y0 - across * scale), colors::kBlue, LineShape::Box);
+            }
+            canvas.SetDrawStyle(drawStyle::kSolid);
+            for (const PlotSample& s : shape.samples) {
+                float x = static_cast<float>(x0 + s.where * scale);
+                float y = static_cast<float>(y0 - s.across * scale);
+                Cross(canvas, x, y, colors::kBlack);
+                // A stick up for material above the form, down for below.
+                canvas.Line(x, y, x, static_cast<float>(y - s.deviation * perDeviation),
+                            s.deviation >= 0 ? colors::kRed : colors::kBlue);
+            }
+            break;
         }
-        break;
-    }
     }
     canvas.SetDrawStyle(oldStyle);
 }
@@ -255,8 +264,10 @@ const DispatchTable* FormPlot::Table() const {
     if (found != tables.end()) return &found->second;
     bool takesText = TakesText();
     std::vector<ArgumentInfo> arguments{
-        {"objAgent", DispatchType::Object, false, true},   {"picPlot", DispatchType::Object, false, true},
-        {"bPlotted", DispatchType::Boolean, false, true},  {"dMagnification", DispatchType::Double, false, true},
+        {"objAgent", DispatchType::Object, false, true},
+        {"picPlot", DispatchType::Object, false, true},
+        {"bPlotted", DispatchType::Boolean, false, true},
+        {"dMagnification", DispatchType::Double, false, true},
     };
     if (takesText) arguments.push_back({"sText", DispatchType::String, false, true});
     arguments.push_back({"sDataKind", DispatchType::String, false, true});
@@ -269,8 +280,8 @@ const DispatchTable* FormPlot::Table() const {
                         size_t kind = takesText ? 5 : 4;
                         std::string dataKind = args[kind].ToString();
                         double extent = args[kind + 1].ToDouble();
-                        static_cast<FormPlot&>(self).Plot(args[0].ToObject(), args[1].ToObject(), plotted, magnification,
-                                                          takesText ? &text : nullptr, dataKind, extent);
+                        static_cast<FormPlot&>(self).Plot(args[0].ToObject(), args[1].ToObject(), plotted,
+                                                          magnification, takesText ? &text : nullptr, dataKind, extent);
                         args[2] = plotted;
                         args[3] = magnification;
                         if (takesText) args[4] = text;

@@ -19,18 +19,18 @@ struct PlotSample {
     double where = 0;   // polar: angle in degrees; profile: distance along; area: first coordinate
     double across = 0;  // area: second coordinate
     double deviation = 0;
-    int group = 0;      // the level or slice the point belongs to
+    int group = 0;  // the level or slice the point belongs to
 };
 
 struct PlotShape {
     enum class Style { Polar, Profile, Area };
     Style style = Style::Polar;
     std::vector<PlotSample> samples;
-    double size = 0;         // polar: radius; profile: length; area: width (or diameter when round)
-    double size2 = 0;        // area: depth
-    double arcStart = 0;     // polar: the nominal arc drawn, degrees
+    double size = 0;      // polar: radius; profile: length; area: width (or diameter when round)
+    double size2 = 0;     // area: depth
+    double arcStart = 0;  // polar: the nominal arc drawn, degrees
     double arcSpan = 360;
-    bool round = false;      // area: a round face
+    bool round = false;  // area: a round face
 };
 
 class FormPlot : public Dispatchable, public ScanPlot {
@@ -51,7 +51,8 @@ protected:
     // Circles and lines take a text before the data kind.
     virtual bool TakesText() const { return false; }
     // The plot of the feature; no samples when the feature lacks what the plot needs.
-    virtual PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string* text) const = 0;
+    virtual PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                            const std::string* text) const = 0;
 
 private:
     void Draw(Canvas& canvas, const PlotShape& shape, double magnification, const std::string& caption) const;
@@ -62,7 +63,8 @@ std::vector<FeatureVector> PointsOf(const FeatureCalculation& feature);
 
 // The points a plot of the data kind draws: the host's scan data for "SCANDATA" and "FLTRDATA"
 // when the agent's core data object has any, else the calculation object's points.
-std::vector<FeatureVector> PlottedPoints(Dispatchable& agent, const FeatureCalculation& feature, const std::string& dataKind);
+std::vector<FeatureVector> PlottedPoints(Dispatchable& agent, const FeatureCalculation& feature,
+                                         const std::string& dataKind);
 
 // Deviations made relative to their mean: the form, without the size the probe's radius adds.
 void RemoveMean(std::vector<PlotSample>& samples);

@@ -7,11 +7,13 @@ namespace quillmet {
 
 namespace fg = featureGeometry;
 
-PlotShape PlotCircle::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string* text) const {
+PlotShape PlotCircle::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                            const std::string* text) const {
     fg::Vec centre = PositionOf(feature, FeaturePosition::First);
     fg::Vec axis = FeatureAxis(feature);
     double radius = feature.Diameter() / 2;
-    PlotShape shape = RoundPlotShape(points, centre, axis, [radius](double) { return radius; }, INFINITY);
+    PlotShape shape = RoundPlotShape(
+        points, centre, axis, [radius](double) { return radius; }, INFINITY);
     shape.size = radius;
     // The report says which arc it shows; without its word the feature's own arc counts.
     bool partial = text ? *text == "PartialArc" : feature.ArcLength() > 0 && feature.ArcLength() < 360;

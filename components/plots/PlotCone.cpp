@@ -9,7 +9,8 @@ namespace quillmet {
 
 namespace fg = featureGeometry;
 
-PlotShape PlotCone::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string*) const {
+PlotShape PlotCone::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                          const std::string*) const {
     fg::Vec bottom = PositionOf(feature, FeaturePosition::First);
     fg::Vec top = PositionOf(feature, FeaturePosition::Third);
     double length = (top - bottom).norm();

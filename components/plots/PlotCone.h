@@ -1,4 +1,5 @@
-// PlotCone: the scan plot "Grivane.PlotCone": the deviations from the cone's radius at each height, one curve per level.
+// PlotCone: the scan plot "Grivane.PlotCone": the deviations from the cone's radius at each height, one curve per
+// level.
 #pragma once
 
 #include "components/plots/FormPlot.h"
@@ -9,7 +10,8 @@ class PlotCone : public FormPlot {
 protected:
     const char* ClassId() const override { return "Grivane.PlotCone"; }
     const char* ClassName() const override { return "PlotCone"; }
-    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string* text) const override;
+    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                    const std::string* text) const override;
 };
 
 }  // namespace quillmet

@@ -9,7 +9,8 @@ class PlotCylinder : public FormPlot {
 protected:
     const char* ClassId() const override { return "Grivane.PlotCylinder"; }
     const char* ClassName() const override { return "PlotCylinder"; }
-    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string* text) const override;
+    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                    const std::string* text) const override;
 };
 
 }  // namespace quillmet

@@ -10,7 +10,8 @@ namespace quillmet {
 
 namespace fg = featureGeometry;
 
-PlotShape PlotEllipse::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string*) const {
+PlotShape PlotEllipse::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                             const std::string*) const {
     PlotShape shape;
     shape.style = PlotShape::Style::Polar;
     fg::Vec centre = PositionOf(feature, FeaturePosition::First);

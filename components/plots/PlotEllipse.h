@@ -9,7 +9,8 @@ class PlotEllipse : public FormPlot {
 protected:
     const char* ClassId() const override { return "Grivane.PlotEllipse"; }
     const char* ClassName() const override { return "PlotEllipse"; }
-    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string* text) const override;
+    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                    const std::string* text) const override;
 };
 
 }  // namespace quillmet

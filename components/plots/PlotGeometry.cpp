@@ -48,15 +48,9 @@ fg::Vec FeatureAxis(const FeatureCalculation& feature) {
 fg::Vec PositionOf(const FeatureCalculation& feature, FeaturePosition which) {
     double x, y, z;
     switch (which) {
-    case FeaturePosition::First:
-        feature.GetFirstPosition(x, y, z);
-        break;
-    case FeaturePosition::Second:
-        feature.GetSecondPosition(x, y, z);
-        break;
-    case FeaturePosition::Third:
-        feature.GetThirdPosition(x, y, z);
-        break;
+        case FeaturePosition::First: feature.GetFirstPosition(x, y, z); break;
+        case FeaturePosition::Second: feature.GetSecondPosition(x, y, z); break;
+        case FeaturePosition::Third: feature.GetThirdPosition(x, y, z); break;
     }
     return {x, y, z};
 }

@@ -7,7 +7,8 @@ namespace quillmet {
 
 namespace fg = featureGeometry;
 
-PlotShape PlotLine::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string*) const {
+PlotShape PlotLine::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                          const std::string*) const {
     PlotShape shape;
     shape.style = PlotShape::Style::Profile;
     fg::Vec first = PositionOf(feature, FeaturePosition::First);

@@ -10,7 +10,8 @@ protected:
     const char* ClassId() const override { return "Grivane.PlotLine"; }
     const char* ClassName() const override { return "PlotLine"; }
     bool TakesText() const override { return true; }
-    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string* text) const override;
+    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                    const std::string* text) const override;
 };
 
 }  // namespace quillmet

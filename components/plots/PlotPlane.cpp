@@ -10,7 +10,8 @@ namespace quillmet {
 
 namespace fg = featureGeometry;
 
-PlotShape PlotPlane::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string*) const {
+PlotShape PlotPlane::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                           const std::string*) const {
     PlotShape shape;
     shape.style = PlotShape::Style::Area;
     fg::Vec first = PositionOf(feature, FeaturePosition::First);
@@ -18,7 +19,7 @@ PlotShape PlotPlane::Shape(const FeatureCalculation& feature, const std::vector<
     feature.GetDirectionVector(i, j, k);
     auto normal = fg::Normalized(fg::Vec(i, j, k));
     if (!normal) return shape;
-        int16_t type = feature.FeatureType();
+    int16_t type = feature.FeatureType();
     fg::Vec u, v;
     fg::PlaneBasis(*normal, u, v);
     if (type == 3) {
@@ -35,7 +36,8 @@ PlotShape PlotPlane::Shape(const FeatureCalculation& feature, const std::vector<
         shape.size2 = depth.dot(v);
     }
     // An offset plane's points each belong to their own step: its position there is nominal.
-    const fg::Vec nominal[] = {first, PositionOf(feature, FeaturePosition::Second), PositionOf(feature, FeaturePosition::Third)};
+    const fg::Vec nominal[] = {first, PositionOf(feature, FeaturePosition::Second),
+                               PositionOf(feature, FeaturePosition::Third)};
     for (size_t n = 0; n < points.size(); ++n) {
         fg::Vec p = fg::ToVec(points[n]);
         fg::Vec base = type == 8 && n < 3 ? nominal[n] : first;

@@ -1,4 +1,5 @@
-// PlotPlane: the scan plot "Grivane.PlotPlane": the deviations from the face over its area (planes, ring faces, offset planes).
+// PlotPlane: the scan plot "Grivane.PlotPlane": the deviations from the face over its area (planes, ring faces, offset
+// planes).
 #pragma once
 
 #include "components/plots/FormPlot.h"
@@ -9,7 +10,8 @@ class PlotPlane : public FormPlot {
 protected:
     const char* ClassId() const override { return "Grivane.PlotPlane"; }
     const char* ClassName() const override { return "PlotPlane"; }
-    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string* text) const override;
+    PlotShape Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                    const std::string* text) const override;
 };
 
 }  // namespace quillmet

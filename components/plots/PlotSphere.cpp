@@ -7,7 +7,8 @@ namespace quillmet {
 
 namespace fg = featureGeometry;
 
-PlotShape PlotSphere::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points, const std::string*) const {
+PlotShape PlotSphere::Shape(const FeatureCalculation& feature, const std::vector<FeatureVector>& points,
+                            const std::string*) const {
     fg::Vec centre = PositionOf(feature, FeaturePosition::First);
     fg::Vec pole = FeatureAxis(feature);
     double radius = feature.Diameter() / 2;
@@ -15,8 +16,9 @@ PlotShape PlotSphere::Shape(const FeatureCalculation& feature, const std::vector
     shape.style = PlotShape::Style::Polar;
     shape.size = radius;
     // Deviations measured along the sphere's radius; the angle and level about the pole place them.
-    PlotShape around = RoundPlotShape(points, centre, pole, [](double) { return 0.0; }, 0.05 * radius + 1e-3);
-        size_t next = 0;
+    PlotShape around = RoundPlotShape(
+        points, centre, pole, [](double) { return 0.0; }, 0.05 * radius + 1e-3);
+    size_t next = 0;
     for (const FeatureVector& p : points) {
         fg::Vec w = fg::ToVec(p) - centre;
         if ((w - w.dot(pole) * pole).norm() < 1e-12) continue;  // the pole itself has no angle

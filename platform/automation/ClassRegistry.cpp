@@ -11,9 +11,7 @@ ClassRegistry& ClassRegistry::Instance() {
     return registry;
 }
 
-std::string ClassRegistry::Key(std::string_view classId) {
-    return AsciiCase::Upper(classId);
-}
+std::string ClassRegistry::Key(std::string_view classId) { return AsciiCase::Upper(classId); }
 
 void ClassRegistry::Register(std::string_view classId, Factory factory) {
     m_classes[Key(classId)] = {std::string(classId), std::move(factory)};

@@ -57,7 +57,8 @@ std::string DispatchTable::Listing() const {
     std::string out = "class " + m_className + " (\"" + m_classId + "\")\n";
     int dispId = 1;
     for (const auto& member : m_members) {
-        out += "  [" + std::to_string(dispId++) + "] " + std::string(MemberKindName(member.kind)) + " " + member.name + "(";
+        out += "  [" + std::to_string(dispId++) + "] " + std::string(MemberKindName(member.kind)) + " " + member.name +
+               "(";
         for (size_t i = 0; i < member.arguments.size(); ++i) {
             const auto& argument = member.arguments[i];
             if (i) out += ", ";

@@ -76,7 +76,8 @@ std::string DateText(Date date) {
     long long m = mp < 10 ? mp + 3 : mp - 9;
     if (m <= 2) ++y;
     long long seconds = std::llround(fraction * 86400.0);
-    int hh = static_cast<int>(seconds / 3600), mm = static_cast<int>(seconds / 60 % 60), ss = static_cast<int>(seconds % 60);
+    int hh = static_cast<int>(seconds / 3600), mm = static_cast<int>(seconds / 60 % 60),
+        ss = static_cast<int>(seconds % 60);
     char buffer[64];
     char sep = locale.dateSeparator;
     if (locale.monthFirst)
@@ -86,7 +87,8 @@ std::string DateText(Date date) {
     std::string text = buffer;
     if (seconds == 0) return text;
     if (locale.twelveHourClock)
-        std::snprintf(buffer, sizeof buffer, " %d:%02d:%02d %s", hh % 12 == 0 ? 12 : hh % 12, mm, ss, hh < 12 ? "AM" : "PM");
+        std::snprintf(buffer, sizeof buffer, " %d:%02d:%02d %s", hh % 12 == 0 ? 12 : hh % 12, mm, ss,
+                      hh < 12 ? "AM" : "PM");
     else
         std::snprintf(buffer, sizeof buffer, " %02d:%02d:%02d", hh, mm, ss);
     return text + buffer;
@@ -220,10 +222,10 @@ Variant Variant::Missing() {
 }
 
 VariantType Variant::Type() const {
-    static constexpr VariantType kTypes[] = {VariantType::Empty,  VariantType::Null,   VariantType::Missing,
+    static constexpr VariantType kTypes[] = {VariantType::Empty,   VariantType::Null,    VariantType::Missing,
                                              VariantType::Boolean, VariantType::Integer, VariantType::Long,
-                                             VariantType::Single, VariantType::Double, VariantType::String,
-                                             VariantType::Date,   VariantType::Object, VariantType::Array};
+                                             VariantType::Single,  VariantType::Double,  VariantType::String,
+                                             VariantType::Date,    VariantType::Object,  VariantType::Array};
     return kTypes[m_value.index()];
 }
 

@@ -13,7 +13,8 @@ namespace {
 }
 
 int32_t CountOf(int32_t lower, int32_t upper) {
-    if (upper < lower - 1) OutOfRange("upper bound " + std::to_string(upper) + " below lower bound " + std::to_string(lower));
+    if (upper < lower - 1)
+        OutOfRange("upper bound " + std::to_string(upper) + " below lower bound " + std::to_string(lower));
     return upper - lower + 1;
 }
 

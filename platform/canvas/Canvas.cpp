@@ -282,12 +282,12 @@ void Canvas::TilePicture(const Picture& picture, float left, float top, std::opt
     int columns = static_cast<int>(width.value_or(m_clientWidth) / picture.width) + 1;
     for (int row = 0; row <= rows; ++row)
         for (int column = 0; column <= columns; ++column)
-            Record(PictureOp{left + column * picture.width, top + row * picture.height, picture.width,
-                             picture.height, picture});
+            Record(PictureOp{left + column * picture.width, top + row * picture.height, picture.width, picture.height,
+                             picture});
 }
 
-void Canvas::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xStart, int32_t yStart,
-                 int32_t xEnd, int32_t yEnd) {
+void Canvas::Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xStart, int32_t yStart, int32_t xEnd,
+                 int32_t yEnd) {
     // The device normalises the rectangle; radials are directions from its centre, y down.
     double l = std::min(left, right), r = std::max(left, right);
     double t = std::min(top, bottom), b = std::max(top, bottom);

@@ -105,9 +105,8 @@ public:
     // end. A left-out start is 0 and a left-out end 2π; with both left out the outline is whole.
     // The radius is the horizontal half-axis when aspect is below 1, the vertical one otherwise.
     // Closed figures take FillStyle and FillColor. The current point moves to the centre.
-    void Circle(float x, float y, float radius, std::optional<uint32_t> color = {},
-                std::optional<double> start = {}, std::optional<double> end = {},
-                std::optional<double> aspect = {});
+    void Circle(float x, float y, float radius, std::optional<uint32_t> color = {}, std::optional<double> start = {},
+                std::optional<double> end = {}, std::optional<double> aspect = {});
 
     // PSet (x, y), [color]; the current point moves there.
     void PSet(float x, float y, std::optional<uint32_t> color = {});
@@ -134,8 +133,8 @@ public:
     // radial through (xStart, yStart) counter-clockwise to the radial through (xEnd, yEnd); equal
     // radials give the whole ellipse. Drawn with the current pen, never filled; the current point
     // and the scale are not used.
-    void Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xStart, int32_t yStart,
-             int32_t xEnd, int32_t yEnd);
+    void Arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xStart, int32_t yStart, int32_t xEnd,
+             int32_t yEnd);
 
     const DisplayList& List() const { return m_list; }
     // Grows with every change of the drawing (a figure added, Cls), so that an owner can tell

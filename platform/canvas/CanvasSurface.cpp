@@ -3,9 +3,7 @@
 
 namespace quillmet {
 
-CanvasSurface::CanvasSurface(float left, float top, float width, float height) {
-    Move(left, top, width, height);
-}
+CanvasSurface::CanvasSurface(float left, float top, float width, float height) { Move(left, top, width, height); }
 
 void CanvasSurface::Move(float left, float top, float width, float height) {
     m_left = left;

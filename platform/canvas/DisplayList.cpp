@@ -34,8 +34,8 @@ std::string PenText(const Pen& pen) {
 
 std::string FillText(const Fill& fill) {
     if (!fill.IsVisible()) return "";
-    static constexpr const char* kNames[] = {"solid", "transparent", "horizontal", "vertical",
-                                             "upward",  "downward",    "cross",      "diagonal-cross"};
+    static constexpr const char* kNames[] = {"solid",  "transparent", "horizontal", "vertical",
+                                             "upward", "downward",    "cross",      "diagonal-cross"};
     const char* name = fill.style >= 0 && fill.style <= 7 ? kNames[fill.style] : "unknown";
     return fmt::format(" fill={}/{}", name, Colour(fill.color));
 }
@@ -50,8 +50,7 @@ struct OpText {
                            PenText(op.pen), FillText(op.fill));
     }
     std::string operator()(const EllipseOp& op) const {
-        std::string centre =
-            fmt::format("{} {} {} {}", Number(op.cx), Number(op.cy), Number(op.rx), Number(op.ry));
+        std::string centre = fmt::format("{} {} {} {}", Number(op.cx), Number(op.cy), Number(op.rx), Number(op.ry));
         if (op.full) return fmt::format("ellipse {} {}{}", centre, PenText(op.pen), FillText(op.fill));
         const char* radii = op.startRadius && op.endRadius ? " radius=both"
                             : op.startRadius               ? " radius=start"
@@ -64,10 +63,9 @@ struct OpText {
         return fmt::format("point {} {} {}/{}", Number(op.x), Number(op.y), Colour(op.color), op.size);
     }
     std::string operator()(const TextOp& op) const {
-        return fmt::format("text {} {} \"{}\" font={}/{}{}{} color={} size={}x{}", Number(op.x), Number(op.y),
-                           op.text, op.font.name, Number(op.font.size), op.font.bold ? "/bold" : "",
-                           op.font.italic ? "/italic" : "", Colour(op.color), Number(op.width),
-                           Number(op.height));
+        return fmt::format("text {} {} \"{}\" font={}/{}{}{} color={} size={}x{}", Number(op.x), Number(op.y), op.text,
+                           op.font.name, Number(op.font.size), op.font.bold ? "/bold" : "",
+                           op.font.italic ? "/italic" : "", Colour(op.color), Number(op.width), Number(op.height));
     }
     std::string operator()(const PictureOp& op) const {
         return fmt::format("picture {} {} {} {} \"{}\"", Number(op.x), Number(op.y), Number(op.width),

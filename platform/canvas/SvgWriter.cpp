@@ -128,8 +128,8 @@ void SvgWriter::Text(float x, float y, std::string_view text, const FontSpec& fo
     m_body += '\n';
 }
 
-void SvgWriter::TextWrapped(float x, float y, float width, std::string_view text, const FontSpec& font,
-                            uint32_t color, Align align) {
+void SvgWriter::TextWrapped(float x, float y, float width, std::string_view text, const FontSpec& font, uint32_t color,
+                            Align align) {
     auto& measure = TextMeasure::Instance();
     WrappedText wrapped =
         measure.Wrap(text, font, static_cast<int>(std::floor(width / m_twipsPerPixel)), m_twipsPerPixel);
@@ -141,8 +141,8 @@ void SvgWriter::TextWrapped(float x, float y, float width, std::string_view text
 
 void SvgWriter::Image(float x, float y, float width, float height, const Picture& picture) {
     if (picture.source.empty()) return;
-    m_body += fmt::format(R"(<image x="{}" y="{}" width="{}" height="{}" href="{}" preserveAspectRatio="none"/>)",
-                          N(x), N(y), N(width), N(height), Escape(picture.source));
+    m_body += fmt::format(R"(<image x="{}" y="{}" width="{}" height="{}" href="{}" preserveAspectRatio="none"/>)", N(x),
+                          N(y), N(width), N(height), Escape(picture.source));
     m_body += '\n';
 }
 

@@ -34,8 +34,7 @@ public:
               int16_t style = drawStyle::kSolid);
     // One line of text whose top is at y; x is its left end, centre or right end by the alignment.
     // The text is drawn at its measured width, so it takes the room the layout gave it.
-    void Text(float x, float y, std::string_view text, const FontSpec& font, uint32_t color,
-              Align align = Align::Left);
+    void Text(float x, float y, std::string_view text, const FontSpec& font, uint32_t color, Align align = Align::Left);
     // A text word-wrapped in a width, as a label with word wrap shows it, lines from the top at y.
     void TextWrapped(float x, float y, float width, std::string_view text, const FontSpec& font, uint32_t color,
                      Align align = Align::Left);

@@ -156,8 +156,7 @@ std::shared_ptr<Hive> Hive::Open(const std::filesystem::path& file, HiveAccess a
         throw HiveError("the hive " + Quoted(file) + " does not exist");
     }
     sqlite3* db = nullptr;
-    int flags = (access == HiveAccess::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
-                SQLITE_OPEN_NOMUTEX;
+    int flags = (access == HiveAccess::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
     int code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (code != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -216,10 +215,8 @@ void Hive::SetWriteMode() {
 void Hive::Fail(std::string_view what, int code) const {
     std::string reason = sqlite3_errmsg(m_db);
     int primary = code & 0xff;
-    if (primary == SQLITE_NOTADB)
-        throw HiveError(Quoted(m_file) + " is not a quillmet hive (" + reason + ")");
-    if (primary == SQLITE_CORRUPT)
-        throw HiveError("the hive " + Quoted(m_file) + " is damaged (" + reason + ")");
+    if (primary == SQLITE_NOTADB) throw HiveError(Quoted(m_file) + " is not a quillmet hive (" + reason + ")");
+    if (primary == SQLITE_CORRUPT) throw HiveError("the hive " + Quoted(m_file) + " is damaged (" + reason + ")");
     throw HiveError("hive " + Quoted(m_file) + ": " + std::string(what) + ": " + reason);
 }
 
@@ -307,7 +304,8 @@ Hive::KeyId Hive::CreateSubKey(KeyId parent, std::string_view name) {
         throw HiveError("hive " + Quoted(m_file) + ": key name '" + shown + "' holds a backslash or a NUL");
     if (auto existing = FindSubKey(parent, name)) return *existing;
     {
-        Statement statement(*this, "INSERT INTO keys(parent, name) VALUES(?1, ?2) ON CONFLICT(parent, name) DO NOTHING");
+        Statement statement(*this,
+                            "INSERT INTO keys(parent, name) VALUES(?1, ?2) ON CONFLICT(parent, name) DO NOTHING");
         statement.Bind(1, parent).BindText(2, name);
         statement.Step("cannot create key '" + shown + "'");
     }

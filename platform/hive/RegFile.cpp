@@ -53,8 +53,8 @@ std::string DecodeText(std::string_view content, std::string_view fileName) {
         for (size_t i = 2; i < content.size(); i += 2) {
             uint32_t unit = static_cast<unsigned char>(content[i]) | (static_cast<unsigned char>(content[i + 1]) << 8);
             if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < content.size()) {
-                uint32_t low = static_cast<unsigned char>(content[i + 2]) |
-                               (static_cast<unsigned char>(content[i + 3]) << 8);
+                uint32_t low =
+                    static_cast<unsigned char>(content[i + 2]) | (static_cast<unsigned char>(content[i + 3]) << 8);
                 if (low >= 0xDC00 && low < 0xE000) {
                     unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                     i += 2;
@@ -124,7 +124,8 @@ void ExportKey(Hive& hive, Hive::KeyId key, const std::string& path, std::string
             if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
                 throw RegFileError("value '" + name + "' of key '" + path +
                                    "' holds a line break or a NUL, which a registry file cannot carry");
-        out += (name.empty() ? std::string("@") : "\"" + EscapeRegText(name) + "\"") + "=\"" + EscapeRegText(data) + "\"\n";
+        out += (name.empty() ? std::string("@") : "\"" + EscapeRegText(name) + "\"") + "=\"" + EscapeRegText(data) +
+               "\"\n";
     }
     out += "\n";
     for (const std::string& name : hive.SubKeys(key)) {
@@ -151,8 +152,8 @@ std::optional<std::string> MachineRelativePath(std::string_view keyName) {
         if (rest.empty()) return std::string();
         if (rest.front() == '\\') return std::string(rest.substr(1));
     }
-    if (StartsWithNoCase(keyName, "HKEY_") || StartsWithNoCase(keyName, "HKCU") ||
-        StartsWithNoCase(keyName, "HKCR") || StartsWithNoCase(keyName, "HKU\\") || StartsWithNoCase(keyName, "HKCC"))
+    if (StartsWithNoCase(keyName, "HKEY_") || StartsWithNoCase(keyName, "HKCU") || StartsWithNoCase(keyName, "HKCR") ||
+        StartsWithNoCase(keyName, "HKU\\") || StartsWithNoCase(keyName, "HKCC"))
         return std::nullopt;
     return std::string(keyName);
 }
@@ -189,13 +190,14 @@ std::vector<RegOperation> ParseRegFile(std::string_view content, std::string_vie
             if (remove) name.remove_prefix(1);
             std::string path = parser.KeyPath(name);
             if (remove && path.empty()) parser.Refuse("the machine root cannot be deleted");
-            operations.push_back({remove ? RegOperation::Kind::DeleteKey : RegOperation::Kind::CreateKey, path, {}, {},
-                                  lineNumber});
+            operations.push_back(
+                {remove ? RegOperation::Kind::DeleteKey : RegOperation::Kind::CreateKey, path, {}, {}, lineNumber});
             currentKey = path;
             currentDeleted = remove;
             continue;
         }
-        if (line.front() != '"' && line.front() != '@') parser.Refuse("expected a key in brackets or a \"name\"=\"data\" line");
+        if (line.front() != '"' && line.front() != '@')
+            parser.Refuse("expected a key in brackets or a \"name\"=\"data\" line");
         if (!currentKey) parser.Refuse("a value before the first key");
         if (currentDeleted) parser.Refuse("a value below a key that this file deletes");
         size_t at = 1;
@@ -210,8 +212,8 @@ std::vector<RegOperation> ParseRegFile(std::string_view content, std::string_vie
         }
         if (rest.empty() || rest.front() != '"') {
             std::string_view type = rest.substr(0, rest.find(':'));
-            if (rest.find(':') != std::string_view::npos && (StartsWithNoCase(type, "dword") || StartsWithNoCase(type, "hex") ||
-                                                             StartsWithNoCase(type, "qword")))
+            if (rest.find(':') != std::string_view::npos &&
+                (StartsWithNoCase(type, "dword") || StartsWithNoCase(type, "hex") || StartsWithNoCase(type, "qword")))
                 parser.Refuse("value " + shown + " has type " + std::string(type) +
                               "; only string values (\"data\") can be imported");
             parser.Refuse("value " + shown + " needs its data in double quotes");
@@ -235,8 +237,8 @@ void ApplyRegFile(Hive& hive, const std::vector<RegOperation>& operations, std::
         std::string keyPath;
         auto resolve = [&](bool create) {
             if (haveKey) return true;
-            std::optional<Hive::KeyId> found =
-                create ? std::optional<Hive::KeyId>(hive.CreateKey(Hive::kRoot, keyPath)) : hive.OpenKey(Hive::kRoot, keyPath);
+            std::optional<Hive::KeyId> found = create ? std::optional<Hive::KeyId>(hive.CreateKey(Hive::kRoot, keyPath))
+                                                      : hive.OpenKey(Hive::kRoot, keyPath);
             haveKey = found.has_value();
             key = found.value_or(0);
             return haveKey;

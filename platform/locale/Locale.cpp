@@ -45,8 +45,7 @@ bool SameName(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i] == '_' ? '-' : a[i];
         char y = b[i] == '_' ? '-' : b[i];
-        if (std::tolower(static_cast<unsigned char>(x)) != std::tolower(static_cast<unsigned char>(y)))
-            return false;
+        if (std::tolower(static_cast<unsigned char>(x)) != std::tolower(static_cast<unsigned char>(y))) return false;
     }
     return true;
 }
@@ -61,8 +60,8 @@ std::optional<Locale>& CurrentSlot() {
 std::optional<Locale> Locale::FromName(std::string_view name) {
     for (const auto& row : kLocales) {
         if (SameName(row.name, name))
-            return Locale{row.name, row.languageId, row.decimalSeparator, row.dateSeparator,
-                          row.monthFirst, row.twelveHourClock};
+            return Locale{row.name,          row.languageId, row.decimalSeparator,
+                          row.dateSeparator, row.monthFirst, row.twelveHourClock};
     }
     return std::nullopt;
 }

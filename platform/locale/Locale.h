@@ -9,11 +9,11 @@
 namespace quillmet {
 
 struct Locale {
-    std::string name;          // "en-US"
-    int32_t languageId = 0;    // 1033
+    std::string name;        // "en-US"
+    int32_t languageId = 0;  // 1033
     char decimalSeparator = '.';
     char dateSeparator = '/';
-    bool monthFirst = true;    // short dates as M/D/YYYY rather than D.M.YYYY
+    bool monthFirst = true;  // short dates as M/D/YYYY rather than D.M.YYYY
     bool twelveHourClock = true;
 
     // The locales we know by name (case-insensitive, "de-DE" or "de_DE"); nullopt for others.

@@ -24,8 +24,8 @@ Decimal Decompose(double value) {
     if (!std::isfinite(value))
         throw AgentError(vbError::kOverflow, "Quillmet.NumberFormat", "overflow: the value is not a finite number");
     char buffer[40];
-    auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                 kSignificantDigits - 1);
+    auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kSignificantDigits - 1);
     *written.ptr = '\0';
     std::string_view text(buffer, static_cast<size_t>(written.ptr - buffer));
     Decimal d;
@@ -42,9 +42,7 @@ Decimal Decompose(double value) {
     return d;
 }
 
-bool AllZero(const std::string& digits) {
-    return digits.find_first_not_of('0') == std::string::npos;
-}
+bool AllZero(const std::string& digits) { return digits.find_first_not_of('0') == std::string::npos; }
 
 // Rounds half away from zero so that no digit remains right of 10^-decimals.
 void RoundTo(Decimal& d, int decimals) {

@@ -12,7 +12,9 @@ thread_local MessageLoop* g_current = nullptr;
 }
 
 MessageLoop::MessageLoop()
-    : m_work(boost::asio::make_work_guard(m_context)), m_start(std::chrono::steady_clock::now()), m_previous(g_current) {
+    : m_work(boost::asio::make_work_guard(m_context)),
+      m_start(std::chrono::steady_clock::now()),
+      m_previous(g_current) {
     g_current = this;
 }
 

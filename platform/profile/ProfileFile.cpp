@@ -56,7 +56,8 @@ mode_t DefaultFileMode() {
 // Writes a new file next to the target and renames it over the target.
 bool ReplaceFile(const std::filesystem::path& target, std::string_view content, const struct stat* old) {
     std::filesystem::path folder = target.parent_path();
-    std::string temporary = (folder.empty() ? std::filesystem::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX");
+    std::string temporary =
+        (folder.empty() ? std::filesystem::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX");
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, old ? (old->st_mode & 07777) : DefaultFileMode()) == 0;

@@ -49,7 +49,8 @@ void ForEachLine(std::string_view text, Callback&& callback) {
 std::optional<std::string_view> SectionName(std::string_view trimmed) {
     if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
     size_t close = trimmed.rfind(']');
-    std::string_view inside = close == 0 || close == std::string_view::npos ? trimmed.substr(1) : trimmed.substr(1, close - 1);
+    std::string_view inside =
+        close == 0 || close == std::string_view::npos ? trimmed.substr(1) : trimmed.substr(1, close - 1);
     return Trim(inside);
 }
 
@@ -98,7 +99,9 @@ std::string_view LineBreakOf(std::string_view text) {
     return "\n";
 }
 
-bool Writable(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+bool Writable(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 }  // namespace
 

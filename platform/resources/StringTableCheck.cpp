@@ -105,15 +105,18 @@ std::vector<StringNumberUse> FindStringNumbers(std::string_view source, std::str
     return uses;
 }
 
-std::vector<StringNumberUse> ScanStringNumbers(const std::filesystem::path& sourceRoot, const std::set<int32_t>& groups) {
-    static const std::set<std::string> kSkipped = {"tests", "bench", "fuzz", "resources", "node_modules", "scripts", "cmake"};
+std::vector<StringNumberUse> ScanStringNumbers(const std::filesystem::path& sourceRoot,
+                                               const std::set<int32_t>& groups) {
+    static const std::set<std::string> kSkipped = {"tests",        "bench",   "fuzz", "resources",
+                                                   "node_modules", "scripts", "cmake"};
     std::vector<StringNumberUse> uses;
     std::error_code error;
     auto it = std::filesystem::recursive_directory_iterator(sourceRoot, error);
     for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         std::string name = it->path().filename().string();
         if (it->is_directory()) {
-            if (kSkipped.count(name) || name.rfind("build", 0) == 0 || name.front() == '.') it.disable_recursion_pending();
+            if (kSkipped.count(name) || name.rfind("build", 0) == 0 || name.front() == '.')
+                it.disable_recursion_pending();
             continue;
         }
         std::string extension = it->path().extension().string();
@@ -130,20 +133,21 @@ std::vector<StringNumberUse> ScanStringNumbers(const std::filesystem::path& sour
 std::set<int32_t> EnglishGroups(const std::filesystem::path& tablesFolder) {
     std::set<int32_t> groups;
     std::error_code error;
-    for (auto it = std::filesystem::directory_iterator(tablesFolder, error); !error && it != std::filesystem::directory_iterator();
-         it.increment(error))
+    for (auto it = std::filesystem::directory_iterator(tablesFolder, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
         if (auto parsed = ParseTableName(it->path().filename().string()); parsed && parsed->language == "ENU")
             groups.insert(parsed->group);
     return groups;
 }
 
-StringTableReport CheckStringTables(const std::filesystem::path& tablesFolder, const std::vector<StringNumberUse>& uses) {
+StringTableReport CheckStringTables(const std::filesystem::path& tablesFolder,
+                                    const std::vector<StringNumberUse>& uses) {
     StringTableReport report;
     std::map<std::string, std::map<int32_t, StringTable>> tables;  // language → group → table
     std::error_code error;
     std::vector<std::filesystem::path> files;
-    for (auto it = std::filesystem::directory_iterator(tablesFolder, error); !error && it != std::filesystem::directory_iterator();
-         it.increment(error))
+    for (auto it = std::filesystem::directory_iterator(tablesFolder, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
         files.push_back(it->path());
     if (error) report.problems.push_back(tablesFolder.string() + ": " + error.message());
     std::sort(files.begin(), files.end());
@@ -169,7 +173,8 @@ StringTableReport CheckStringTables(const std::filesystem::path& tablesFolder, c
             std::string name = StringTableFileName(language, group);
             auto found = groups.find(group);
             if (found == groups.end()) {
-                report.problems.push_back(name + ": missing (the other languages have group " + std::to_string(group) + ")");
+                report.problems.push_back(name + ": missing (the other languages have group " + std::to_string(group) +
+                                          ")");
                 continue;
             }
             const StringTable& table = found->second;
@@ -182,14 +187,16 @@ StringTableReport CheckStringTables(const std::filesystem::path& tablesFolder, c
             for (const StringTable::Entry& entry : englishTable->second.Entries()) {
                 const std::string* text = table.Find(entry.number);
                 if (!text) {
-                    report.problems.push_back(name + ": number " + std::to_string(entry.number) + " is missing (English has it on line " +
-                                              std::to_string(entry.line) + ")");
+                    report.problems.push_back(name + ": number " + std::to_string(entry.number) +
+                                              " is missing (English has it on line " + std::to_string(entry.line) +
+                                              ")");
                 } else if (PlaceholdersOf(*text) != PlaceholdersOf(entry.text)) {
                     int line = 0;
                     for (const auto& own : table.Entries())
                         if (own.number == entry.number) line = own.line;
-                    report.problems.push_back(name + " line " + std::to_string(line) + ": number " + std::to_string(entry.number) +
-                                              " has placeholders " + Join(PlaceholdersOf(*text)) + " but English has " +
+                    report.problems.push_back(name + " line " + std::to_string(line) + ": number " +
+                                              std::to_string(entry.number) + " has placeholders " +
+                                              Join(PlaceholdersOf(*text)) + " but English has " +
                                               Join(PlaceholdersOf(entry.text)));
                 }
             }

@@ -26,7 +26,8 @@ std::vector<StringNumberUse> FindStringNumbers(std::string_view source, std::str
 
 // FindStringNumbers over every .cpp and .h file below the folder, leaving out tests, benchmarks,
 // fuzzers, resources and build folders.
-std::vector<StringNumberUse> ScanStringNumbers(const std::filesystem::path& sourceRoot, const std::set<int32_t>& groups);
+std::vector<StringNumberUse> ScanStringNumbers(const std::filesystem::path& sourceRoot,
+                                               const std::set<int32_t>& groups);
 
 struct StringTableReport {
     std::vector<std::string> problems;
@@ -36,7 +37,8 @@ struct StringTableReport {
 };
 
 // Loads every table ("XXX12345.str") in the folder and checks them against English and the uses.
-StringTableReport CheckStringTables(const std::filesystem::path& tablesFolder, const std::vector<StringNumberUse>& uses);
+StringTableReport CheckStringTables(const std::filesystem::path& tablesFolder,
+                                    const std::vector<StringNumberUse>& uses);
 
 // The groups that have an English table in the folder.
 std::set<int32_t> EnglishGroups(const std::filesystem::path& tablesFolder);

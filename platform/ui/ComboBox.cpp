@@ -188,21 +188,25 @@ bool ComboBox::ApplyTypedCharacter(char32_t character) {
 }
 
 const PropertyTable& ComboBox::Properties() const {
-    static const PropertyTable table(&FocusableProperties(), {
-        Property<ComboBox>("Style", PropertyType::Integer, &ComboBox::Style, &ComboBox::SetStyle, Variant(int16_t{2})),
-        Property<ComboBox>("Sorted", PropertyType::Boolean, &ComboBox::Sorted, &ComboBox::SetSorted, Variant(true)),
-        Property<ComboBox>("Locked", PropertyType::Boolean, &ComboBox::Locked, &ComboBox::SetLocked, Variant(true)),
-        Property<ComboBox>("List", PropertyType::List, &ComboBox::ItemList, &ComboBox::SetItemList,
-                           Variant(VariantArray::Of({"Alpha", "Beta"})), {}, false),
-        Property<ComboBox>("ItemData", PropertyType::List, &ComboBox::ItemDataList, &ComboBox::SetItemDataList,
-                           Variant(VariantArray::Of({int32_t{7}, int32_t{9}})), {}, false),
-        ReadOnlyProperty<ComboBox>("ListCount", PropertyType::Integer, &ComboBox::ListCount),
-        Property<ComboBox>("ListIndex", PropertyType::Integer, &ComboBox::ListIndex, &ComboBox::SetListIndex,
-                           Variant(int16_t{1}), "Click", false),
-        Property<ComboBox>("Text", PropertyType::String, &ComboBox::Text, &ComboBox::SetText, Variant("Alpha"), "Click", false),
-        Property<ComboBox>("DroppedDown", PropertyType::Boolean, &ComboBox::DroppedDown, &ComboBox::SetDroppedDown,
-                           Variant(true), "DropDown", false),
-    });
+    static const PropertyTable table(
+        &FocusableProperties(),
+        {
+            Property<ComboBox>("Style", PropertyType::Integer, &ComboBox::Style, &ComboBox::SetStyle,
+                               Variant(int16_t{2})),
+            Property<ComboBox>("Sorted", PropertyType::Boolean, &ComboBox::Sorted, &ComboBox::SetSorted, Variant(true)),
+            Property<ComboBox>("Locked", PropertyType::Boolean, &ComboBox::Locked, &ComboBox::SetLocked, Variant(true)),
+            Property<ComboBox>("List", PropertyType::List, &ComboBox::ItemList, &ComboBox::SetItemList,
+                               Variant(VariantArray::Of({"Alpha", "Beta"})), {}, false),
+            Property<ComboBox>("ItemData", PropertyType::List, &ComboBox::ItemDataList, &ComboBox::SetItemDataList,
+                               Variant(VariantArray::Of({int32_t{7}, int32_t{9}})), {}, false),
+            ReadOnlyProperty<ComboBox>("ListCount", PropertyType::Integer, &ComboBox::ListCount),
+            Property<ComboBox>("ListIndex", PropertyType::Integer, &ComboBox::ListIndex, &ComboBox::SetListIndex,
+                               Variant(int16_t{1}), "Click", false),
+            Property<ComboBox>("Text", PropertyType::String, &ComboBox::Text, &ComboBox::SetText, Variant("Alpha"),
+                               "Click", false),
+            Property<ComboBox>("DroppedDown", PropertyType::Boolean, &ComboBox::DroppedDown, &ComboBox::SetDroppedDown,
+                               Variant(true), "DropDown", false),
+        });
     return table;
 }
 

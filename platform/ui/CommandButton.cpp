@@ -35,16 +35,17 @@ void CommandButton::SetValue(bool value) {
 }
 
 const PropertyTable& CommandButton::Properties() const {
-    static const PropertyTable table(&FocusableProperties(), {
-        Property<CommandButton>("Caption", PropertyType::String, &CommandButton::Caption, &CommandButton::SetCaption,
-                                Variant("&OK")),
-        Property<CommandButton>("Default", PropertyType::Boolean, &CommandButton::Default, &CommandButton::SetDefault,
-                                Variant(true), {}, false),
-        Property<CommandButton>("Cancel", PropertyType::Boolean, &CommandButton::Cancel, &CommandButton::SetCancel,
-                                Variant(true), {}, false),
-        Property<CommandButton>("Style", PropertyType::Integer, &CommandButton::Style, &CommandButton::SetStyle,
-                                Variant(int16_t{1})),
-    });
+    static const PropertyTable table(
+        &FocusableProperties(), {
+                                    Property<CommandButton>("Caption", PropertyType::String, &CommandButton::Caption,
+                                                            &CommandButton::SetCaption, Variant("&OK")),
+                                    Property<CommandButton>("Default", PropertyType::Boolean, &CommandButton::Default,
+                                                            &CommandButton::SetDefault, Variant(true), {}, false),
+                                    Property<CommandButton>("Cancel", PropertyType::Boolean, &CommandButton::Cancel,
+                                                            &CommandButton::SetCancel, Variant(true), {}, false),
+                                    Property<CommandButton>("Style", PropertyType::Integer, &CommandButton::Style,
+                                                            &CommandButton::SetStyle, Variant(int16_t{1})),
+                                });
     return table;
 }
 

@@ -49,7 +49,8 @@ void Control::SetContainer(Control& container) {
     if (!container.IsContainer() || &container.Parent() != &Parent() || &container == this)
         ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: " + container.Path() + " cannot contain");
     for (const Control* up = &container; up; up = up->Container())
-        if (up == this) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: a control cannot contain itself");
+        if (up == this)
+            ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: a control cannot contain itself");
     m_container = &container;
     MarkDirty(Dirty::Layout | Dirty::Paint | Dirty::Mirror);
     FocusMayHaveGone();
@@ -74,7 +75,8 @@ void Control::SetWidth(float value) {
 }
 
 void Control::SetHeight(float value) {
-    if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: height " + std::to_string(value));
+    if (value < 0)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: height " + std::to_string(value));
     Update(m_height, value, Dirty::Layout | Dirty::Paint | Dirty::Content);
 }
 
@@ -102,7 +104,8 @@ void Control::SetEnabled(bool value) {
 void Control::SetTag(std::string value) { Update(m_tag, std::move(value), Dirty::None); }
 void Control::SetToolTipText(std::string value) { Update(m_toolTipText, std::move(value), Dirty::None); }
 void Control::SetMousePointer(int16_t value) {
-    if (value < 0 || value > 15) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: mouse pointer " + std::to_string(value));
+    if (value < 0 || value > 15)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: mouse pointer " + std::to_string(value));
     Update(m_mousePointer, value, Dirty::None);
 }
 
@@ -131,14 +134,25 @@ void Control::ChangeFont(const std::function<void(FontSpec&)>& change) {
     SetFont(font);
 }
 
-void Control::SetFontName(std::string value) { ChangeFont([&](FontSpec& font) { font.name = std::move(value); }); }
-void Control::SetFontSize(float value) { ChangeFont([&](FontSpec& font) { font.size = value; }); }
-void Control::SetFontBold(bool value) { ChangeFont([&](FontSpec& font) { font.bold = value; }); }
-void Control::SetFontItalic(bool value) { ChangeFont([&](FontSpec& font) { font.italic = value; }); }
-void Control::SetFontUnderline(bool value) { ChangeFont([&](FontSpec& font) { font.underline = value; }); }
+void Control::SetFontName(std::string value) {
+    ChangeFont([&](FontSpec& font) { font.name = std::move(value); });
+}
+void Control::SetFontSize(float value) {
+    ChangeFont([&](FontSpec& font) { font.size = value; });
+}
+void Control::SetFontBold(bool value) {
+    ChangeFont([&](FontSpec& font) { font.bold = value; });
+}
+void Control::SetFontItalic(bool value) {
+    ChangeFont([&](FontSpec& font) { font.italic = value; });
+}
+void Control::SetFontUnderline(bool value) {
+    ChangeFont([&](FontSpec& font) { font.underline = value; });
+}
 
 void Control::SetTabIndex(int16_t value) {
-    if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: tab index " + std::to_string(value));
+    if (value < 0)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: tab index " + std::to_string(value));
     if (!m_form) return;
     m_form->RenumberTabs(this, value);
 }
@@ -168,7 +182,8 @@ void Control::SetFocus() {
         // A form's SetFocus activates it.
         Form& form = Parent();
         if (!form.Visible() || !form.Enabled())
-            ThrowUiError(kInvalidProcedureCall, *this, "invalid procedure call: a hidden or disabled window cannot take the focus");
+            ThrowUiError(kInvalidProcedureCall, *this,
+                         "invalid procedure call: a hidden or disabled window cannot take the focus");
         if (!Forms::BlockedByModal(form)) Forms::Activate(form);
         return;
     }
@@ -229,47 +244,64 @@ void Control::FocusMayHaveGone() {
 // The property tables of the shared rows.
 
 const PropertyTable& Control::ControlProperties() {
-    static const PropertyTable table(nullptr, {
-        ReadOnlyProperty<Control>("Name", PropertyType::String, &Control::Name),
-        ReadOnlyProperty<Control>("Index", PropertyType::Integer, &Control::Index),
-        Property<Control>("Tag", PropertyType::String, &Control::Tag, &Control::SetTag, Variant("tag")),
-    });
+    static const PropertyTable table(
+        nullptr, {
+                     ReadOnlyProperty<Control>("Name", PropertyType::String, &Control::Name),
+                     ReadOnlyProperty<Control>("Index", PropertyType::Integer, &Control::Index),
+                     Property<Control>("Tag", PropertyType::String, &Control::Tag, &Control::SetTag, Variant("tag")),
+                 });
     return table;
 }
 
 const PropertyTable& VisualProperties() {
-    static const PropertyTable table(&Control::ControlProperties(), {
-        Property<Control>("Left", PropertyType::Single, &Control::Left, &Control::SetLeft, Variant(120.0F)),
-        Property<Control>("Top", PropertyType::Single, &Control::Top, &Control::SetTop, Variant(240.0F)),
-        Property<Control>("Width", PropertyType::Single, &Control::Width, &Control::SetWidth, Variant(1335.0F)),
-        Property<Control>("Height", PropertyType::Single, &Control::Height, &Control::SetHeight, Variant(435.0F)),
-        Property<Control>("Visible", PropertyType::Boolean, &Control::Visible, &Control::SetVisible, Variant(false), {}, false),
-        Property<Control>("Enabled", PropertyType::Boolean, &Control::Enabled, &Control::SetEnabled, Variant(false)),
-        Property<Control>("ToolTipText", PropertyType::String, &Control::ToolTipText, &Control::SetToolTipText, Variant("tip")),
-        Property<Control>("MousePointer", PropertyType::Integer, &Control::MousePointer, &Control::SetMousePointer,
-                          Variant(int16_t{11})),
-    });
+    static const PropertyTable table(
+        &Control::ControlProperties(),
+        {
+            Property<Control>("Left", PropertyType::Single, &Control::Left, &Control::SetLeft, Variant(120.0F)),
+            Property<Control>("Top", PropertyType::Single, &Control::Top, &Control::SetTop, Variant(240.0F)),
+            Property<Control>("Width", PropertyType::Single, &Control::Width, &Control::SetWidth, Variant(1335.0F)),
+            Property<Control>("Height", PropertyType::Single, &Control::Height, &Control::SetHeight, Variant(435.0F)),
+            Property<Control>("Visible", PropertyType::Boolean, &Control::Visible, &Control::SetVisible, Variant(false),
+                              {}, false),
+            Property<Control>("Enabled", PropertyType::Boolean, &Control::Enabled, &Control::SetEnabled,
+                              Variant(false)),
+            Property<Control>("ToolTipText", PropertyType::String, &Control::ToolTipText, &Control::SetToolTipText,
+                              Variant("tip")),
+            Property<Control>("MousePointer", PropertyType::Integer, &Control::MousePointer, &Control::SetMousePointer,
+                              Variant(int16_t{11})),
+        });
     return table;
 }
 
 const PropertyTable& FontAndColorProperties() {
-    static const PropertyTable table(&VisualProperties(), {
-        Property<Control>("ForeColor", PropertyType::Color, &Control::ForeColor, &Control::SetForeColor, Variant(int32_t{0xFF})),
-        Property<Control>("BackColor", PropertyType::Color, &Control::BackColor, &Control::SetBackColor, Variant(int32_t{0xFFFFFF})),
-        Property<Control>("FontName", PropertyType::String, &Control::FontName, &Control::SetFontName, Variant("Terminal")),
-        Property<Control>("FontSize", PropertyType::Single, &Control::FontSize, &Control::SetFontSize, Variant(14.0F)),
-        Property<Control>("FontBold", PropertyType::Boolean, &Control::FontBold, &Control::SetFontBold, Variant(true)),
-        Property<Control>("FontItalic", PropertyType::Boolean, &Control::FontItalic, &Control::SetFontItalic, Variant(true)),
-        Property<Control>("FontUnderline", PropertyType::Boolean, &Control::FontUnderline, &Control::SetFontUnderline, Variant(true)),
-    });
+    static const PropertyTable table(
+        &VisualProperties(), {
+                                 Property<Control>("ForeColor", PropertyType::Color, &Control::ForeColor,
+                                                   &Control::SetForeColor, Variant(int32_t{0xFF})),
+                                 Property<Control>("BackColor", PropertyType::Color, &Control::BackColor,
+                                                   &Control::SetBackColor, Variant(int32_t{0xFFFFFF})),
+                                 Property<Control>("FontName", PropertyType::String, &Control::FontName,
+                                                   &Control::SetFontName, Variant("Terminal")),
+                                 Property<Control>("FontSize", PropertyType::Single, &Control::FontSize,
+                                                   &Control::SetFontSize, Variant(14.0F)),
+                                 Property<Control>("FontBold", PropertyType::Boolean, &Control::FontBold,
+                                                   &Control::SetFontBold, Variant(true)),
+                                 Property<Control>("FontItalic", PropertyType::Boolean, &Control::FontItalic,
+                                                   &Control::SetFontItalic, Variant(true)),
+                                 Property<Control>("FontUnderline", PropertyType::Boolean, &Control::FontUnderline,
+                                                   &Control::SetFontUnderline, Variant(true)),
+                             });
     return table;
 }
 
 const PropertyTable& FocusableProperties() {
-    static const PropertyTable table(&FontAndColorProperties(), {
-        Property<Control>("TabIndex", PropertyType::Integer, &Control::TabIndex, &Control::SetTabIndex, Variant(int16_t{0}), {}, false),
-        Property<Control>("TabStop", PropertyType::Boolean, &Control::TabStop, &Control::SetTabStop, Variant(false)),
-    });
+    static const PropertyTable table(&FontAndColorProperties(),
+                                     {
+                                         Property<Control>("TabIndex", PropertyType::Integer, &Control::TabIndex,
+                                                           &Control::SetTabIndex, Variant(int16_t{0}), {}, false),
+                                         Property<Control>("TabStop", PropertyType::Boolean, &Control::TabStop,
+                                                           &Control::SetTabStop, Variant(false)),
+                                     });
     return table;
 }
 

@@ -51,7 +51,8 @@ public:
     // Runs a setup on every element now and on every element loaded later (connecting the
     // array's handlers, which read the element's Index).
     void ForEach(std::function<void(T&)> setup) const {
-        m_form->ForEachElement(m_name, [setup = std::move(setup)](Control& element) { setup(static_cast<T&>(element)); });
+        m_form->ForEachElement(m_name,
+                               [setup = std::move(setup)](Control& element) { setup(static_cast<T&>(element)); });
     }
 
 private:

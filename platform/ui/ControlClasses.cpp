@@ -62,7 +62,8 @@ std::vector<std::string_view> ControlClassNames() {
     return names;
 }
 
-Control& AddControlOfClass(Form& form, std::string_view className, std::string name, int16_t index, Control* container) {
+Control& AddControlOfClass(Form& form, std::string_view className, std::string name, int16_t index,
+                           Control* container) {
     for (const auto& [known, add] : kClasses)
         if (known == className) return add(form, std::move(name), index, container);
     throw AgentError(vbError::kInvalidProcedureCall, "Quillmet.ControlClasses",

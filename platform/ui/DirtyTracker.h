@@ -15,13 +15,17 @@ class Control;
 // What a change affects.
 enum class Dirty : uint8_t {
     None = 0,
-    Paint = 1,   // the control looks different
-    Layout = 2,  // its place or size changed
-    Mirror = 4,  // a mirror of the tree (the console) must be told; every change sets it
-    Content = 8, // a picture box's drawing must be redone (its Paint event raised)
+    Paint = 1,    // the control looks different
+    Layout = 2,   // its place or size changed
+    Mirror = 4,   // a mirror of the tree (the console) must be told; every change sets it
+    Content = 8,  // a picture box's drawing must be redone (its Paint event raised)
 };
-constexpr Dirty operator|(Dirty a, Dirty b) { return static_cast<Dirty>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b)); }
-constexpr Dirty operator&(Dirty a, Dirty b) { return static_cast<Dirty>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b)); }
+constexpr Dirty operator|(Dirty a, Dirty b) {
+    return static_cast<Dirty>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+constexpr Dirty operator&(Dirty a, Dirty b) {
+    return static_cast<Dirty>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));
+}
 constexpr bool Any(Dirty d) { return d != Dirty::None; }
 
 struct DirtyEntry {

@@ -27,19 +27,22 @@ std::string Form::Path() const { return m_name; }
 
 std::shared_ptr<Control> Form::NewOfSameClass() const { return std::make_shared<Form>(m_name); }
 
-void Form::Adopt(std::shared_ptr<Control> control, std::string name, int16_t index, Control* container, bool designTime) {
+void Form::Adopt(std::shared_ptr<Control> control, std::string name, int16_t index, Control* container,
+                 bool designTime) {
     if (name.empty()) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: a control needs a name");
     for (const auto& existing : m_controls) {
         if (existing->m_name != name) continue;
         if ((existing->m_index < 0) != (index < 0))
-            ThrowUiError(kObjectAlreadyLoaded, *this, "object already loaded: " + name + " is both a control and an array");
+            ThrowUiError(kObjectAlreadyLoaded, *this,
+                         "object already loaded: " + name + " is both a control and an array");
         if (existing->m_index == index)
             ThrowUiError(kObjectAlreadyLoaded, *this,
                          "object already loaded: " + name + (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
     }
     Control* place = container ? container : this;
     if (&place->Parent() != this || !place->IsContainer())
-        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: " + place->Path() + " cannot contain " + name);
+        ThrowUiError(kInvalidPropertyValue, *this,
+                     "invalid property value: " + place->Path() + " cannot contain " + name);
     control->m_form = this;
     control->m_name = std::move(name);
     control->m_index = index;
@@ -69,7 +72,8 @@ std::vector<Control*> Form::Elements(std::string_view name) const {
     std::vector<Control*> elements;
     for (const auto& control : m_controls)
         if (control->m_name == name && control->m_index >= 0) elements.push_back(control.get());
-    std::sort(elements.begin(), elements.end(), [](const Control* a, const Control* b) { return a->m_index < b->m_index; });
+    std::sort(elements.begin(), elements.end(),
+              [](const Control* a, const Control* b) { return a->m_index < b->m_index; });
     return elements;
 }
 
@@ -79,7 +83,8 @@ Control& Form::LoadElement(std::string_view name, int16_t index) {
         ThrowUiError(kElementDoesNotExist, *this,
                      "control array element does not exist: " + std::string(name) + "(" + std::to_string(index) + ")");
     if (Find(name, index))
-        ThrowUiError(kObjectAlreadyLoaded, *this, "object already loaded: " + std::string(name) + "(" + std::to_string(index) + ")");
+        ThrowUiError(kObjectAlreadyLoaded, *this,
+                     "object already loaded: " + std::string(name) + "(" + std::to_string(index) + ")");
     const Control& source = *elements.front();
     auto created = source.NewOfSameClass();
     Control& control = *created;
@@ -129,7 +134,8 @@ void Form::ForEachElement(std::string_view name, std::function<void(Control&)> s
 void Form::Load() {
     if (m_loaded) return;
     auto self = std::static_pointer_cast<Form>(SharedSelf());
-    if (!self) ThrowUiError(kInvalidProcedureCall, *this, "invalid procedure call: a window is created with std::make_shared");
+    if (!self)
+        ThrowUiError(kInvalidProcedureCall, *this, "invalid procedure call: a window is created with std::make_shared");
     m_loaded = true;
     Forms::Add(self);
     for (const auto& control : Controls()) control->OnWindowLoaded(true);
@@ -217,7 +223,8 @@ void Form::SetCaption(std::string value) { Update(m_caption, std::move(value), D
 void Form::SetBorderStyle(FormBorderStyle value) { Update(m_borderStyle, value, Dirty::Paint | Dirty::Layout); }
 
 void Form::SetBorderStyleValue(int16_t value) {
-    if (value < 0 || value > 5) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: border style " + std::to_string(value));
+    if (value < 0 || value > 5)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: border style " + std::to_string(value));
     SetBorderStyle(static_cast<FormBorderStyle>(value));
 }
 
@@ -274,7 +281,8 @@ float Form::BorderWidth() const {
 
 float Form::TitleBarHeight() const {
     if (!HasTitleBar()) return 0;
-    const bool tool = m_borderStyle == FormBorderStyle::FixedToolWindow || m_borderStyle == FormBorderStyle::SizableToolWindow;
+    const bool tool =
+        m_borderStyle == FormBorderStyle::FixedToolWindow || m_borderStyle == FormBorderStyle::SizableToolWindow;
     return static_cast<float>((tool ? 16 : 19) * Screen::TwipsPerPixelY());
 }
 
@@ -285,7 +293,8 @@ std::vector<Control*> Form::TabOrder() const {
     std::vector<Control*> order;
     for (const auto& control : m_controls)
         if (control->CanHaveFocus()) order.push_back(control.get());
-    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) { return a->m_tabIndex < b->m_tabIndex; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->m_tabIndex < b->m_tabIndex; });
     return order;
 }
 
@@ -309,7 +318,8 @@ void Form::RenumberTabs(Control* moved, int16_t position) {
     std::vector<Control*> order;
     for (const auto& control : m_controls)
         if (control.get() != moved) order.push_back(control.get());
-    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) { return a->m_tabIndex < b->m_tabIndex; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->m_tabIndex < b->m_tabIndex; });
     const size_t place = std::min(static_cast<size_t>(position), order.size());
     order.insert(order.begin() + static_cast<std::ptrdiff_t>(place), moved);
     for (size_t i = 0; i < order.size(); ++i) {
@@ -393,22 +403,28 @@ void Form::DeactivatedByForms() {
 }
 
 const PropertyTable& Form::Properties() const {
-    static const PropertyTable table(&FontAndColorProperties(), {
-        Property<Form>("Caption", PropertyType::String, &Form::Caption, &Form::SetCaption, Variant("Caption")),
-        Property<Form>("Visible", PropertyType::Boolean, &Form::Visible, &Form::SetVisible, Variant(true), {}, false),
-        Property<Form>("BorderStyle", PropertyType::Integer, &Form::BorderStyleValue, &Form::SetBorderStyleValue,
-                       Variant(int16_t{3})),
-        Property<Form>("ControlBox", PropertyType::Boolean, &Form::ControlBox, &Form::SetControlBox, Variant(false)),
-        Property<Form>("MinButton", PropertyType::Boolean, &Form::MinButton, &Form::SetMinButton, Variant(false)),
-        Property<Form>("MaxButton", PropertyType::Boolean, &Form::MaxButton, &Form::SetMaxButton, Variant(false)),
-        Property<Form>("ShowInTaskbar", PropertyType::Boolean, &Form::ShowInTaskbar, &Form::SetShowInTaskbar, Variant(false)),
-        Property<Form>("KeyPreview", PropertyType::Boolean, &Form::KeyPreview, &Form::SetKeyPreview, Variant(true)),
-        Property<Form>("HelpContextID", PropertyType::Long, &Form::HelpContextID, &Form::SetHelpContextID, Variant(int32_t{12001})),
-        Property<Form>("TopMost", PropertyType::Boolean, &Form::TopMost, &Form::SetTopMost, Variant(true)),
-        ReadOnlyProperty<Form>("ScaleWidth", PropertyType::Single, &Form::ScaleWidth),
-        ReadOnlyProperty<Form>("ScaleHeight", PropertyType::Single, &Form::ScaleHeight),
-        ReadOnlyProperty<Form>("hWnd", PropertyType::Long, &Form::hWnd),
-    });
+    static const PropertyTable table(
+        &FontAndColorProperties(),
+        {
+            Property<Form>("Caption", PropertyType::String, &Form::Caption, &Form::SetCaption, Variant("Caption")),
+            Property<Form>("Visible", PropertyType::Boolean, &Form::Visible, &Form::SetVisible, Variant(true), {},
+                           false),
+            Property<Form>("BorderStyle", PropertyType::Integer, &Form::BorderStyleValue, &Form::SetBorderStyleValue,
+                           Variant(int16_t{3})),
+            Property<Form>("ControlBox", PropertyType::Boolean, &Form::ControlBox, &Form::SetControlBox,
+                           Variant(false)),
+            Property<Form>("MinButton", PropertyType::Boolean, &Form::MinButton, &Form::SetMinButton, Variant(false)),
+            Property<Form>("MaxButton", PropertyType::Boolean, &Form::MaxButton, &Form::SetMaxButton, Variant(false)),
+            Property<Form>("ShowInTaskbar", PropertyType::Boolean, &Form::ShowInTaskbar, &Form::SetShowInTaskbar,
+                           Variant(false)),
+            Property<Form>("KeyPreview", PropertyType::Boolean, &Form::KeyPreview, &Form::SetKeyPreview, Variant(true)),
+            Property<Form>("HelpContextID", PropertyType::Long, &Form::HelpContextID, &Form::SetHelpContextID,
+                           Variant(int32_t{12001})),
+            Property<Form>("TopMost", PropertyType::Boolean, &Form::TopMost, &Form::SetTopMost, Variant(true)),
+            ReadOnlyProperty<Form>("ScaleWidth", PropertyType::Single, &Form::ScaleWidth),
+            ReadOnlyProperty<Form>("ScaleHeight", PropertyType::Single, &Form::ScaleHeight),
+            ReadOnlyProperty<Form>("hWnd", PropertyType::Long, &Form::hWnd),
+        });
     return table;
 }
 

@@ -57,7 +57,8 @@ public:
 
 private:
     // Three-dimensional edges, two pixels wide, as the desktop draws buttons and window frames.
-    void Edges(float x, float y, float w, float h, Color outerLight, Color outerDark, Color innerLight, Color innerDark) {
+    void Edges(float x, float y, float w, float h, Color outerLight, Color outerDark, Color innerLight,
+               Color innerDark) {
         const float p = m_px;
         m_writer.Rectangle(x, y, w, p, outerLight);
         m_writer.Rectangle(x, y, p, h, outerLight);
@@ -69,10 +70,12 @@ private:
         m_writer.Rectangle(x + w - 2 * p, y + p, p, h - 2 * p, innerDark);
     }
     void Raised(float x, float y, float w, float h) {
-        Edges(x, y, w, h, SystemColor::k3DLight, SystemColor::k3DDKShadow, SystemColor::k3DHighlight, SystemColor::kButtonShadow);
+        Edges(x, y, w, h, SystemColor::k3DLight, SystemColor::k3DDKShadow, SystemColor::k3DHighlight,
+              SystemColor::kButtonShadow);
     }
     void Sunken(float x, float y, float w, float h) {
-        Edges(x, y, w, h, SystemColor::kButtonShadow, SystemColor::k3DHighlight, SystemColor::k3DDKShadow, SystemColor::k3DLight);
+        Edges(x, y, w, h, SystemColor::kButtonShadow, SystemColor::k3DHighlight, SystemColor::k3DDKShadow,
+              SystemColor::k3DLight);
     }
     void Etched(float x, float y, float w, float h) {
         m_writer.Rectangle(x + m_px, y + m_px, w - m_px, h - m_px, std::nullopt, SystemColor::k3DHighlight);
@@ -82,12 +85,14 @@ private:
     void TitleBar(float border) {
         const float h = m_form.TitleBarHeight() - m_px;
         const float w = m_form.Width() - 2 * border;
-        m_writer.Rectangle(border, border, w, h, m_form.IsActive() || !Forms::Active() ? SystemColor::kActiveTitleBar
-                                                                                        : SystemColor::kInactiveTitleBar);
+        m_writer.Rectangle(
+            border, border, w, h,
+            m_form.IsActive() || !Forms::Active() ? SystemColor::kActiveTitleBar : SystemColor::kInactiveTitleBar);
         FontSpec font;
         font.bold = true;
         const float textHeight = LineHeight(font);
-        m_writer.Text(border + 4 * m_px, border + (h - textHeight) / 2, m_form.Caption(), font, SystemColor::kTitleBarText);
+        m_writer.Text(border + 4 * m_px, border + (h - textHeight) / 2, m_form.Caption(), font,
+                      SystemColor::kTitleBarText);
         if (m_form.ControlBox()) {
             // The close box: a small raised button with a cross.
             const float bw = 16 * m_px, bh = 14 * m_px;
@@ -111,7 +116,8 @@ private:
     }
 
     // A caption centred in a box, its lines broken at the box's width and at line breaks.
-    void CentredCaption(const Control& control, float x, float y, float w, float h, std::string_view caption, Color color) {
+    void CentredCaption(const Control& control, float x, float y, float w, float h, std::string_view caption,
+                        Color color) {
         const std::string text = CaptionText(caption);
         const FontSpec& font = control.Font();
         const auto wrapped = TextMeasure::Instance().Wrap(text, font, static_cast<int>(w / m_px) - 6, m_px);
@@ -200,7 +206,8 @@ private:
         m_writer.Rectangle(o.Left(), o.Top(), o.Width(), o.Height(), o.BackColor());
         EllipseOp circle{gx + glyph / 2, gy + glyph / 2, glyph / 2, glyph / 2};
         circle.pen = Pen{ResolveColor(SystemColor::kButtonShadow), 1};
-        circle.fill = Fill{fillStyle::kSolid, ResolveColor(o.EffectivelyEnabled() ? SystemColor::kWindowBackground : SystemColor::kButtonFace)};
+        circle.fill = Fill{fillStyle::kSolid, ResolveColor(o.EffectivelyEnabled() ? SystemColor::kWindowBackground
+                                                                                  : SystemColor::kButtonFace)};
         DisplayList list;
         list.Add(circle);
         if (o.Value()) {
@@ -218,7 +225,8 @@ private:
         const float gx = c.Alignment() == 1 ? c.Left() + c.Width() - glyph : c.Left();
         const float gy = c.Top() + (c.Height() - glyph) / 2;
         m_writer.Rectangle(c.Left(), c.Top(), c.Width(), c.Height(), c.BackColor());
-        const Color face = c.Value() == 2 || !c.EffectivelyEnabled() ? SystemColor::kButtonFace : SystemColor::kWindowBackground;
+        const Color face =
+            c.Value() == 2 || !c.EffectivelyEnabled() ? SystemColor::kButtonFace : SystemColor::kWindowBackground;
         m_writer.Rectangle(gx, gy, glyph, glyph, face);
         Sunken(gx, gy, glyph, glyph);
         if (c.Value() != 0) {
@@ -249,7 +257,8 @@ private:
             const float textY = pad;
             if (t.HasFocus() && t.SelLength() > 0) {
                 const float from = TextWidth(Utf8Text::Mid(shown, 0, static_cast<size_t>(t.SelStart())), font);
-                const float to = TextWidth(Utf8Text::Mid(shown, 0, static_cast<size_t>(t.SelStart() + t.SelLength())), font);
+                const float to =
+                    TextWidth(Utf8Text::Mid(shown, 0, static_cast<size_t>(t.SelStart() + t.SelLength())), font);
                 m_writer.Rectangle(textX + from, textY, to - from, LineHeight(font), SystemColor::kHighlight);
             }
             m_writer.Text(textX, textY, shown, font, TextColor(t, t.ForeColor()));
@@ -278,8 +287,8 @@ private:
         const bool highlighted = c.HasFocus() && c.Style() == ComboStyle::kDropDownList;
         const float lineHeight = LineHeight(c.Font());
         if (highlighted)
-            m_writer.Rectangle(m_px, (h - 2 * inset - lineHeight) / 2, TextWidth(c.Text(), c.Font()) + 2 * m_px, lineHeight,
-                               SystemColor::kHighlight);
+            m_writer.Rectangle(m_px, (h - 2 * inset - lineHeight) / 2, TextWidth(c.Text(), c.Font()) + 2 * m_px,
+                               lineHeight, SystemColor::kHighlight);
         m_writer.Text(2 * m_px, (h - 2 * inset - lineHeight) / 2, c.Text(), c.Font(),
                       highlighted ? SystemColor::kHighlightText : TextColor(c, c.ForeColor()));
         m_writer.EndGroup();
@@ -330,7 +339,9 @@ private:
         m_writer.Rectangle(x + margin - 2 * m_px, trackY, trackW + 4 * m_px, 4 * m_px, SystemColor::kWindowBackground);
         Sunken(x + margin - 2 * m_px, trackY, trackW + 4 * m_px, 4 * m_px);
         const double span = std::max<double>(1, s.Highest() - s.Lowest());
-        const auto at = [&](int32_t value) { return x + margin + static_cast<float>((value - s.Lowest()) / span) * trackW; };
+        const auto at = [&](int32_t value) {
+            return x + margin + static_cast<float>((value - s.Lowest()) / span) * trackW;
+        };
         if (s.TickStyle() != 3)
             for (int64_t tick = s.Lowest(); tick <= s.Highest(); tick += s.TickFrequency()) {
                 const float tx = at(static_cast<int32_t>(tick));
@@ -395,7 +406,8 @@ private:
                 m_writer.Text(5 * m_px, (headerH - lineHeight) / 2, l.Column(i).text, font, SystemColor::kButtonText);
                 m_writer.EndGroup();
             }
-            if (columnX.back() < innerW) m_writer.Rectangle(columnX.back(), 0, innerW - columnX.back(), headerH, SystemColor::kButtonFace);
+            if (columnX.back() < innerW)
+                m_writer.Rectangle(columnX.back(), 0, innerW - columnX.back(), headerH, SystemColor::kButtonFace);
         }
         const ImageList* smallIcons = ImagesNamed(l.SmallIcons());
         float rowY = headerH;
@@ -404,7 +416,9 @@ private:
             const bool selected = item.Selected() && (l.HasFocus() || !l.HideSelection());
             FontSpec itemFont = font;
             itemFont.bold = item.Bold();
-            const Color textColor = item.Ghosted() ? SystemColor::kGrayText : selected ? SystemColor::kHighlightText : l.ForeColor();
+            const Color textColor = item.Ghosted() ? SystemColor::kGrayText
+                                    : selected     ? SystemColor::kHighlightText
+                                                   : l.ForeColor();
             float textX = 2 * m_px;
             const float iconSize = 16 * m_px;
             if (smallIcons) {
@@ -413,7 +427,8 @@ private:
                 textX += iconSize + 2 * m_px;
             }
             const float firstWidth = columnX.size() > 1 ? columnX[1] : innerW;
-            const float highlightW = l.FullRowSelect() ? columnX.back() - textX : TextWidth(item.Text(), itemFont) + 4 * m_px;
+            const float highlightW =
+                l.FullRowSelect() ? columnX.back() - textX : TextWidth(item.Text(), itemFont) + 4 * m_px;
             if (selected) m_writer.Rectangle(textX, rowY, highlightW, rowH, SystemColor::kHighlight);
             m_writer.BeginGroup(0, rowY, std::max(0.0F, firstWidth - 2 * m_px), rowH);
             m_writer.Text(textX + 2 * m_px, (rowH - lineHeight) / 2, item.Text(), itemFont, textColor);
@@ -425,7 +440,8 @@ private:
                               selected && l.FullRowSelect() ? SystemColor::kHighlightText : l.ForeColor());
                 m_writer.EndGroup();
             }
-            if (l.GridLines()) m_writer.Line(0, rowY + rowH - m_px, columnX.back(), rowY + rowH - m_px, SystemColor::k3DLight);
+            if (l.GridLines())
+                m_writer.Line(0, rowY + rowH - m_px, columnX.back(), rowY + rowH - m_px, SystemColor::k3DLight);
         }
         m_writer.EndGroup();
     }
@@ -440,13 +456,16 @@ private:
             const ToolbarButton& button = t.Button(i);
             if (!button.visible) continue;
             if (button.style == ToolbarButtonStyle::kSeparator) {
-                m_writer.Line(bx + 3 * m_px, by + 2 * m_px, bx + 3 * m_px, by + t.ButtonHeight() - 2 * m_px, SystemColor::kButtonShadow);
+                m_writer.Line(bx + 3 * m_px, by + 2 * m_px, bx + 3 * m_px, by + t.ButtonHeight() - 2 * m_px,
+                              SystemColor::kButtonShadow);
                 bx += 8 * m_px;
                 continue;
             }
             const float bw = t.ButtonWidth(), bh = t.ButtonHeight();
-            if (button.value != 0) Sunken(bx, by, bw, bh);
-            else if (button.enabled) Raised(bx, by, bw, bh);
+            if (button.value != 0)
+                Sunken(bx, by, bw, bh);
+            else if (button.enabled)
+                Raised(bx, by, bw, bh);
             const ListImage* image = images ? images->Find(button.image) : nullptr;
             if (image) {
                 const float size = 16 * m_px;
@@ -489,8 +508,8 @@ private:
             m_writer.Line(tx - lift, top, tx + tw + lift, top, SystemColor::k3DHighlight);
             m_writer.Line(tx - lift, top, tx - lift, top + height, SystemColor::k3DHighlight);
             m_writer.Line(tx + tw + lift, top, tx + tw + lift, top + height, SystemColor::k3DDKShadow);
-            m_writer.Text(tx + tw / 2, top + (height - lineHeight) / 2, caption, t.Font(), TextColor(t, SystemColor::kButtonText),
-                          Align::Centre);
+            m_writer.Text(tx + tw / 2, top + (height - lineHeight) / 2, caption, t.Font(),
+                          TextColor(t, SystemColor::kButtonText), Align::Centre);
             tx += tw;
         }
     }

@@ -85,9 +85,13 @@ void Notify(const std::map<int, Forms::FormObserver>& observers, Form& form) {
 
 }  // namespace
 
-int Forms::AddShownObserver(FormObserver observer) { return AddObserver(TheState().shownObservers, std::move(observer)); }
+int Forms::AddShownObserver(FormObserver observer) {
+    return AddObserver(TheState().shownObservers, std::move(observer));
+}
 void Forms::RemoveShownObserver(int id) { TheState().shownObservers.erase(id); }
-int Forms::AddUnloadedObserver(FormObserver observer) { return AddObserver(TheState().unloadedObservers, std::move(observer)); }
+int Forms::AddUnloadedObserver(FormObserver observer) {
+    return AddObserver(TheState().unloadedObservers, std::move(observer));
+}
 void Forms::RemoveUnloadedObserver(int id) { TheState().unloadedObservers.erase(id); }
 
 void Forms::UnloadAll() {
@@ -124,8 +128,7 @@ void Forms::BringToFront(Form& form) {
     loaded.erase(found);
     // Top-most windows stay above the others.
     auto place = loaded.end();
-    if (!form.TopMost())
-        place = std::find_if(loaded.begin(), loaded.end(), [](const auto& p) { return p->TopMost(); });
+    if (!form.TopMost()) place = std::find_if(loaded.begin(), loaded.end(), [](const auto& p) { return p->TopMost(); });
     loaded.insert(place, keep);
 }
 
@@ -137,8 +140,7 @@ void Forms::SendToBack(Form& form) {
     loaded.erase(found);
     // Top-most windows stay above the others even at the back.
     auto place = loaded.begin();
-    if (form.TopMost())
-        place = std::find_if(loaded.begin(), loaded.end(), [](const auto& p) { return p->TopMost(); });
+    if (form.TopMost()) place = std::find_if(loaded.begin(), loaded.end(), [](const auto& p) { return p->TopMost(); });
     loaded.insert(place, keep);
 }
 

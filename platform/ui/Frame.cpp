@@ -11,13 +11,18 @@ Frame::Frame() {
 }
 
 void Frame::SetCaption(std::string value) { Update(m_caption, std::move(value), Dirty::Paint); }
-void Frame::SetBorderStyle(int16_t value) { Update(m_borderStyle, CheckedEnum(*this, "BorderStyle", value, 0, 1), Dirty::Paint); }
+void Frame::SetBorderStyle(int16_t value) {
+    Update(m_borderStyle, CheckedEnum(*this, "BorderStyle", value, 0, 1), Dirty::Paint);
+}
 
 const PropertyTable& Frame::Properties() const {
-    static const PropertyTable table(&FontAndColorProperties(), {
-        Property<Frame>("Caption", PropertyType::String, &Frame::Caption, &Frame::SetCaption, Variant("Frame")),
-        Property<Frame>("BorderStyle", PropertyType::Integer, &Frame::BorderStyle, &Frame::SetBorderStyle, Variant(int16_t{0})),
-    });
+    static const PropertyTable table(
+        &FontAndColorProperties(),
+        {
+            Property<Frame>("Caption", PropertyType::String, &Frame::Caption, &Frame::SetCaption, Variant("Frame")),
+            Property<Frame>("BorderStyle", PropertyType::Integer, &Frame::BorderStyle, &Frame::SetBorderStyle,
+                            Variant(int16_t{0})),
+        });
     return table;
 }
 

@@ -14,12 +14,14 @@ ImageList::ImageList() {
 }
 
 void ImageList::SetImageWidth(int16_t value) {
-    if (value < 1) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: ImageWidth " + std::to_string(value));
+    if (value < 1)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: ImageWidth " + std::to_string(value));
     Update(m_imageWidth, value, Dirty::None);
 }
 
 void ImageList::SetImageHeight(int16_t value) {
-    if (value < 1) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: ImageHeight " + std::to_string(value));
+    if (value < 1)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: ImageHeight " + std::to_string(value));
     Update(m_imageHeight, value, Dirty::None);
 }
 
@@ -34,13 +36,15 @@ const ListImage& ImageList::Add(std::string key, quillmet::Picture picture) {
 }
 
 const ListImage& ImageList::Image(int32_t index) const {
-    if (index < 1 || index > Count()) ThrowUiError(kIndexOutOfBounds, *this, "index out of bounds: image " + std::to_string(index));
+    if (index < 1 || index > Count())
+        ThrowUiError(kIndexOutOfBounds, *this, "index out of bounds: image " + std::to_string(index));
     return m_images[static_cast<size_t>(index - 1)];
 }
 
 const ListImage* ImageList::Find(std::string_view key) const {
     for (const auto& image : m_images)
-        if (!key.empty() && image.key.size() == key.size() && strncasecmp(image.key.c_str(), key.data(), key.size()) == 0)
+        if (!key.empty() && image.key.size() == key.size() &&
+            strncasecmp(image.key.c_str(), key.data(), key.size()) == 0)
             return &image;
     return nullptr;
 }
@@ -66,7 +70,8 @@ void ImageList::Draw(std::string_view key, quillmet::Canvas& canvas, float x, fl
 VariantArray ImageList::ImageListValue() const {
     std::vector<Variant> images;
     for (const auto& image : m_images)
-        images.emplace_back(VariantArray::Of({image.key, image.picture.source, image.picture.width, image.picture.height}));
+        images.emplace_back(
+            VariantArray::Of({image.key, image.picture.source, image.picture.width, image.picture.height}));
     return VariantArray::FromVector(std::move(images));
 }
 
@@ -75,22 +80,28 @@ void ImageList::SetImageListValue(const VariantArray& images) {
     std::vector<ListImage> parsed;
     for (const auto& element : images.Elements()) {
         const auto& fields = element.ToArray().Elements();
-        if (fields.size() != 4) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: an image is (key, source, width, height)");
-        parsed.push_back(ListImage{fields[0].ToString(), quillmet::Picture{fields[1].ToString(), fields[2].ToSingle(), fields[3].ToSingle()}});
+        if (fields.size() != 4)
+            ThrowUiError(kInvalidPropertyValue, *this,
+                         "invalid property value: an image is (key, source, width, height)");
+        parsed.push_back(ListImage{
+            fields[0].ToString(), quillmet::Picture{fields[1].ToString(), fields[2].ToSingle(), fields[3].ToSingle()}});
     }
     m_images = std::move(parsed);
     MarkDirty(Dirty::Mirror);
 }
 
 const PropertyTable& ImageList::Properties() const {
-    static const PropertyTable table(&ControlProperties(), {
-        Property<ImageList>("ImageWidth", PropertyType::Integer, &ImageList::ImageWidth, &ImageList::SetImageWidth,
-                            Variant(int16_t{32})),
-        Property<ImageList>("ImageHeight", PropertyType::Integer, &ImageList::ImageHeight, &ImageList::SetImageHeight,
-                            Variant(int16_t{32})),
-        Property<ImageList>("ListImages", PropertyType::List, &ImageList::ImageListValue, &ImageList::SetImageListValue,
-                            Variant(VariantArray::Of({Variant(VariantArray::Of({"Blank", "images/blank.svg", 240.0F, 240.0F}))}))),
-    });
+    static const PropertyTable table(
+        &ControlProperties(),
+        {
+            Property<ImageList>("ImageWidth", PropertyType::Integer, &ImageList::ImageWidth, &ImageList::SetImageWidth,
+                                Variant(int16_t{32})),
+            Property<ImageList>("ImageHeight", PropertyType::Integer, &ImageList::ImageHeight,
+                                &ImageList::SetImageHeight, Variant(int16_t{32})),
+            Property<ImageList>(
+                "ListImages", PropertyType::List, &ImageList::ImageListValue, &ImageList::SetImageListValue,
+                Variant(VariantArray::Of({Variant(VariantArray::Of({"Blank", "images/blank.svg", 240.0F, 240.0F}))}))),
+        });
     return table;
 }
 

@@ -1,8 +1,8 @@
 // KeyCodes: characters and names to key codes.
 #include "platform/ui/KeyCodes.h"
 
-#include <array>
 #include <strings.h>
+#include <array>
 #include <utility>
 
 #include "platform/ui/Control.h"
@@ -17,8 +17,17 @@ struct PunctuationKey {
     int16_t code;
 };
 constexpr std::array<PunctuationKey, 11> kPunctuation = {{
-    {';', ':', 186}, {'=', '+', 187}, {',', '<', 188}, {'-', '_', 189}, {'.', '>', 190}, {'/', '?', 191},
-    {'`', '~', 192}, {'[', '{', 219}, {'\\', '|', 220}, {']', '}', 221}, {'\'', '"', 222},
+    {';', ':', 186},
+    {'=', '+', 187},
+    {',', '<', 188},
+    {'-', '_', 189},
+    {'.', '>', 190},
+    {'/', '?', 191},
+    {'`', '~', 192},
+    {'[', '{', 219},
+    {'\\', '|', 220},
+    {']', '}', 221},
+    {'\'', '"', 222},
 }};
 constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
 
@@ -48,9 +57,21 @@ std::optional<Keystroke> KeyFor(char32_t c) {
 
 std::optional<int16_t> KeyNamed(std::string_view name) {
     static constexpr std::array<std::pair<std::string_view, int16_t>, 15> kNames = {{
-        {"Enter", kReturn}, {"Return", kReturn}, {"Escape", kEscape}, {"Tab", kTab}, {"Backspace", kBack},
-        {"Delete", kDelete}, {"Up", kUp}, {"Down", kDown}, {"Left", kLeft}, {"Right", kRight},
-        {"PageUp", kPageUp}, {"PageDown", kPageDown}, {"Home", kHome}, {"End", kEnd}, {"F1", kF1},
+        {"Enter", kReturn},
+        {"Return", kReturn},
+        {"Escape", kEscape},
+        {"Tab", kTab},
+        {"Backspace", kBack},
+        {"Delete", kDelete},
+        {"Up", kUp},
+        {"Down", kDown},
+        {"Left", kLeft},
+        {"Right", kRight},
+        {"PageUp", kPageUp},
+        {"PageDown", kPageDown},
+        {"Home", kHome},
+        {"End", kEnd},
+        {"F1", kF1},
     }};
     for (const auto& [known, code] : kNames)
         if (name.size() == known.size() && strncasecmp(name.data(), known.data(), name.size()) == 0) return code;

@@ -40,22 +40,33 @@ void Label::Fit() {
     SetWidth(static_cast<float>(size.widthPixels) * px);
     SetHeight(static_cast<float>(size.heightPixels) * px);
 }
-void Label::SetAlignment(int16_t value) { Update(m_alignment, CheckedEnum(*this, "Alignment", value, 0, 2), Dirty::Paint); }
+void Label::SetAlignment(int16_t value) {
+    Update(m_alignment, CheckedEnum(*this, "Alignment", value, 0, 2), Dirty::Paint);
+}
 void Label::SetWordWrap(bool value) {
     if (Update(m_wordWrap, value, Dirty::Paint)) Fit();
 }
-void Label::SetBackStyle(int16_t value) { Update(m_backStyle, CheckedEnum(*this, "BackStyle", value, 0, 1), Dirty::Paint); }
-void Label::SetBorderStyle(int16_t value) { Update(m_borderStyle, CheckedEnum(*this, "BorderStyle", value, 0, 1), Dirty::Paint); }
+void Label::SetBackStyle(int16_t value) {
+    Update(m_backStyle, CheckedEnum(*this, "BackStyle", value, 0, 1), Dirty::Paint);
+}
+void Label::SetBorderStyle(int16_t value) {
+    Update(m_borderStyle, CheckedEnum(*this, "BorderStyle", value, 0, 1), Dirty::Paint);
+}
 
 const PropertyTable& Label::Properties() const {
-    static const PropertyTable table(&FontAndColorProperties(), {
-        Property<Label>("Caption", PropertyType::String, &Label::Caption, &Label::SetCaption, Variant("Caption")),
-        Property<Label>("Alignment", PropertyType::Integer, &Label::Alignment, &Label::SetAlignment, Variant(int16_t{2})),
-        Property<Label>("WordWrap", PropertyType::Boolean, &Label::WordWrap, &Label::SetWordWrap, Variant(true)),
-        Property<Label>("AutoSize", PropertyType::Boolean, &Label::AutoSize, &Label::SetAutoSize, Variant(true)),
-        Property<Label>("BackStyle", PropertyType::Integer, &Label::BackStyle, &Label::SetBackStyle, Variant(int16_t{0})),
-        Property<Label>("BorderStyle", PropertyType::Integer, &Label::BorderStyle, &Label::SetBorderStyle, Variant(int16_t{1})),
-    });
+    static const PropertyTable table(
+        &FontAndColorProperties(),
+        {
+            Property<Label>("Caption", PropertyType::String, &Label::Caption, &Label::SetCaption, Variant("Caption")),
+            Property<Label>("Alignment", PropertyType::Integer, &Label::Alignment, &Label::SetAlignment,
+                            Variant(int16_t{2})),
+            Property<Label>("WordWrap", PropertyType::Boolean, &Label::WordWrap, &Label::SetWordWrap, Variant(true)),
+            Property<Label>("AutoSize", PropertyType::Boolean, &Label::AutoSize, &Label::SetAutoSize, Variant(true)),
+            Property<Label>("BackStyle", PropertyType::Integer, &Label::BackStyle, &Label::SetBackStyle,
+                            Variant(int16_t{0})),
+            Property<Label>("BorderStyle", PropertyType::Integer, &Label::BorderStyle, &Label::SetBorderStyle,
+                            Variant(int16_t{1})),
+        });
     return table;
 }
 

@@ -1,9 +1,9 @@
 // ListView: items, columns, selection, scrolling and sorting.
 #include "platform/ui/ListView.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
-#include <strings.h>
 
 #include "platform/automation/AgentError.h"
 #include "platform/ui/Screen.h"
@@ -38,7 +38,8 @@ std::string ListItem::SubItem(int32_t index) const {
 
 void ListItem::SetSubItem(int32_t index, std::string value) {
     if (index < 1 || (m_owner && m_owner->ColumnCount() > 0 && index >= m_owner->ColumnCount()))
-        throw AgentError(kInvalidPropertyValue, "Quillmet.ListItem", "invalid property value: sub-item " + std::to_string(index));
+        throw AgentError(kInvalidPropertyValue, "Quillmet.ListItem",
+                         "invalid property value: sub-item " + std::to_string(index));
     auto items = m_subItems;
     if (items.size() < static_cast<size_t>(index)) items.resize(static_cast<size_t>(index));
     items[static_cast<size_t>(index - 1)] = std::move(value);
@@ -94,7 +95,8 @@ void ListView::SetSorted(bool value) {
 }
 
 void ListView::SetSortKey(int16_t value) {
-    if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: SortKey " + std::to_string(value));
+    if (value < 0)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: SortKey " + std::to_string(value));
     if (Update(m_sortKey, value, Dirty::Paint) && m_sorted) Sort();
 }
 
@@ -107,7 +109,8 @@ ColumnHeader& ListView::AddColumn(std::string key, std::string text, float width
     for (const auto& column : m_columns)
         if (!key.empty() && strcasecmp(column.key.c_str(), key.c_str()) == 0)
             ThrowUiError(kKeyNotUnique, *this, "key is not unique in collection: column '" + key + "'");
-    m_columns.push_back(ColumnHeader{std::move(key), std::move(text), width, CheckedEnum(*this, "Alignment", alignment, 0, 2)});
+    m_columns.push_back(
+        ColumnHeader{std::move(key), std::move(text), width, CheckedEnum(*this, "Alignment", alignment, 0, 2)});
     MarkDirty(Dirty::Paint | Dirty::Mirror);
     return m_columns.back();
 }
@@ -120,7 +123,8 @@ const ColumnHeader& ListView::Column(int32_t index) const {
 
 void ListView::SetColumnWidth(int32_t index, float width) {
     Column(index);
-    if (width < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: column width " + std::to_string(width));
+    if (width < 0)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: column width " + std::to_string(width));
     Update(m_columns[static_cast<size_t>(index - 1)].width, width, Dirty::Paint);
 }
 
@@ -166,7 +170,8 @@ ListItem& ListView::Item(int32_t index) const {
 ListItem* ListView::FindItem(std::string_view key) const {
     if (key.empty()) return nullptr;
     for (const auto& item : m_items)
-        if (item->m_key.size() == key.size() && strncasecmp(item->m_key.c_str(), key.data(), key.size()) == 0) return item.get();
+        if (item->m_key.size() == key.size() && strncasecmp(item->m_key.c_str(), key.data(), key.size()) == 0)
+            return item.get();
     return nullptr;
 }
 
@@ -207,7 +212,9 @@ void ListView::SetSelectedItem(ListItem* item) {
 
 void ListView::ItemChanged() { MarkDirty(Dirty::Paint); }
 
-std::string ListView::SortText(const ListItem& item) const { return m_sortKey == 0 ? item.m_text : item.SubItem(m_sortKey); }
+std::string ListView::SortText(const ListItem& item) const {
+    return m_sortKey == 0 ? item.m_text : item.SubItem(m_sortKey);
+}
 
 bool ListView::Before(const ListItem& a, const ListItem& b) const {
     const int order = strcasecmp(SortText(a).c_str(), SortText(b).c_str());
@@ -253,7 +260,8 @@ void ListView::SetColumnList(const VariantArray& columns) {
     for (const auto& element : columns.Elements()) {
         const auto& fields = element.ToArray().Elements();
         if (fields.size() < 2)
-            ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: a column is (key, text[, width, alignment])");
+            ThrowUiError(kInvalidPropertyValue, *this,
+                         "invalid property value: a column is (key, text[, width, alignment])");
         ColumnHeader column{fields[0].ToString(), fields[1].ToString()};
         if (fields.size() > 2) column.width = fields[2].ToSingle();
         if (fields.size() > 3) column.alignment = CheckedEnum(*this, "Alignment", fields[3].ToInteger(), 0, 2);
@@ -266,7 +274,8 @@ void ListView::SetColumnList(const VariantArray& columns) {
 VariantArray ListView::ItemList() const {
     std::vector<Variant> items;
     for (const auto& item : m_items) {
-        std::vector<Variant> fields{item->m_key, item->m_text, item->m_tag, item->m_icon, item->m_smallIcon, item->m_ghosted, item->m_bold};
+        std::vector<Variant> fields{item->m_key,       item->m_text,    item->m_tag, item->m_icon,
+                                    item->m_smallIcon, item->m_ghosted, item->m_bold};
         for (const auto& sub : item->m_subItems) fields.emplace_back(sub);
         items.emplace_back(VariantArray::FromVector(std::move(fields)));
     }
@@ -298,33 +307,41 @@ int32_t ListView::SelectedIndex() const { return m_selected ? m_selected->Index(
 void ListView::SetSelectedIndex(int32_t value) { SetSelectedItem(value == 0 ? nullptr : &Item(value)); }
 
 const PropertyTable& ListView::Properties() const {
-    static const PropertyTable table(&FocusableProperties(), {
-        Property<ListView>("View", PropertyType::Integer, &ListView::View, &ListView::SetView, Variant(int16_t{2})),
-        Property<ListView>("FullRowSelect", PropertyType::Boolean, &ListView::FullRowSelect, &ListView::SetFullRowSelect,
-                           Variant(true)),
-        Property<ListView>("HideSelection", PropertyType::Boolean, &ListView::HideSelection, &ListView::SetHideSelection,
-                           Variant(false)),
-        Property<ListView>("GridLines", PropertyType::Boolean, &ListView::GridLines, &ListView::SetGridLines, Variant(true)),
-        Property<ListView>("HideColumnHeaders", PropertyType::Boolean, &ListView::HideColumnHeaders,
-                           &ListView::SetHideColumnHeaders, Variant(true)),
-        Property<ListView>("Icons", PropertyType::String, &ListView::Icons, &ListView::SetIcons, Variant("imlCommands")),
-        Property<ListView>("SmallIcons", PropertyType::String, &ListView::SmallIcons, &ListView::SetSmallIcons,
-                           Variant("imlCommands")),
-        Property<ListView>("SortKey", PropertyType::Integer, &ListView::SortKey, &ListView::SetSortKey, Variant(int16_t{1})),
-        Property<ListView>("SortOrder", PropertyType::Integer, &ListView::SortOrder, &ListView::SetSortOrder, Variant(int16_t{1})),
-        Property<ListView>("Sorted", PropertyType::Boolean, &ListView::Sorted, &ListView::SetSorted, Variant(true)),
-        Property<ListView>("ColumnHeaders", PropertyType::List, &ListView::ColumnList, &ListView::SetColumnList,
-                           Variant(VariantArray::Of({Variant(VariantArray::Of({"Name", "Name", 1200.0F, int16_t{0}})),
-                                                     Variant(VariantArray::Of({"Date", "Date", 900.0F, int16_t{1}}))})),
-                           {}, false),
-        Property<ListView>("ListItems", PropertyType::List, &ListView::ItemList, &ListView::SetItemList,
-                           Variant(VariantArray::Of({Variant(VariantArray::Of({"_1", "ST 0,0,0", "", "Blank", "", false, false})),
-                                                     Variant(VariantArray::Of({"_END", "End", "END", "Blank", "", true, false,
-                                                                               "sub"}))})),
-                           {}, false),
-        Property<ListView>("SelectedIndex", PropertyType::Long, &ListView::SelectedIndex, &ListView::SetSelectedIndex,
-                           Variant(int32_t{2}), {}, false),
-    });
+    static const PropertyTable table(
+        &FocusableProperties(),
+        {
+            Property<ListView>("View", PropertyType::Integer, &ListView::View, &ListView::SetView, Variant(int16_t{2})),
+            Property<ListView>("FullRowSelect", PropertyType::Boolean, &ListView::FullRowSelect,
+                               &ListView::SetFullRowSelect, Variant(true)),
+            Property<ListView>("HideSelection", PropertyType::Boolean, &ListView::HideSelection,
+                               &ListView::SetHideSelection, Variant(false)),
+            Property<ListView>("GridLines", PropertyType::Boolean, &ListView::GridLines, &ListView::SetGridLines,
+                               Variant(true)),
+            Property<ListView>("HideColumnHeaders", PropertyType::Boolean, &ListView::HideColumnHeaders,
+                               &ListView::SetHideColumnHeaders, Variant(true)),
+            Property<ListView>("Icons", PropertyType::String, &ListView::Icons, &ListView::SetIcons,
+                               Variant("imlCommands")),
+            Property<ListView>("SmallIcons", PropertyType::String, &ListView::SmallIcons, &ListView::SetSmallIcons,
+                               Variant("imlCommands")),
+            Property<ListView>("SortKey", PropertyType::Integer, &ListView::SortKey, &ListView::SetSortKey,
+                               Variant(int16_t{1})),
+            Property<ListView>("SortOrder", PropertyType::Integer, &ListView::SortOrder, &ListView::SetSortOrder,
+                               Variant(int16_t{1})),
+            Property<ListView>("Sorted", PropertyType::Boolean, &ListView::Sorted, &ListView::SetSorted, Variant(true)),
+            Property<ListView>(
+                "ColumnHeaders", PropertyType::List, &ListView::ColumnList, &ListView::SetColumnList,
+                Variant(VariantArray::Of({Variant(VariantArray::Of({"Name", "Name", 1200.0F, int16_t{0}})),
+                                          Variant(VariantArray::Of({"Date", "Date", 900.0F, int16_t{1}}))})),
+                {}, false),
+            Property<ListView>(
+                "ListItems", PropertyType::List, &ListView::ItemList, &ListView::SetItemList,
+                Variant(VariantArray::Of(
+                    {Variant(VariantArray::Of({"_1", "ST 0,0,0", "", "Blank", "", false, false})),
+                     Variant(VariantArray::Of({"_END", "End", "END", "Blank", "", true, false, "sub"}))})),
+                {}, false),
+            Property<ListView>("SelectedIndex", PropertyType::Long, &ListView::SelectedIndex,
+                               &ListView::SetSelectedIndex, Variant(int32_t{2}), {}, false),
+        });
     return table;
 }
 

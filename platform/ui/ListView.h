@@ -117,7 +117,8 @@ public:
 
     // Items. Keys are optional but unique and not numbers (raise 35602, 35603). Index 0 or
     // beyond the end adds at the end; otherwise the item takes that 1-based place.
-    ListItem& AddItem(int32_t index, std::string key, std::string text, std::string icon = {}, std::string smallIcon = {});
+    ListItem& AddItem(int32_t index, std::string key, std::string text, std::string icon = {},
+                      std::string smallIcon = {});
     int32_t ItemCount() const { return static_cast<int32_t>(m_items.size()); }
     // Raise 35600 for an index and 35601 for a key that is not there.
     ListItem& Item(int32_t index) const;

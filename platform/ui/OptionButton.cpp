@@ -26,17 +26,20 @@ void OptionButton::SetValue(bool value) {
     if (value) Click.Raise();
 }
 
-void OptionButton::SetAlignment(int16_t value) { Update(m_alignment, CheckedEnum(*this, "Alignment", value, 0, 1), Dirty::Paint); }
+void OptionButton::SetAlignment(int16_t value) {
+    Update(m_alignment, CheckedEnum(*this, "Alignment", value, 0, 1), Dirty::Paint);
+}
 
 const PropertyTable& OptionButton::Properties() const {
-    static const PropertyTable table(&FocusableProperties(), {
-        Property<OptionButton>("Caption", PropertyType::String, &OptionButton::Caption, &OptionButton::SetCaption,
-                               Variant("Option")),
-        Property<OptionButton>("Value", PropertyType::Boolean, &OptionButton::Value, &OptionButton::SetValue,
-                               Variant(true), "Click", false),
-        Property<OptionButton>("Alignment", PropertyType::Integer, &OptionButton::Alignment, &OptionButton::SetAlignment,
-                               Variant(int16_t{1})),
-    });
+    static const PropertyTable table(
+        &FocusableProperties(), {
+                                    Property<OptionButton>("Caption", PropertyType::String, &OptionButton::Caption,
+                                                           &OptionButton::SetCaption, Variant("Option")),
+                                    Property<OptionButton>("Value", PropertyType::Boolean, &OptionButton::Value,
+                                                           &OptionButton::SetValue, Variant(true), "Click", false),
+                                    Property<OptionButton>("Alignment", PropertyType::Integer, &OptionButton::Alignment,
+                                                           &OptionButton::SetAlignment, Variant(int16_t{1})),
+                                });
     return table;
 }
 

@@ -22,7 +22,9 @@ quillmet::Canvas& PictureBox::Drawing() {
     return m_canvas;
 }
 
-float PictureBox::BorderWidth() const { return m_borderStyle == 0 ? 0.0F : static_cast<float>(2 * Screen::TwipsPerPixelX()); }
+float PictureBox::BorderWidth() const {
+    return m_borderStyle == 0 ? 0.0F : static_cast<float>(2 * Screen::TwipsPerPixelX());
+}
 
 void PictureBox::UpdateClientSize() {
     const auto tpp = static_cast<float>(Screen::TwipsPerPixelX());
@@ -55,7 +57,8 @@ void PictureBox::SetFont(const FontSpec& value) {
 void PictureBox::SetAutoRedraw(bool value) { Update(m_autoRedraw, value, Dirty::None); }
 
 void PictureBox::SetBorderStyle(int16_t value) {
-    if (Update(m_borderStyle, CheckedEnum(*this, "BorderStyle", value, 0, 1), Dirty::Paint | Dirty::Content)) UpdateClientSize();
+    if (Update(m_borderStyle, CheckedEnum(*this, "BorderStyle", value, 0, 1), Dirty::Paint | Dirty::Content))
+        UpdateClientSize();
 }
 
 void PictureBox::SetFillColor(Color value) {
@@ -84,11 +87,14 @@ void PictureBox::SetDrawStyle(int16_t value) {
 
 void PictureBox::SetPicture(const quillmet::Picture& value) { Update(m_picture, value, Dirty::Paint); }
 
-VariantArray PictureBox::PictureValue() const { return VariantArray::Of({m_picture.source, m_picture.width, m_picture.height}); }
+VariantArray PictureBox::PictureValue() const {
+    return VariantArray::Of({m_picture.source, m_picture.width, m_picture.height});
+}
 
 void PictureBox::SetPictureValue(const VariantArray& value) {
     const auto& fields = value.Elements();
-    if (fields.size() != 3) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: a picture is (source, width, height)");
+    if (fields.size() != 3)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: a picture is (source, width, height)");
     SetPicture(quillmet::Picture{fields[0].ToString(), fields[1].ToSingle(), fields[2].ToSingle()});
 }
 
@@ -122,24 +128,26 @@ void PictureBox::ContainerRepainted() {
 }
 
 const PropertyTable& PictureBox::Properties() const {
-    static const PropertyTable table(&FocusableProperties(), {
-        Property<PictureBox>("AutoRedraw", PropertyType::Boolean, &PictureBox::AutoRedraw, &PictureBox::SetAutoRedraw,
-                             Variant(true)),
-        Property<PictureBox>("BorderStyle", PropertyType::Integer, &PictureBox::BorderStyle, &PictureBox::SetBorderStyle,
-                             Variant(int16_t{0})),
-        ReadOnlyProperty<PictureBox>("ScaleWidth", PropertyType::Single, &PictureBox::ScaleWidth),
-        ReadOnlyProperty<PictureBox>("ScaleHeight", PropertyType::Single, &PictureBox::ScaleHeight),
-        Property<PictureBox>("FillColor", PropertyType::Color, &PictureBox::FillColor, &PictureBox::SetFillColor,
-                             Variant(int32_t{0xFF0000})),
-        Property<PictureBox>("FillStyle", PropertyType::Integer, &PictureBox::FillStyle, &PictureBox::SetFillStyle,
-                             Variant(int16_t{0})),
-        Property<PictureBox>("DrawWidth", PropertyType::Integer, &PictureBox::DrawWidth, &PictureBox::SetDrawWidth,
-                             Variant(int16_t{3})),
-        Property<PictureBox>("DrawStyle", PropertyType::Integer, &PictureBox::DrawStyle, &PictureBox::SetDrawStyle,
-                             Variant(int16_t{2})),
-        Property<PictureBox>("Picture", PropertyType::List, &PictureBox::PictureValue, &PictureBox::SetPictureValue,
-                             Variant(VariantArray::Of({"images/backdrop.png", 480.0F, 480.0F}))),
-    });
+    static const PropertyTable table(
+        &FocusableProperties(),
+        {
+            Property<PictureBox>("AutoRedraw", PropertyType::Boolean, &PictureBox::AutoRedraw,
+                                 &PictureBox::SetAutoRedraw, Variant(true)),
+            Property<PictureBox>("BorderStyle", PropertyType::Integer, &PictureBox::BorderStyle,
+                                 &PictureBox::SetBorderStyle, Variant(int16_t{0})),
+            ReadOnlyProperty<PictureBox>("ScaleWidth", PropertyType::Single, &PictureBox::ScaleWidth),
+            ReadOnlyProperty<PictureBox>("ScaleHeight", PropertyType::Single, &PictureBox::ScaleHeight),
+            Property<PictureBox>("FillColor", PropertyType::Color, &PictureBox::FillColor, &PictureBox::SetFillColor,
+                                 Variant(int32_t{0xFF0000})),
+            Property<PictureBox>("FillStyle", PropertyType::Integer, &PictureBox::FillStyle, &PictureBox::SetFillStyle,
+                                 Variant(int16_t{0})),
+            Property<PictureBox>("DrawWidth", PropertyType::Integer, &PictureBox::DrawWidth, &PictureBox::SetDrawWidth,
+                                 Variant(int16_t{3})),
+            Property<PictureBox>("DrawStyle", PropertyType::Integer, &PictureBox::DrawStyle, &PictureBox::SetDrawStyle,
+                                 Variant(int16_t{2})),
+            Property<PictureBox>("Picture", PropertyType::List, &PictureBox::PictureValue, &PictureBox::SetPictureValue,
+                                 Variant(VariantArray::Of({"images/backdrop.png", 480.0F, 480.0F}))),
+        });
     return table;
 }
 

@@ -80,11 +80,17 @@ Variant ToPropertyValue(const std::string& value) { return Variant(value); }
 Variant ToPropertyValue(const VariantArray& value) { return Variant(value); }
 
 template <>
-bool FromPropertyValue<bool>(const Variant& value) { return value.ToBoolean(); }
+bool FromPropertyValue<bool>(const Variant& value) {
+    return value.ToBoolean();
+}
 template <>
-int16_t FromPropertyValue<int16_t>(const Variant& value) { return value.ToInteger(); }
+int16_t FromPropertyValue<int16_t>(const Variant& value) {
+    return value.ToInteger();
+}
 template <>
-int32_t FromPropertyValue<int32_t>(const Variant& value) { return value.ToLong(); }
+int32_t FromPropertyValue<int32_t>(const Variant& value) {
+    return value.ToLong();
+}
 template <>
 uint32_t FromPropertyValue<uint32_t>(const Variant& value) {
     // Colours arrive as Long (system colours are negative) or as a Double from a script.
@@ -95,13 +101,18 @@ uint32_t FromPropertyValue<uint32_t>(const Variant& value) {
     return static_cast<uint32_t>(value.ToLong());
 }
 template <>
-float FromPropertyValue<float>(const Variant& value) { return value.ToSingle(); }
+float FromPropertyValue<float>(const Variant& value) {
+    return value.ToSingle();
+}
 template <>
-std::string FromPropertyValue<std::string>(const Variant& value) { return value.ToString(); }
+std::string FromPropertyValue<std::string>(const Variant& value) {
+    return value.ToString();
+}
 template <>
 VariantArray FromPropertyValue<VariantArray>(const Variant& value) {
     if (!value.IsArray())
-        throw AgentError(vbError::kTypeMismatch, "Quillmet.PropertyTable", "type mismatch: a list property takes an array");
+        throw AgentError(vbError::kTypeMismatch, "Quillmet.PropertyTable",
+                         "type mismatch: a list property takes an array");
     return value.ToArray();
 }
 

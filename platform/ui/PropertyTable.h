@@ -80,9 +80,7 @@ PropertyInfo Property(std::string name, PropertyType type, G getter, S setter, V
     PropertyInfo info;
     info.name = std::move(name);
     info.type = type;
-    info.get = [getter](const Control& control) {
-        return ToPropertyValue((static_cast<const C&>(control).*getter)());
-    };
+    info.get = [getter](const Control& control) { return ToPropertyValue((static_cast<const C&>(control).*getter)()); };
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
         info.set = [setter](Control& control, const Variant& value) {
             using Arg = std::remove_cvref_t<decltype((std::declval<const C&>().*getter)())>;

@@ -41,13 +41,15 @@ void RangeControl::SetValue(int32_t value) {
 
 void RangeControl::SetSmallChange(int32_t value) {
     CheckLimit("SmallChange", value);
-    if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: SmallChange " + std::to_string(value));
+    if (value < 0)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: SmallChange " + std::to_string(value));
     Update(m_smallChange, value, Dirty::None);
 }
 
 void RangeControl::SetLargeChange(int32_t value) {
     CheckLimit("LargeChange", value);
-    if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: LargeChange " + std::to_string(value));
+    if (value < 0)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: LargeChange " + std::to_string(value));
     Update(m_largeChange, value, Dirty::None);
 }
 
@@ -68,16 +70,20 @@ void RangeControl::DragTo(int32_t value) {
 }
 
 const PropertyTable& RangeProperties() {
-    static const PropertyTable table(&FocusableProperties(), {
-        Property<RangeControl>("Min", PropertyType::Long, &RangeControl::Min, &RangeControl::SetMin, Variant(int32_t{-5})),
-        Property<RangeControl>("Max", PropertyType::Long, &RangeControl::Max, &RangeControl::SetMax, Variant(int32_t{30})),
-        Property<RangeControl>("Value", PropertyType::Long, &RangeControl::Value, &RangeControl::SetValue, Variant(int32_t{3}),
-                               "Change"),
-        Property<RangeControl>("SmallChange", PropertyType::Long, &RangeControl::SmallChange, &RangeControl::SetSmallChange,
-                               Variant(int32_t{2})),
-        Property<RangeControl>("LargeChange", PropertyType::Long, &RangeControl::LargeChange, &RangeControl::SetLargeChange,
-                               Variant(int32_t{4})),
-    });
+    static const PropertyTable table(
+        &FocusableProperties(),
+        {
+            Property<RangeControl>("Min", PropertyType::Long, &RangeControl::Min, &RangeControl::SetMin,
+                                   Variant(int32_t{-5})),
+            Property<RangeControl>("Max", PropertyType::Long, &RangeControl::Max, &RangeControl::SetMax,
+                                   Variant(int32_t{30})),
+            Property<RangeControl>("Value", PropertyType::Long, &RangeControl::Value, &RangeControl::SetValue,
+                                   Variant(int32_t{3}), "Change"),
+            Property<RangeControl>("SmallChange", PropertyType::Long, &RangeControl::SmallChange,
+                                   &RangeControl::SetSmallChange, Variant(int32_t{2})),
+            Property<RangeControl>("LargeChange", PropertyType::Long, &RangeControl::LargeChange,
+                                   &RangeControl::SetLargeChange, Variant(int32_t{4})),
+        });
     return table;
 }
 

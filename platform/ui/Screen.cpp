@@ -29,7 +29,8 @@ State& TheState() {
 ScreenMetrics Screen::ParseMetrics(const std::string& text) {
     const auto malformed = [&text](const char* why) {
         return AgentError(vbError::kInvalidProcedureCall, "Quillmet.Screen",
-                          "QUILLMET_SCREEN: '" + text + "' " + why + " (write WIDTHxHEIGHT or WIDTHxHEIGHT@TWIPS, for example 1024x768@15)");
+                          "QUILLMET_SCREEN: '" + text + "' " + why +
+                              " (write WIDTHxHEIGHT or WIDTHxHEIGHT@TWIPS, for example 1024x768@15)");
     };
     // WIDTH x HEIGHT [@ TWIPS], blanks allowed around the parts.
     size_t at = 0;
@@ -98,7 +99,8 @@ int32_t Screen::BeepCount() { return static_cast<int32_t>(TheState().beeps.size(
 const std::vector<std::string>& Screen::Beeps() { return TheState().beeps; }
 void Screen::ClearBeeps() { TheState().beeps.clear(); }
 
-ScopedScreen::ScopedScreen(int32_t widthPixels, int32_t heightPixels, int32_t twipsPerPixel) : m_previous(Screen::Metrics()) {
+ScopedScreen::ScopedScreen(int32_t widthPixels, int32_t heightPixels, int32_t twipsPerPixel)
+    : m_previous(Screen::Metrics()) {
     Screen::SetMetrics({widthPixels, heightPixels, twipsPerPixel});
 }
 

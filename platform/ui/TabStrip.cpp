@@ -1,8 +1,8 @@
 // TabStrip: tabs, the chosen one, and the cancellable change.
 #include "platform/ui/TabStrip.h"
 
-#include <cmath>
 #include <strings.h>
+#include <cmath>
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiError.h"
@@ -26,13 +26,15 @@ Tab& TabStrip::AddTab(std::string key, std::string caption, std::string toolTipT
 }
 
 const Tab& TabStrip::TabAt(int32_t index) const {
-    if (index < 1 || index > TabCount()) ThrowUiError(kIndexOutOfBounds, *this, "index out of bounds: tab " + std::to_string(index));
+    if (index < 1 || index > TabCount())
+        ThrowUiError(kIndexOutOfBounds, *this, "index out of bounds: tab " + std::to_string(index));
     return m_tabs[static_cast<size_t>(index - 1)];
 }
 
 int32_t TabStrip::TabIndexOf(std::string_view key) const {
     for (size_t i = 0; i < m_tabs.size(); ++i)
-        if (!key.empty() && m_tabs[i].key.size() == key.size() && strncasecmp(m_tabs[i].key.c_str(), key.data(), key.size()) == 0)
+        if (!key.empty() && m_tabs[i].key.size() == key.size() &&
+            strncasecmp(m_tabs[i].key.c_str(), key.data(), key.size()) == 0)
             return static_cast<int32_t>(i + 1);
     return 0;
 }
@@ -45,8 +47,10 @@ void TabStrip::SetTabCaption(int32_t index, std::string caption) {
 void TabStrip::RemoveTab(int32_t index) {
     TabAt(index);
     m_tabs.erase(m_tabs.begin() + (index - 1));
-    if (m_selected > TabCount() || m_selected == index) m_selected = TabCount() > 0 ? 1 : 0;
-    else if (m_selected > index) --m_selected;
+    if (m_selected > TabCount() || m_selected == index)
+        m_selected = TabCount() > 0 ? 1 : 0;
+    else if (m_selected > index)
+        --m_selected;
     MarkDirty(Dirty::Paint);
 }
 
@@ -65,7 +69,9 @@ bool TabStrip::Select(int32_t index) {
 
 void TabStrip::SetSelectedIndex(int32_t value) { Select(value); }
 
-const Tab* TabStrip::SelectedItem() const { return m_selected > 0 ? &m_tabs[static_cast<size_t>(m_selected - 1)] : nullptr; }
+const Tab* TabStrip::SelectedItem() const {
+    return m_selected > 0 ? &m_tabs[static_cast<size_t>(m_selected - 1)] : nullptr;
+}
 
 float TabStrip::TabRowHeight() const {
     const double pixels = std::ceil(FontSize() * 4.0 / 3.0) + 10;
@@ -83,7 +89,8 @@ void TabStrip::SetTabList(const VariantArray& tabs) {
     std::vector<Tab> parsed;
     for (const auto& element : tabs.Elements()) {
         const auto& fields = element.ToArray().Elements();
-        if (fields.size() != 3) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: a tab is (key, caption, tool tip)");
+        if (fields.size() != 3)
+            ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: a tab is (key, caption, tool tip)");
         parsed.push_back(Tab{fields[0].ToString(), fields[1].ToString(), fields[2].ToString()});
     }
     m_tabs = std::move(parsed);
@@ -92,14 +99,17 @@ void TabStrip::SetTabList(const VariantArray& tabs) {
 }
 
 const PropertyTable& TabStrip::Properties() const {
-    static const PropertyTable table(&FocusableProperties(), {
-        Property<TabStrip>("Tabs", PropertyType::List, &TabStrip::TabList, &TabStrip::SetTabList,
-                           Variant(VariantArray::Of({Variant(VariantArray::Of({"Format", "Format", "Report Format"})),
-                                                     Variant(VariantArray::Of({"NomTol", "Nominals", ""}))})),
-                           {}, false),
-        Property<TabStrip>("SelectedIndex", PropertyType::Long, &TabStrip::SelectedIndex, &TabStrip::SetSelectedIndex,
-                           Variant(int32_t{2}), "Click", false),
-    });
+    static const PropertyTable table(
+        &FocusableProperties(),
+        {
+            Property<TabStrip>(
+                "Tabs", PropertyType::List, &TabStrip::TabList, &TabStrip::SetTabList,
+                Variant(VariantArray::Of({Variant(VariantArray::Of({"Format", "Format", "Report Format"})),
+                                          Variant(VariantArray::Of({"NomTol", "Nominals", ""}))})),
+                {}, false),
+            Property<TabStrip>("SelectedIndex", PropertyType::Long, &TabStrip::SelectedIndex,
+                               &TabStrip::SetSelectedIndex, Variant(int32_t{2}), "Click", false),
+        });
     return table;
 }
 

@@ -27,12 +27,14 @@ void TextBox::SetText(std::string value) {
 void TextBox::SetLocked(bool value) { Update(m_locked, value, Dirty::None); }
 
 void TextBox::SetMaxLength(int32_t value) {
-    if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: MaxLength " + std::to_string(value));
+    if (value < 0)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: MaxLength " + std::to_string(value));
     Update(m_maxLength, value, Dirty::None);
 }
 
 void TextBox::SetSelStart(int32_t value) {
-    if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: SelStart " + std::to_string(value));
+    if (value < 0)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: SelStart " + std::to_string(value));
     const auto length = static_cast<int32_t>(Utf8Text::Length(m_text));
     const int32_t start = std::min(value, length);
     // Moving the caret clears the selection, as the toolkit's edit box does.
@@ -43,7 +45,8 @@ void TextBox::SetSelStart(int32_t value) {
 }
 
 void TextBox::SetSelLength(int32_t value) {
-    if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: SelLength " + std::to_string(value));
+    if (value < 0)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: SelLength " + std::to_string(value));
     const auto length = static_cast<int32_t>(Utf8Text::Length(m_text));
     Update(m_selLength, std::min(value, length - m_selStart), Dirty::Paint);
 }
@@ -72,8 +75,12 @@ void TextBox::SetPasswordChar(std::string value) {
 }
 
 void TextBox::SetMultiLine(bool value) { Update(m_multiLine, value, Dirty::Paint); }
-void TextBox::SetAlignment(int16_t value) { Update(m_alignment, CheckedEnum(*this, "Alignment", value, 0, 2), Dirty::Paint); }
-void TextBox::SetBorderStyle(int16_t value) { Update(m_borderStyle, CheckedEnum(*this, "BorderStyle", value, 0, 1), Dirty::Paint); }
+void TextBox::SetAlignment(int16_t value) {
+    Update(m_alignment, CheckedEnum(*this, "Alignment", value, 0, 2), Dirty::Paint);
+}
+void TextBox::SetBorderStyle(int16_t value) {
+    Update(m_borderStyle, CheckedEnum(*this, "BorderStyle", value, 0, 1), Dirty::Paint);
+}
 
 std::string TextBox::DisplayText() const {
     if (m_passwordChar.empty()) return m_text;
@@ -106,21 +113,27 @@ bool TextBox::ApplyTypedCharacter(char32_t character) {
 }
 
 const PropertyTable& TextBox::Properties() const {
-    static const PropertyTable table(&FocusableProperties(), {
-        Property<TextBox>("Text", PropertyType::String, &TextBox::Text, &TextBox::SetText, Variant("12.5"), "Change"),
-        Property<TextBox>("Locked", PropertyType::Boolean, &TextBox::Locked, &TextBox::SetLocked, Variant(true)),
-        Property<TextBox>("MaxLength", PropertyType::Long, &TextBox::MaxLength, &TextBox::SetMaxLength, Variant(int32_t{10})),
-        Property<TextBox>("SelStart", PropertyType::Long, &TextBox::SelStart, &TextBox::SetSelStart, Variant(int32_t{2}), {},
-                          false),
-        Property<TextBox>("SelLength", PropertyType::Long, &TextBox::SelLength, &TextBox::SetSelLength, Variant(int32_t{1}),
-                          {}, false),
-        Property<TextBox>("PasswordChar", PropertyType::String, &TextBox::PasswordChar, &TextBox::SetPasswordChar,
-                          Variant("*")),
-        Property<TextBox>("MultiLine", PropertyType::Boolean, &TextBox::MultiLine, &TextBox::SetMultiLine, Variant(true)),
-        Property<TextBox>("Alignment", PropertyType::Integer, &TextBox::Alignment, &TextBox::SetAlignment, Variant(int16_t{1})),
-        Property<TextBox>("BorderStyle", PropertyType::Integer, &TextBox::BorderStyle, &TextBox::SetBorderStyle,
-                          Variant(int16_t{0})),
-    });
+    static const PropertyTable table(
+        &FocusableProperties(),
+        {
+            Property<TextBox>("Text", PropertyType::String, &TextBox::Text, &TextBox::SetText, Variant("12.5"),
+                              "Change"),
+            Property<TextBox>("Locked", PropertyType::Boolean, &TextBox::Locked, &TextBox::SetLocked, Variant(true)),
+            Property<TextBox>("MaxLength", PropertyType::Long, &TextBox::MaxLength, &TextBox::SetMaxLength,
+                              Variant(int32_t{10})),
+            Property<TextBox>("SelStart", PropertyType::Long, &TextBox::SelStart, &TextBox::SetSelStart,
+                              Variant(int32_t{2}), {}, false),
+            Property<TextBox>("SelLength", PropertyType::Long, &TextBox::SelLength, &TextBox::SetSelLength,
+                              Variant(int32_t{1}), {}, false),
+            Property<TextBox>("PasswordChar", PropertyType::String, &TextBox::PasswordChar, &TextBox::SetPasswordChar,
+                              Variant("*")),
+            Property<TextBox>("MultiLine", PropertyType::Boolean, &TextBox::MultiLine, &TextBox::SetMultiLine,
+                              Variant(true)),
+            Property<TextBox>("Alignment", PropertyType::Integer, &TextBox::Alignment, &TextBox::SetAlignment,
+                              Variant(int16_t{1})),
+            Property<TextBox>("BorderStyle", PropertyType::Integer, &TextBox::BorderStyle, &TextBox::SetBorderStyle,
+                              Variant(int16_t{0})),
+        });
     return table;
 }
 

@@ -15,7 +15,8 @@ Timer::Timer() {
 Timer::~Timer() = default;
 
 void Timer::SetInterval(int32_t value) {
-    if (value < 0) ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: Interval " + std::to_string(value));
+    if (value < 0)
+        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: Interval " + std::to_string(value));
     if (Update(m_interval, value, Dirty::None)) Arm();
 }
 
@@ -53,10 +54,13 @@ void Timer::Arm() {
 }
 
 const PropertyTable& Timer::Properties() const {
-    static const PropertyTable table(&ControlProperties(), {
-        Property<Timer>("Enabled", PropertyType::Boolean, &Timer::Enabled, &Timer::SetEnabled, Variant(false)),
-        Property<Timer>("Interval", PropertyType::Long, &Timer::Interval, &Timer::SetInterval, Variant(int32_t{250})),
-    });
+    static const PropertyTable table(
+        &ControlProperties(),
+        {
+            Property<Timer>("Enabled", PropertyType::Boolean, &Timer::Enabled, &Timer::SetEnabled, Variant(false)),
+            Property<Timer>("Interval", PropertyType::Long, &Timer::Interval, &Timer::SetInterval,
+                            Variant(int32_t{250})),
+        });
     return table;
 }
 

@@ -66,7 +66,9 @@ ToolbarButton& Toolbar::Mutable(std::string_view key) { return const_cast<Toolba
 
 void Toolbar::SetButtonEnabled(std::string_view key, bool value) { Update(Mutable(key).enabled, value, Dirty::Paint); }
 void Toolbar::SetButtonVisible(std::string_view key, bool value) { Update(Mutable(key).visible, value, Dirty::Paint); }
-void Toolbar::SetButtonImage(std::string_view key, std::string value) { Update(Mutable(key).image, std::move(value), Dirty::Paint); }
+void Toolbar::SetButtonImage(std::string_view key, std::string value) {
+    Update(Mutable(key).image, std::move(value), Dirty::Paint);
+}
 void Toolbar::SetButtonToolTip(std::string_view key, std::string value) {
     Update(Mutable(key).toolTipText, std::move(value), Dirty::None);
 }
@@ -83,7 +85,8 @@ void Toolbar::ClearButtons() {
 VariantArray Toolbar::ButtonList() const {
     std::vector<Variant> buttons;
     for (const auto& b : m_buttons)
-        buttons.emplace_back(VariantArray::Of({b.key, b.caption, b.image, b.toolTipText, b.enabled, b.visible, b.style, b.value}));
+        buttons.emplace_back(
+            VariantArray::Of({b.key, b.caption, b.image, b.toolTipText, b.enabled, b.visible, b.style, b.value}));
     return VariantArray::FromVector(std::move(buttons));
 }
 
@@ -93,10 +96,11 @@ void Toolbar::SetButtonList(const VariantArray& buttons) {
     for (const auto& element : buttons.Elements()) {
         const auto& fields = element.ToArray().Elements();
         if (fields.size() != 8)
-            ThrowUiError(kInvalidPropertyValue, *this,
-                         "invalid property value: a button is (key, caption, image, tool tip, enabled, visible, style, value)");
-        parsed.push_back(ToolbarButton{fields[0].ToString(), fields[1].ToString(), fields[2].ToString(), fields[3].ToString(),
-                                       fields[4].ToBoolean(), fields[5].ToBoolean(),
+            ThrowUiError(
+                kInvalidPropertyValue, *this,
+                "invalid property value: a button is (key, caption, image, tool tip, enabled, visible, style, value)");
+        parsed.push_back(ToolbarButton{fields[0].ToString(), fields[1].ToString(), fields[2].ToString(),
+                                       fields[3].ToString(), fields[4].ToBoolean(), fields[5].ToBoolean(),
                                        CheckedEnum(*this, "Style", fields[6].ToInteger(), 0, 4),
                                        CheckedEnum(*this, "Value", fields[7].ToInteger(), 0, 1)});
     }
@@ -117,16 +121,20 @@ bool Toolbar::PressButton(std::string_view key) {
 }
 
 const PropertyTable& Toolbar::Properties() const {
-    static const PropertyTable table(&VisualProperties(), {
-        Property<Toolbar>("ImageList", PropertyType::String, &Toolbar::ImageList, &Toolbar::SetImageList, Variant("imlToolbar")),
-        Property<Toolbar>("ButtonWidth", PropertyType::Single, &Toolbar::ButtonWidth, &Toolbar::SetButtonWidth, Variant(480.0F)),
-        Property<Toolbar>("ButtonHeight", PropertyType::Single, &Toolbar::ButtonHeight, &Toolbar::SetButtonHeight,
-                          Variant(450.0F)),
-        Property<Toolbar>("Buttons", PropertyType::List, &Toolbar::ButtonList, &Toolbar::SetButtonList,
-                          Variant(VariantArray::Of({Variant(VariantArray::Of({"Start", "", "Start", "Start", true, true,
-                                                                              int16_t{0}, int16_t{0}}))})),
-                          {}, false),
-    });
+    static const PropertyTable table(
+        &VisualProperties(),
+        {
+            Property<Toolbar>("ImageList", PropertyType::String, &Toolbar::ImageList, &Toolbar::SetImageList,
+                              Variant("imlToolbar")),
+            Property<Toolbar>("ButtonWidth", PropertyType::Single, &Toolbar::ButtonWidth, &Toolbar::SetButtonWidth,
+                              Variant(480.0F)),
+            Property<Toolbar>("ButtonHeight", PropertyType::Single, &Toolbar::ButtonHeight, &Toolbar::SetButtonHeight,
+                              Variant(450.0F)),
+            Property<Toolbar>("Buttons", PropertyType::List, &Toolbar::ButtonList, &Toolbar::SetButtonList,
+                              Variant(VariantArray::Of({Variant(VariantArray::Of(
+                                  {"Start", "", "Start", "Start", true, true, int16_t{0}, int16_t{0}}))})),
+                              {}, false),
+        });
     return table;
 }
 

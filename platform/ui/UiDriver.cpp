@@ -33,7 +33,8 @@ constexpr const char* kSource = "Quillmet.UiDriver";
 template <typename T>
 T& As(Control& control, std::string_view action, const char* what) {
     auto* typed = dynamic_cast<T*>(&control);
-    if (!typed) Refuse(action, control.Path(), std::string("it is a ") + std::string(control.ClassName()) + ", not " + what);
+    if (!typed)
+        Refuse(action, control.Path(), std::string("it is a ") + std::string(control.ClassName()) + ", not " + what);
     return *typed;
 }
 
@@ -215,7 +216,9 @@ void UiDriver::KeyToControl(Control& target, int16_t keyCode, int16_t shift, std
                 text->SetSelStart(length);
             }
         } else if (auto* combo = dynamic_cast<ComboBox*>(&target)) {
-            const int16_t next = code == KeyCodes::kDown ? combo->ListIndex() + 1 : code == KeyCodes::kUp ? combo->ListIndex() - 1 : -2;
+            const int16_t next = code == KeyCodes::kDown ? combo->ListIndex() + 1
+                                 : code == KeyCodes::kUp ? combo->ListIndex() - 1
+                                                         : -2;
             if (next >= 0 && next < combo->ListCount()) combo->SetListIndex(next);
         } else if (auto* range = dynamic_cast<RangeControl*>(&target)) {
             int32_t value = range->Value();
@@ -257,7 +260,8 @@ void UiDriver::TypeCharacter(Control& control, char32_t character) {
 
 void UiDriver::TypeText(std::string_view path, std::string_view text) {
     Control& control = Reachable(path, "type into");
-    if (!control.CanHaveFocus()) Refuse("type into", path, std::string("a ") + std::string(control.ClassName()) + " takes no keys");
+    if (!control.CanHaveFocus())
+        Refuse("type into", path, std::string("a ") + std::string(control.ClassName()) + " takes no keys");
     FocusControl(control);
     Form& form = control.Parent();
     auto keepForm = form.SharedSelf();
@@ -330,7 +334,8 @@ void UiDriver::PressKey(std::string_view formName, int16_t keyCode, int16_t shif
             return;
         }
         case KeyCodes::kSpace:
-            if (dynamic_cast<CommandButton*>(focused) || dynamic_cast<CheckBox*>(focused) || dynamic_cast<OptionButton*>(focused)) {
+            if (dynamic_cast<CommandButton*>(focused) || dynamic_cast<CheckBox*>(focused) ||
+                dynamic_cast<OptionButton*>(focused)) {
                 Click(focused->Path());
                 return;
             }
@@ -340,7 +345,8 @@ void UiDriver::PressKey(std::string_view formName, int16_t keyCode, int16_t shif
     std::optional<char32_t> character;
     if (keyCode == KeyCodes::kSpace) character = U' ';
     if (keyCode == KeyCodes::kBack) character = char32_t{8};
-    if (keyCode >= '0' && keyCode <= '9' && (shift & ShiftState::kShift) == 0) character = static_cast<char32_t>(keyCode);
+    if (keyCode >= '0' && keyCode <= '9' && (shift & ShiftState::kShift) == 0)
+        character = static_cast<char32_t>(keyCode);
     if (keyCode >= 'A' && keyCode <= 'Z')
         character = static_cast<char32_t>((shift & ShiftState::kShift) != 0 ? keyCode : keyCode - 'A' + 'a');
     KeyToControl(focused ? *focused : form, keyCode, shift, character);
@@ -355,12 +361,14 @@ void UiDriver::PressTab(std::string_view formName, bool backwards) {
 void UiDriver::ChooseItem(std::string_view path, int16_t index) {
     Control& control = Reachable(path, "choose an item of");
     if (auto* list = dynamic_cast<ListView*>(&control)) {
-        if (index < 1 || index > list->ItemCount()) Refuse("choose an item of", path, "there is no item " + std::to_string(index));
+        if (index < 1 || index > list->ItemCount())
+            Refuse("choose an item of", path, "there is no item " + std::to_string(index));
         ClickListItem(path, list->Item(index).Key());
         return;
     }
     auto& combo = As<ComboBox>(control, "choose an item of", "a combo box or a list view");
-    if (index < 0 || index >= combo.ListCount()) Refuse("choose an item of", path, "there is no item " + std::to_string(index));
+    if (index < 0 || index >= combo.ListCount())
+        Refuse("choose an item of", path, "there is no item " + std::to_string(index));
     auto keep = combo.SharedSelf();
     FocusControl(combo);
     if (!StillReachable(combo)) return;
@@ -405,7 +413,8 @@ void UiDriver::DoubleClickListItem(std::string_view path, std::string_view key) 
 
 void UiDriver::ClickColumn(std::string_view path, int32_t column) {
     auto& list = As<ListView>(Reachable(path, "click a column of"), "click a column of", "a list view");
-    if (column < 1 || column > list.ColumnCount()) Refuse("click a column of", path, "there is no column " + std::to_string(column));
+    if (column < 1 || column > list.ColumnCount())
+        Refuse("click a column of", path, "there is no column " + std::to_string(column));
     const ColumnHeader header = list.Column(column);
     auto keep = list.SharedSelf();
     list.ColumnClick.Raise(header);

@@ -38,7 +38,8 @@ SnapshotNode SnapshotOf(const Control& control) {
     node.focused = control.HasFocus();
     const auto properties = control.Properties().All();
     node.properties.reserve(properties.size());
-    for (const PropertyInfo* property : properties) node.properties.emplace_back(property->name, property->get(control));
+    for (const PropertyInfo* property : properties)
+        node.properties.emplace_back(property->name, property->get(control));
     if (const auto* picture = dynamic_cast<const PictureBox*>(&control)) node.drawing = picture->Drawing().List();
     if (control.IsContainer())
         for (const Control* child : control.ContainedControls()) node.children.push_back(SnapshotOf(*child));
@@ -77,8 +78,8 @@ nlohmann::json VariantToJson(const Variant& value) {
 }
 
 nlohmann::json ToJson(const SnapshotNode& node) {
-    nlohmann::json json{{"path", node.path}, {"class", node.className}, {"name", node.name},
-                        {"index", node.index}, {"hWnd", node.hWnd}, {"focused", node.focused}};
+    nlohmann::json json{{"path", node.path},   {"class", node.className}, {"name", node.name},
+                        {"index", node.index}, {"hWnd", node.hWnd},       {"focused", node.focused}};
     nlohmann::json properties = nlohmann::json::object();
     for (const auto& [name, value] : node.properties) properties[name] = VariantToJson(value);
     json["properties"] = std::move(properties);

@@ -40,7 +40,7 @@ struct SnapshotNode {
 struct UiSnapshot {
     // Loaded windows, back to front.
     std::vector<SnapshotNode> forms;
-    std::string activeForm;      // path of the active window, empty when none
+    std::string activeForm;               // path of the active window, empty when none
     std::vector<std::string> modalForms;  // outermost first
 
     const SnapshotNode* Find(std::string_view path) const;

@@ -12,7 +12,8 @@ VScrollBar::VScrollBar() : RangeControl(0, 32767, 1) {
 
 void VScrollBar::CheckLimit(std::string_view property, int32_t value) const {
     if (value < -32768 || value > 32767)
-        ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: " + std::string(property) + " " + std::to_string(value));
+        ThrowUiError(kInvalidPropertyValue, *this,
+                     "invalid property value: " + std::string(property) + " " + std::to_string(value));
 }
 
 const PropertyTable& VScrollBar::Properties() const {

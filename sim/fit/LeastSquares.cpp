@@ -234,7 +234,9 @@ double DeviationFromCircle(const Vec3& p, const CircleFit& circle) {
     return (d - circle.normal * circle.normal.dot(d)).norm() - circle.radius;
 }
 
-double DeviationFromSphere(const Vec3& p, const SphereFit& sphere) { return (p - sphere.centre).norm() - sphere.radius; }
+double DeviationFromSphere(const Vec3& p, const SphereFit& sphere) {
+    return (p - sphere.centre).norm() - sphere.radius;
+}
 
 double DeviationFromCylinder(const Vec3& p, const CylinderFit& cylinder) {
     Vec3 d = p - cylinder.point;
@@ -254,7 +256,8 @@ double DeviationFromEllipse(const Vec3& p, const EllipseFit& ellipse) {
     Vec2 q(ellipse.majorDirection.dot(d), minorDirection.dot(d));
     Vec2 foot = ClosestOnEllipse(q, ellipse.major, ellipse.minor);
     double dist = (q - foot).norm();
-    bool inside = (q.x() * q.x()) / (ellipse.major * ellipse.major) + (q.y() * q.y()) / (ellipse.minor * ellipse.minor) < 1;
+    bool inside =
+        (q.x() * q.x()) / (ellipse.major * ellipse.major) + (q.y() * q.y()) / (ellipse.minor * ellipse.minor) < 1;
     return inside ? -dist : dist;
 }
 

@@ -14,19 +14,19 @@ namespace quillmet::sim::LeastSquares {
 // taken, are the probe vectors of the points (unit, from the surface towards the probe, or zero
 // when unknown); they help to find an axis and to tell the two faces of a width apart.
 
-Line2Fit FitLine2(std::span<const Vec2> points);                           // 2 points
-LineFit FitLine(std::span<const Vec3> points);                             // 2 points
-PlaneFit FitPlane(std::span<const Vec3> points);                           // 3 points
-Circle2Fit FitCircle2(std::span<const Vec2> points);                       // 3 points
+Line2Fit FitLine2(std::span<const Vec2> points);      // 2 points
+LineFit FitLine(std::span<const Vec3> points);        // 2 points
+PlaneFit FitPlane(std::span<const Vec3> points);      // 3 points
+Circle2Fit FitCircle2(std::span<const Vec2> points);  // 3 points
 // A circle in the given plane (u, v its axes, w its normal): the points are projected into it
 // and the centre lies at their mean height above it.
 CircleFit FitCircleInPlane(std::span<const Vec3> points, const Frame& plane);
 // A circle in the plane that fits the points best.
 CircleFit FitCircle(std::span<const Vec3> points);
-SphereFit FitSphere(std::span<const Vec3> points);                         // 4 points
+SphereFit FitSphere(std::span<const Vec3> points);                                          // 4 points
 CylinderFit FitCylinder(std::span<const Vec3> points, std::span<const Vec3> normals = {});  // 5 points
 ConeFit FitCone(std::span<const Vec3> points, std::span<const Vec3> normals = {});          // 6 points
-Ellipse2Fit FitEllipse2(std::span<const Vec2> points);                     // 5 points
+Ellipse2Fit FitEllipse2(std::span<const Vec2> points);                                      // 5 points
 EllipseFit FitEllipseInPlane(std::span<const Vec3> points, const Frame& plane);
 EllipseFit FitEllipse(std::span<const Vec3> points);
 // Two parallel planes (4 points, at least one on each face).

@@ -97,7 +97,8 @@ double NormalMisfit(std::span<const Vec3> normals, const Vec3& axis, bool sameAn
     return sum;
 }
 
-AxisState FitCylinderState(std::span<const Vec3> points, std::span<const Vec3> normals, const Vec3& centroid, double scale) {
+AxisState FitCylinderState(std::span<const Vec3> points, std::span<const Vec3> normals, const Vec3& centroid,
+                           double scale) {
     std::vector<Vec3> subset = Subset(points, kStartSubset);
     auto score = [&](const AxisState& s) {
         return CylinderCost(subset, s) + kNormalWeight * scale * scale * NormalMisfit(normals, s.frame.w, false);

@@ -41,6 +41,7 @@ constexpr double kNormalWeight = 1e-6;
 // and a start far worse than the best refinement so far cannot win and is skipped.
 constexpr double kHopeless = 100;
 
-AxisState FitCylinderState(std::span<const Vec3> points, std::span<const Vec3> normals, const Vec3& centroid, double scale);
+AxisState FitCylinderState(std::span<const Vec3> points, std::span<const Vec3> normals, const Vec3& centroid,
+                           double scale);
 
 }  // namespace quillmet::sim::LeastSquares::detail

@@ -42,8 +42,8 @@ AxisState RefineCone(const Points& points, AxisState start, double scale) {
             double rho = std::sqrt(q.x() * q.x() + q.y() * q.y());
             if (rho == 0) continue;
             double cx = q.x() / rho, cy = q.y() / rho;
-            emit(Eigen::Matrix<double, 6, 1>(-cx * c, -cy * c, -cx * q.z() * c - q.x() * s, -cy * q.z() * c - q.y() * s, -c,
-                                             -(rho - st.radius) * s - q.z() * c),
+            emit(Eigen::Matrix<double, 6, 1>(-cx * c, -cy * c, -cx * q.z() * c - q.x() * s, -cy * q.z() * c - q.y() * s,
+                                             -c, -(rho - st.radius) * s - q.z() * c),
                  (rho - st.radius) * c - q.z() * s);
         }
     };

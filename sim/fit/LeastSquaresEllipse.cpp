@@ -134,7 +134,8 @@ Ellipse2Fit FitEllipse2Centred(std::span<const Vec2> points, double scale) {
         Vec2 local = rot.transpose() * (p - fitted.centre);
         Vec2 foot = ClosestOnEllipse(local, fitted.a, fitted.b);
         double d = (local - foot).norm();
-        bool inside = (local.x() * local.x()) / (fitted.a * fitted.a) + (local.y() * local.y()) / (fitted.b * fitted.b) < 1;
+        bool inside =
+            (local.x() * local.x()) / (fitted.a * fitted.a) + (local.y() * local.y()) / (fitted.b * fitted.b) < 1;
         q.Add(inside ? -d : d);
     }
     q.Into(fit);
@@ -161,9 +162,12 @@ Vec2 ClosestOnEllipse(const Vec2& q, double a, double b) {
                     if (s == s0 || s == s1) break;
                     double ratio0 = n0 / (s + r0), ratio1 = z1 / (s + 1);
                     double gs = ratio0 * ratio0 + ratio1 * ratio1 - 1;
-                    if (gs > 0) s0 = s;
-                    else if (gs < 0) s1 = s;
-                    else break;
+                    if (gs > 0)
+                        s0 = s;
+                    else if (gs < 0)
+                        s1 = s;
+                    else
+                        break;
                 }
                 x0 = r0 * y0 / (s + r0);
                 x1 = y1 / (s + 1);

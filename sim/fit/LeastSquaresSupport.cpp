@@ -9,8 +9,9 @@ namespace quillmet::sim::LeastSquares::detail {
 
 void Require(size_t count, size_t minimum, const char* feature) {
     if (count < minimum)
-        throw FitError(FitError::Reason::TooFewPoints, std::string(feature) + " needs at least " + std::to_string(minimum) +
-                                                           " points, got " + std::to_string(count));
+        throw FitError(FitError::Reason::TooFewPoints, std::string(feature) + " needs at least " +
+                                                           std::to_string(minimum) + " points, got " +
+                                                           std::to_string(count));
 }
 
 [[noreturn]] void Degenerate(const std::string& what) { throw FitError(FitError::Reason::Degenerate, what); }

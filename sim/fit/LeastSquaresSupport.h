@@ -79,8 +79,8 @@ std::vector<V> Subset(std::span<const V> points, size_t maximum) {
 
 // Singular values (descending) and right singular vectors of the centred points.
 template <int D>
-Eigen::JacobiSVD<Eigen::Matrix<double, Eigen::Dynamic, D>> CentredSvd(std::span<const Eigen::Matrix<double, D, 1>> points,
-                                                                       const Eigen::Matrix<double, D, 1>& centroid) {
+Eigen::JacobiSVD<Eigen::Matrix<double, Eigen::Dynamic, D>> CentredSvd(
+    std::span<const Eigen::Matrix<double, D, 1>> points, const Eigen::Matrix<double, D, 1>& centroid) {
     Eigen::Matrix<double, Eigen::Dynamic, D> m(points.size(), D);
     for (size_t i = 0; i < points.size(); ++i) m.row(Eigen::Index(i)) = (points[i] - centroid).transpose();
     return Eigen::JacobiSVD<Eigen::Matrix<double, Eigen::Dynamic, D>>(m, Eigen::ComputeFullV);

@@ -24,7 +24,8 @@ struct WidthCore {
 };
 
 template <int D>
-WidthCore<D> FitWidthCore(std::span<const Eigen::Matrix<double, D, 1>> points, std::span<const Eigen::Matrix<double, D, 1>> normals) {
+WidthCore<D> FitWidthCore(std::span<const Eigen::Matrix<double, D, 1>> points,
+                          std::span<const Eigen::Matrix<double, D, 1>> normals) {
     using V = Eigen::Matrix<double, D, 1>;
     using M = Eigen::Matrix<double, D, D>;
     size_t n = points.size();

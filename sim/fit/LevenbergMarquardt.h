@@ -20,7 +20,8 @@ namespace quillmet::sim {
 // QR when there are not too many residuals: that brings ill-conditioned sets (a small cap of a
 // sphere) to full precision.
 template <int K, class State, class Residuals, class Step, class Cost>
-State LevenbergMarquardt(State state, Residuals residuals, Step step, Cost cost, double scale, int maxIterations = 200) {
+State LevenbergMarquardt(State state, Residuals residuals, Step step, Cost cost, double scale,
+                         int maxIterations = 200) {
     using Matrix = Eigen::Matrix<double, K, K>;
     using Vector = Eigen::Matrix<double, K, 1>;
     auto linearise = [&](const State& s, Matrix& jtj, Vector& jtr) {
@@ -74,7 +75,8 @@ State LevenbergMarquardt(State state, Residuals residuals, Step step, Cost cost,
         });
         size_t n = rows.size() / (K + 1);
         if (n < size_t(K) || n > kPolishLimit) break;
-        Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, K + 1, Eigen::RowMajor>> m(rows.data(), Eigen::Index(n), K + 1);
+        Eigen::Map<Eigen::Matrix<double, Eigen::Dynamic, K + 1, Eigen::RowMajor>> m(rows.data(), Eigen::Index(n),
+                                                                                    K + 1);
         Eigen::Matrix<double, Eigen::Dynamic, K> jacobian = m.template leftCols<K>();
         Eigen::VectorXd r = m.col(K);
         Vector delta = jacobian.colPivHouseholderQr().solve(-r);

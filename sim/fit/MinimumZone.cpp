@@ -24,9 +24,9 @@ using Gradients = Eigen::Matrix<double, Eigen::Dynamic, D>;
 
 std::vector<double> Signs(Criterion criterion) {
     switch (criterion) {
-    case Criterion::Circumscribed: return {1.0};
-    case Criterion::Inscribed: return {-1.0};
-    case Criterion::RadialSeparation: return {1.0, -1.0};
+        case Criterion::Circumscribed: return {1.0};
+        case Criterion::Inscribed: return {-1.0};
+        case Criterion::RadialSeparation: return {1.0, -1.0};
     }
     return {1.0};
 }
@@ -61,8 +61,9 @@ State Minimax(State state, Radii radii, Move move, Criterion criterion, size_t n
         for (int k = 0; k < groups; ++k) {
             std::vector<size_t> order(n);
             std::iota(order.begin(), order.end(), size_t{0});
-            std::partial_sort(order.begin(), order.begin() + Eigen::Index(startActive), order.end(),
-                              [&](size_t a, size_t b) { return signs[size_t(k)] * rho[a] > signs[size_t(k)] * rho[b]; });
+            std::partial_sort(
+                order.begin(), order.begin() + Eigen::Index(startActive), order.end(),
+                [&](size_t a, size_t b) { return signs[size_t(k)] * rho[a] > signs[size_t(k)] * rho[b]; });
             active[size_t(k)].assign(order.begin(), order.begin() + Eigen::Index(startActive));
             // A level above every constraint over the whole trust region keeps z = 0 feasible.
             double level = -std::numeric_limits<double>::infinity();
@@ -135,9 +136,9 @@ template <class Fit>
 void Finish(Fit& fit, const std::vector<double>& rho, Criterion criterion) {
     auto [low, high] = std::minmax_element(rho.begin(), rho.end());
     switch (criterion) {
-    case Criterion::Circumscribed: fit.radius = *high; break;
-    case Criterion::Inscribed: fit.radius = *low; break;
-    case Criterion::RadialSeparation: fit.radius = (*low + *high) / 2; break;
+        case Criterion::Circumscribed: fit.radius = *high; break;
+        case Criterion::Inscribed: fit.radius = *low; break;
+        case Criterion::RadialSeparation: fit.radius = (*low + *high) / 2; break;
     }
     fit.form = *high - *low;
     double sum = 0;
@@ -160,7 +161,8 @@ Circle2Fit FitCircle2(std::span<const Vec2> points, Criterion criterion) {
         for (size_t i = 0; i < points.size(); ++i) {
             Vec2 d = points[i] - c;
             rho[i] = d.norm();
-            grad.row(Eigen::Index(i)) = rho[i] > 0 ? Eigen::RowVector2d(-d.transpose() / rho[i]) : Eigen::RowVector2d::Zero().eval();
+            grad.row(Eigen::Index(i)) =
+                rho[i] > 0 ? Eigen::RowVector2d(-d.transpose() / rho[i]) : Eigen::RowVector2d::Zero().eval();
         }
     };
     auto move = [](const Vec2& c, const Vec2& d) { return Vec2(c + d); };
@@ -204,7 +206,8 @@ SphereFit FitSphere(std::span<const Vec3> points, Criterion criterion) {
         for (size_t i = 0; i < points.size(); ++i) {
             Vec3 d = points[i] - c;
             rho[i] = d.norm();
-            grad.row(Eigen::Index(i)) = rho[i] > 0 ? Eigen::RowVector3d(-d.transpose() / rho[i]) : Eigen::RowVector3d::Zero().eval();
+            grad.row(Eigen::Index(i)) =
+                rho[i] > 0 ? Eigen::RowVector3d(-d.transpose() / rho[i]) : Eigen::RowVector3d::Zero().eval();
         }
     };
     auto move = [](const Vec3& c, const Vec3& d) { return Vec3(c + d); };
@@ -234,7 +237,8 @@ CylinderFit FitCylinder(std::span<const Vec3> points, std::span<const Vec3> norm
         }
     };
     auto move = [lever](const Frame& f, const Eigen::Vector4d& d) {
-        return Frame::AroundAxis(f.ToWorld(Vec3(d[0], d[1], 0)), f.DirectionToWorld(Vec3(d[2] / lever, d[3] / lever, 1)));
+        return Frame::AroundAxis(f.ToWorld(Vec3(d[0], d[1], 0)),
+                                 f.DirectionToWorld(Vec3(d[2] / lever, d[3] / lever, 1)));
     };
     Frame frame = Minimax<4>(Frame::AroundAxis(start.point, start.axis), radii, move, criterion, points.size(), scale);
     Vec3 offset = frame.origin - start.point;

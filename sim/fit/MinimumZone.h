@@ -10,9 +10,9 @@
 namespace quillmet::sim::MinimumZone {
 
 enum class Criterion {
-    Circumscribed,       // the smallest feature holding every point
-    Inscribed,           // the largest feature holding no point
-    RadialSeparation,    // the thinnest zone between two concentric features; radius in its middle
+    Circumscribed,     // the smallest feature holding every point
+    Inscribed,         // the largest feature holding no point
+    RadialSeparation,  // the thinnest zone between two concentric features; radius in its middle
 };
 
 // Each starts from the least-squares fit and raises FitError like it; an inscribed feature that

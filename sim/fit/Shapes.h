@@ -20,17 +20,17 @@ struct FitQuality {
 };
 
 struct Line2Fit : FitQuality {
-    Vec2 point = Vec2::Zero();      // the points' centroid, on the line
+    Vec2 point = Vec2::Zero();  // the points' centroid, on the line
     Vec2 direction = Vec2::UnitX();
 };
 
 struct LineFit : FitQuality {
-    Vec3 point = Vec3::Zero();      // the points' centroid, on the line
-    Vec3 direction = Vec3::UnitX(); // from the first point towards the last
+    Vec3 point = Vec3::Zero();       // the points' centroid, on the line
+    Vec3 direction = Vec3::UnitX();  // from the first point towards the last
 };
 
 struct PlaneFit : FitQuality {
-    Vec3 point = Vec3::Zero();      // the centroid projected onto the plane
+    Vec3 point = Vec3::Zero();  // the centroid projected onto the plane
     Vec3 normal = Vec3::UnitZ();
 };
 
@@ -41,7 +41,7 @@ struct Circle2Fit : FitQuality {
 
 struct CircleFit : FitQuality {
     Vec3 centre = Vec3::Zero();
-    Vec3 normal = Vec3::UnitZ();    // the circle's plane
+    Vec3 normal = Vec3::UnitZ();  // the circle's plane
     double radius = 0;
 };
 
@@ -51,25 +51,25 @@ struct SphereFit : FitQuality {
 };
 
 struct CylinderFit : FitQuality {
-    Vec3 point = Vec3::Zero();      // on the axis, level with the points' centroid
+    Vec3 point = Vec3::Zero();  // on the axis, level with the points' centroid
     Vec3 axis = Vec3::UnitZ();
     double radius = 0;
 };
 
 // A cone opening along its axis: the radius grows by tan(halfAngle) per unit along the axis.
 struct ConeFit : FitQuality {
-    Vec3 point = Vec3::Zero();      // on the axis, level with the points' centroid
+    Vec3 point = Vec3::Zero();  // on the axis, level with the points' centroid
     Vec3 axis = Vec3::UnitZ();
-    double radius = 0;              // at point
-    double halfAngle = 0;           // radians, positive
+    double radius = 0;     // at point
+    double halfAngle = 0;  // radians, positive
     Vec3 Apex() const { return point - axis * (radius / std::tan(halfAngle)); }
 };
 
 struct Ellipse2Fit : FitQuality {
     Vec2 centre = Vec2::Zero();
-    double major = 0;               // half axes, major >= minor
+    double major = 0;  // half axes, major >= minor
     double minor = 0;
-    double angle = 0;               // of the major axis from the first plane axis, radians in (-pi/2, pi/2]
+    double angle = 0;  // of the major axis from the first plane axis, radians in (-pi/2, pi/2]
 };
 
 struct EllipseFit : FitQuality {
@@ -82,15 +82,15 @@ struct EllipseFit : FitQuality {
 
 // Two parallel faces (planes, or lines within a plane): a slot or a rib.
 struct WidthFit : FitQuality {
-    Vec3 point = Vec3::Zero();      // on the middle plane
-    Vec3 normal = Vec3::UnitX();    // across the width, from the first face towards the second
+    Vec3 point = Vec3::Zero();    // on the middle plane
+    Vec3 normal = Vec3::UnitX();  // across the width, from the first face towards the second
     double width = 0;
     bool firstGroupHasFirstPoint = true;
 };
 
 // Two coaxial cylinders of different diameters.
 struct StepCylinderFit : FitQuality {
-    CylinderFit first;              // the step holding the first point
+    CylinderFit first;  // the step holding the first point
     CylinderFit second;
 };
 

@@ -16,8 +16,8 @@ public:
     std::optional<Opening> OpeningIn(const Frame& face) const override;
 
 private:
-    Frame m_frame;      // origin the centre at the top, u the major axis, w out of the face
-    double m_a, m_b;    // half axes
+    Frame m_frame;    // origin the centre at the top, u the major axis, w out of the face
+    double m_a, m_b;  // half axes
     double m_depth;
 };
 

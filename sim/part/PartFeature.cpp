@@ -32,7 +32,8 @@ Vec2 Opening::NearestOnOutline(const Vec2& q) const {
         double dx = std::abs(local.x()) - a, dy = std::abs(local.y()) - b;
         if (dx <= 0 && dy <= 0) {
             // Inside: out through the nearer side.
-            foot = dx > dy ? Vec2(std::copysign(a, local.x()), local.y()) : Vec2(local.x(), std::copysign(b, local.y()));
+            foot =
+                dx > dy ? Vec2(std::copysign(a, local.x()), local.y()) : Vec2(local.x(), std::copysign(b, local.y()));
         } else {
             foot = Vec2(std::clamp(local.x(), -a, a), std::clamp(local.y(), -b, b));
         }
@@ -68,8 +69,10 @@ std::unique_ptr<PartFeature> PartFeature::FromJson(const nlohmann::json& d, doub
     if (kind == "ellipse") return std::make_unique<EllipseFeature>(d, defaultForm, defaultNoise);
     if (kind == "sphere") return std::make_unique<SphereFeature>(d, defaultForm, defaultNoise);
     if (kind == "width") return std::make_unique<WidthFeature>(d, defaultForm, defaultNoise);
-    throw std::invalid_argument("'kind' must be one of plane, line, circle, ellipse, sphere, cylinder, cone, width, "
-                                "stepCylinder; got '" + kind + "'");
+    throw std::invalid_argument(
+        "'kind' must be one of plane, line, circle, ellipse, sphere, cylinder, cone, width, "
+        "stepCylinder; got '" +
+        kind + "'");
 }
 
 }  // namespace quillmet::sim

@@ -55,8 +55,8 @@ public:
     const std::string& Name() const { return m_name; }
     const std::string& Kind() const { return m_kind; }
     bool Internal() const { return m_internal; }
-    double Form() const { return m_form; }      // peak to valley, mm
-    double Noise() const { return m_noise; }    // standard deviation of a touch, mm
+    double Form() const { return m_form; }    // peak to valley, mm
+    double Noise() const { return m_noise; }  // standard deviation of a touch, mm
     // The feature as it was described (for the console's part view).
     const nlohmann::json& Description() const { return m_description; }
 
@@ -76,7 +76,8 @@ public:
     virtual std::optional<Opening> OpeningIn(const Frame&) const { return std::nullopt; }
 
     // Builds a feature from its description; raises std::invalid_argument naming the key at fault.
-    static std::unique_ptr<PartFeature> FromJson(const nlohmann::json& description, double defaultForm, double defaultNoise);
+    static std::unique_ptr<PartFeature> FromJson(const nlohmann::json& description, double defaultForm,
+                                                 double defaultNoise);
 
 protected:
     PartFeature(const nlohmann::json& description, double defaultForm, double defaultNoise);

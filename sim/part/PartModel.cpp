@@ -14,7 +14,7 @@
 namespace quillmet::sim {
 namespace {
 
-constexpr double kContact = 1e-10;   // how close counts as touching, mm
+constexpr double kContact = 1e-10;  // how close counts as touching, mm
 constexpr double kSmallestStep = 1e-3;
 
 }  // namespace
@@ -44,7 +44,8 @@ PartModel PartModel::FromJson(const nlohmann::json& d, std::string_view origin) 
         for (const auto& f : d["features"]) {
             ++index;
             std::string label = "feature " + std::to_string(index);
-            if (f.is_object() && f.contains("name") && f["name"].is_string()) label += " (" + f["name"].get<std::string>() + ")";
+            if (f.is_object() && f.contains("name") && f["name"].is_string())
+                label += " (" + f["name"].get<std::string>() + ")";
             try {
                 auto feature = PartFeature::FromJson(f, form, noise);
                 if (part.Find(feature->Name())) throw std::invalid_argument("the name is used twice");
@@ -93,7 +94,9 @@ double PartModel::Distance(const Vec3& p, const PartFeature** nearest) const {
 
 std::optional<Contact> PartModel::Probe(const Vec3& start, const Vec3& direction, double radius, double distance,
                                         NoiseSource& noise, double formScale, double noiseScale) const {
-    auto gapAt = [&](double t, const PartFeature** nearest = nullptr) { return Distance(start + direction * t, nearest) - radius; };
+    auto gapAt = [&](double t, const PartFeature** nearest = nullptr) {
+        return Distance(start + direction * t, nearest) - radius;
+    };
     double t = 0;
     double gap = gapAt(0);
     if (gap > kContact) {
@@ -122,7 +125,8 @@ std::optional<Contact> PartModel::Probe(const Vec3& start, const Vec3& direction
     Vec3 surface = contact.feature->Nearest(centre);
     Vec3 vector = centre - surface;
     contact.vector = vector.norm() > 1e-12 ? Vec3(vector.normalized()) : Vec3(-direction);
-    double deviation = contact.feature->FormDeviation(surface) * formScale + noise.Normal(contact.feature->Noise()) * noiseScale;
+    double deviation =
+        contact.feature->FormDeviation(surface) * formScale + noise.Normal(contact.feature->Noise()) * noiseScale;
     contact.point = surface + contact.vector * deviation;
     contact.centre = contact.point + contact.vector * radius;
     return contact;

@@ -53,8 +53,8 @@ public:
     // distance; the first contact, or nullopt when it meets nothing. The real surface departs from
     // the nominal by each feature's form error (times formScale) and a normal noise of the
     // feature's deviation (times noiseScale) drawn from noise.
-    std::optional<Contact> Probe(const Vec3& start, const Vec3& direction, double radius, double distance, NoiseSource& noise,
-                                 double formScale = 1, double noiseScale = 1) const;
+    std::optional<Contact> Probe(const Vec3& start, const Vec3& direction, double radius, double distance,
+                                 NoiseSource& noise, double formScale = 1, double noiseScale = 1) const;
 
 private:
     std::string m_name;

@@ -19,8 +19,8 @@ PlaneFeature::PlaneFeature(const nlohmann::json& d, double defaultForm, double d
     m_face = Frame::OfPlane(u, normal.cross(u.normalized()));
     m_face.origin = JsonReading::Point(d, "centre");
     const auto& size = d.contains("size") ? d["size"] : nlohmann::json();
-    if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number() || size[0].get<double>() <= 0 ||
-        size[1].get<double>() <= 0)
+    if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number() ||
+        size[0].get<double>() <= 0 || size[1].get<double>() <= 0)
         throw std::invalid_argument("'size' must be two positive numbers [along uAxis, across]");
     m_halfU = size[0].get<double>() / 2;
     m_halfV = size[1].get<double>() / 2;

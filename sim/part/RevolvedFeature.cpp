@@ -30,7 +30,8 @@ RevolvedFeature::RevolvedFeature(const nlohmann::json& d, double defaultForm, do
         base = JsonReading::Point(d, "base");
         double length = JsonReading::Positive(d, "length");
         double r0 = JsonReading::Number(d, "baseDiameter") / 2, r1 = JsonReading::Number(d, "topDiameter") / 2;
-        if (r0 < 0 || r1 < 0 || r0 == r1) throw std::invalid_argument("'baseDiameter' and 'topDiameter' must differ and not be negative");
+        if (r0 < 0 || r1 < 0 || r0 == r1)
+            throw std::invalid_argument("'baseDiameter' and 'topDiameter' must differ and not be negative");
         m_profile = {{0, r0}, {length, r1}};
     } else {
         base = JsonReading::Point(d, "base");

@@ -25,9 +25,9 @@ private:
     // The radius of the walls at a height (the widest where a shoulder lies there); nullopt beyond.
     std::optional<double> RadiusAt(double z) const;
 
-    Frame m_frame;                         // origin the base, w the axis, u the zero angle
-    std::vector<ProfilePoint> m_profile;   // from the base upwards
-    bool m_heightFromTop = false;          // circles are touched at a depth below their top
+    Frame m_frame;                        // origin the base, w the axis, u the zero angle
+    std::vector<ProfilePoint> m_profile;  // from the base upwards
+    bool m_heightFromTop = false;         // circles are touched at a depth below their top
 };
 
 }  // namespace quillmet::sim

@@ -11,10 +11,12 @@ namespace quillmet::sim {
 
 SphereFeature::SphereFeature(const nlohmann::json& d, double defaultForm, double defaultNoise)
     : PartFeature(d, defaultForm, defaultNoise) {
-    m_frame = Frame::AroundAxis(JsonReading::Point(d, "centre"), JsonReading::OptionalDirection(d, "axis").value_or(Vec3::UnitZ()));
+    m_frame = Frame::AroundAxis(JsonReading::Point(d, "centre"),
+                                JsonReading::OptionalDirection(d, "axis").value_or(Vec3::UnitZ()));
     m_radius = JsonReading::Positive(d, "diameter") / 2;
     double cover = JsonReading::Number(d, "cover", 180);
-    if (cover <= 0 || cover > 180) throw std::invalid_argument("'cover' must be an angle above 0 and up to 180 degrees");
+    if (cover <= 0 || cover > 180)
+        throw std::invalid_argument("'cover' must be an angle above 0 and up to 180 degrees");
     m_cover = cover * std::numbers::pi / 180;
 }
 
@@ -35,7 +37,8 @@ SurfacePoint SphereFeature::At(const TouchParameters& t) const {
     double azimuth = t.u * std::numbers::pi / 180;
     double elevation = t.v.value_or(0) * std::numbers::pi / 180;
     double polar = std::numbers::pi / 2 - elevation;
-    if (polar < 0 || polar > m_cover + 1e-12) throw std::invalid_argument("the elevation lies off the sphere " + m_name);
+    if (polar < 0 || polar > m_cover + 1e-12)
+        throw std::invalid_argument("the elevation lies off the sphere " + m_name);
     Vec3 n(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth), std::cos(polar));
     Vec3 normal = m_frame.DirectionToWorld(n);
     return {m_frame.ToWorld(n * m_radius), m_internal ? Vec3(-normal) : normal};

@@ -16,9 +16,9 @@ public:
     std::optional<Opening> OpeningIn(const Frame& face) const override;
 
 private:
-    Frame m_frame;        // origin the centre, w the pole
+    Frame m_frame;  // origin the centre, w the pole
     double m_radius;
-    double m_cover;       // polar angle of the rim, radians (pi: the whole sphere)
+    double m_cover;  // polar angle of the rim, radians (pi: the whole sphere)
 };
 
 }  // namespace quillmet::sim

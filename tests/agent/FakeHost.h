@@ -45,7 +45,8 @@ public:
         int32_t id = static_cast<int32_t>(posted.size());
         outstanding = id;
         if (sink && completion == Completion::InsidePost) sink->CommandComplete(id);
-        if (sink && completion == Completion::Loop) MessageLoop::Current().Post([sink = sink, id] { sink->CommandComplete(id); });
+        if (sink && completion == Completion::Loop)
+            MessageLoop::Current().Post([sink = sink, id] { sink->CommandComplete(id); });
         return id;
     }
     void CompleteOutstanding() {

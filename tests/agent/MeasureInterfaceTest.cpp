@@ -75,7 +75,8 @@ TEST(MeasureInterface, TheDispatchTableListsTheInterfaceInItsOrder) {
     EXPECT_EQ(writable, 20);
     std::vector<std::string> actual;
     Measure measure;
-    for (const MemberInfo& member : measure.Table()->Members()) actual.push_back(Describe(member.name, member.kind, member.result));
+    for (const MemberInfo& member : measure.Table()->Members())
+        actual.push_back(Describe(member.name, member.kind, member.result));
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(measure.Table()->ClassId(), "Quillmet.Measure");
 }

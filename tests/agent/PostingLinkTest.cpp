@@ -170,7 +170,8 @@ TEST_F(PostingLink, RecordsReportsAndCompletes) {
     recording->ReportError(1234, "Quillmet.Measure", "the probe is lost");
     ASSERT_EQ(m_host->events.size(), 1u);
     EXPECT_EQ(m_host->events[0].first, 9);
-    EXPECT_EQ(m_host->events[0].second, Variant(VariantArray::Of({1234, "Quillmet.Measure", "the probe is lost", Variant()})));
+    EXPECT_EQ(m_host->events[0].second,
+              Variant(VariantArray::Of({1234, "Quillmet.Measure", "the probe is lost", Variant()})));
 
     recording->InternalPostPriority("%&17=1");
     recording->AbortCommand(7);

@@ -47,13 +47,14 @@ protected:
 
     size_t Count(TraceEntry::Kind kind) const {
         const auto& trace = m_host->Trace();
-        return static_cast<size_t>(std::count_if(trace.begin(), trace.end(), [&](const TraceEntry& e) { return e.kind == kind; }));
+        return static_cast<size_t>(
+            std::count_if(trace.begin(), trace.end(), [&](const TraceEntry& e) { return e.kind == kind; }));
     }
 
     MessageLoop m_loop;
     Timer m_watchdog{m_loop};
-    std::shared_ptr<SimHost> m_host =
-        SimHost::Create(sim::MachineSettings::Load(sim::testing::DemoMachine()), sim::PartModel::Load(sim::testing::DemoPart()));
+    std::shared_ptr<SimHost> m_host = SimHost::Create(sim::MachineSettings::Load(sim::testing::DemoMachine()),
+                                                      sim::PartModel::Load(sim::testing::DemoPart()));
     std::shared_ptr<Measure> m_measure = std::make_shared<Measure>();
     std::shared_ptr<RecordingWindow> m_window;
 };

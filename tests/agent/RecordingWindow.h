@@ -22,8 +22,8 @@ public:
 
     bool Initialize(Measure& m, const std::string& sCmd, int32_t lLanguageID, bool& bLarge, bool& bTouch) override {
         agent = &m;
-        calls.push_back("Initialize " + sCmd + " " + std::to_string(lLanguageID) + " " + (bLarge ? "large" : "-") + " " +
-                        (bTouch ? "touch" : "-"));
+        calls.push_back("Initialize " + sCmd + " " + std::to_string(lLanguageID) + " " + (bLarge ? "large" : "-") +
+                        " " + (bTouch ? "touch" : "-"));
         return initializeResult;
     }
     void ShowSelf() override { calls.push_back("ShowSelf"); }

@@ -27,8 +27,9 @@ Vec Normal(const FeatureCalculation& calc) { return SurfaceNormalOf(calc); }
 
 const test::FeatureSample& Sample(const std::string& description) { return test::SampleNamed(description); }
 
-#define EXPECT_NEAR_VEC(actual, expected, tolerance) \
-    EXPECT_LT(((actual) - (expected)).norm(), tolerance) << "actual " << (actual).transpose() << ", expected " << (expected).transpose()
+#define EXPECT_NEAR_VEC(actual, expected, tolerance)     \
+    EXPECT_LT(((actual) - (expected)).norm(), tolerance) \
+        << "actual " << (actual).transpose() << ", expected " << (expected).transpose()
 
 TEST(Calvex, IsCreatedByClassIdentifierAsTheTypedInterface) {
     RegisterComponents();
@@ -81,7 +82,7 @@ TEST(Calvex, NewFeatureStartsAFreshFeatureAndKeepsTheSessionSettings) {
         int16_t type;
         int32_t points;
     };
-    const Case cases[] = {{0, 1}, {1, 1}, {2, 3}, {3, 3}, {4, 6}, {5, 5}, {6, 5},
+    const Case cases[] = {{0, 1}, {1, 1}, {2, 3}, {3, 3},  {4, 6},  {5, 5},  {6, 5},
                           {7, 2}, {8, 3}, {9, 3}, {10, 1}, {11, 4}, {12, 6}, {13, 3}};
     Calvex calc;
     for (const Case& c : cases) {
@@ -173,7 +174,8 @@ TEST(Calvex, CompletesRoundFeaturesWithTheirArcs) {
     EXPECT_EQ(bore.ArcLength(), 360);
     EXPECT_EQ(bore.Offset2(), 0);
     EXPECT_TRUE(bore.GetFeatureData().fullArc);
-    EXPECT_NEAR_VEC(Second(bore), Vec(10, 20, -5) + test::Polar(10, 10, 0), 1e-9) << "a full circle starts at the first point";
+    EXPECT_NEAR_VEC(Second(bore), Vec(10, 20, -5) + test::Polar(10, 10, 0), 1e-9)
+        << "a full circle starts at the first point";
 
     Calvex boss;
     test::Settle(boss, Sample("partial boss"));

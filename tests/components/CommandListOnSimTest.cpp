@@ -18,12 +18,12 @@ struct SimCase {
     const char* compensation;
     int32_t points;
     std::function<void(FeatureCalculation&)> nominal;  // as the data entry page leaves it
-    int32_t code;                                     // S4 after the build
-    Vec3 position;                                    // s(2..4, 0)
-    bool positionAlongAxis;                           // false: a cylinder's or cone's height is not checked
-    double size;                                      // s(5, 0); 0 when not checked
-    Vec3 axis;                                        // s(14..16, 0); zero when not checked
-    double noisyTolerance = 0.01;                     // with the part's noise and form error
+    int32_t code;                                      // S4 after the build
+    Vec3 position;                                     // s(2..4, 0)
+    bool positionAlongAxis;                            // false: a cylinder's or cone's height is not checked
+    double size;                                       // s(5, 0); 0 when not checked
+    Vec3 axis;                                         // s(14..16, 0); zero when not checked
+    double noisyTolerance = 0.01;                      // with the part's noise and form error
 };
 
 void Circle(FeatureCalculation& f, Vec3 centre, double diameter) {
@@ -194,7 +194,8 @@ TEST_F(CommandListOnSim, EveryTypeIsMeasuredWithThePartsGeometry) {
             for (int i = 0; i < 3; ++i) {
                 if (!c.positionAlongAxis && i == 2) continue;  // the axis point lies where the host puts it
                 if (c.type == 8 && i < 2) continue;            // a plane's point is wherever its points are
-                EXPECT_NEAR(mlb->s(2 + i, 0), c.position[i], tolerance) << "position " << "XYZ"[i];
+                EXPECT_NEAR(mlb->s(2 + i, 0), c.position[i], tolerance) << "position "
+                                                                        << "XYZ"[i];
             }
             if (c.size > 0) {
                 EXPECT_NEAR(mlb->s(5, 0), c.size, tolerance) << "size";
@@ -207,8 +208,11 @@ TEST_F(CommandListOnSim, EveryTypeIsMeasuredWithThePartsGeometry) {
             }
             if (c.axis.norm() > 0) {
                 // An axis has no sense of its own: compare it up to its sign.
-                double sign = mlb->s(14, 0) * c.axis.x() + mlb->s(15, 0) * c.axis.y() + mlb->s(16, 0) * c.axis.z() < 0 ? -1 : 1;
-                for (int i = 0; i < 3; ++i) EXPECT_NEAR(sign * mlb->s(14 + i, 0), c.axis[i], tolerance) << "axis " << "IJK"[i];
+                double sign =
+                    mlb->s(14, 0) * c.axis.x() + mlb->s(15, 0) * c.axis.y() + mlb->s(16, 0) * c.axis.z() < 0 ? -1 : 1;
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(sign * mlb->s(14 + i, 0), c.axis[i], tolerance) << "axis "
+                                                                                << "IJK"[i];
             }
             if (c.type == 12) {
                 ASSERT_EQ(Run("XC"), 0);

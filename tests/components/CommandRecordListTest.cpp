@@ -139,7 +139,7 @@ TEST(CommandRecords, FlagsSayWhatIsSentAndTargetsBelongToTheirKeys) {
         int32_t flags;
         bool sent;
     };
-    const Case cases[] = {{1, true}, {2, true}, {3, true}, {67, true}, {11, true}, {75, true},
+    const Case cases[] = {{1, true},  {2, true},  {3, true},    {67, true},  {11, true}, {75, true},
                           {5, false}, {6, false}, {256, false}, {257, true}, {64, false}};
     for (const Case& c : cases) {
         EXPECT_EQ((CommandRecord{c.flags, "X", 1}.IsSent()), c.sent) << "flags " << c.flags;

@@ -27,7 +27,9 @@ std::vector<FeatureSample> MeasuredSamples() {
             f.SetDiameter(20);
             f.SetDirectionVector(0, 0, -1);
         };
-        s.surfaceDistance = [c](const Vec& p) { return std::abs(RadialDistance(p, c, Vec::UnitZ()) - 10) + std::abs(p.z() - c.z()); };
+        s.surfaceDistance = [c](const Vec& p) {
+            return std::abs(RadialDistance(p, c, Vec::UnitZ()) - 10) + std::abs(p.z() - c.z());
+        };
         s.inMaterial = [c](const Vec& p) { return p.z() < 0 && RadialDistance(p, c, Vec::UnitZ()) > 10; };
         samples.push_back(s);
     }
@@ -41,7 +43,9 @@ std::vector<FeatureSample> MeasuredSamples() {
             f.SetDiameter(30);
             f.SetDirectionVector(0, 0, 1);
         };
-        s.surfaceDistance = [c](const Vec& p) { return std::abs(RadialDistance(p, c, Vec::UnitZ()) - 15) + std::abs(p.z() - c.z()); };
+        s.surfaceDistance = [c](const Vec& p) {
+            return std::abs(RadialDistance(p, c, Vec::UnitZ()) - 15) + std::abs(p.z() - c.z());
+        };
         s.inMaterial = [c](const Vec& p) {
             return p.z() < 0 || (p.z() < 20 && RadialDistance(p, c, Vec::UnitZ()) < 15);
         };
@@ -57,8 +61,12 @@ std::vector<FeatureSample> MeasuredSamples() {
             f.SetDiameter(12);
             f.SetDirectionVector(0, 0, 1);
         };
-        s.surfaceDistance = [c](const Vec& p) { return std::abs(RadialDistance(p, c, Vec::UnitZ()) - 6) + std::abs(p.z() - c.z()); };
-        s.inMaterial = [c](const Vec& p) { return p.z() < 0 || (p.z() < 15 && RadialDistance(p, c, Vec::UnitZ()) < 6); };
+        s.surfaceDistance = [c](const Vec& p) {
+            return std::abs(RadialDistance(p, c, Vec::UnitZ()) - 6) + std::abs(p.z() - c.z());
+        };
+        s.inMaterial = [c](const Vec& p) {
+            return p.z() < 0 || (p.z() < 15 && RadialDistance(p, c, Vec::UnitZ()) < 6);
+        };
         samples.push_back(s);
     }
     // The left face of the block (x = -100), a line along y at z -10.
@@ -118,7 +126,8 @@ std::vector<FeatureSample> MeasuredSamples() {
     {
         FeatureSample s{"conical bore", 4, "XY", "INT"};
         Vec c(-60, -60, 0);
-        for (auto [a, z] : {std::pair{0.0, -1.0}, {120.0, -1.0}, {240.0, -1.0}, {60.0, -4.0}, {180.0, -4.0}, {300.0, -4.0}}) {
+        for (auto [a, z] :
+             {std::pair{0.0, -1.0}, {120.0, -1.0}, {240.0, -1.0}, {60.0, -4.0}, {180.0, -4.0}, {300.0, -4.0}}) {
             s.points.push_back(c + Polar(10 + z, a, z));
         }
         s.programCopies = [](FeatureCalculation& f) {
@@ -126,7 +135,9 @@ std::vector<FeatureSample> MeasuredSamples() {
             f.SetOffset(90);
             f.SetDirectionVector(0, 0, 1);
         };
-        s.surfaceDistance = [c](const Vec& p) { return std::abs(RadialDistance(p, c, Vec::UnitZ()) - (10 + p.z())) / std::sqrt(2.0); };
+        s.surfaceDistance = [c](const Vec& p) {
+            return std::abs(RadialDistance(p, c, Vec::UnitZ()) - (10 + p.z())) / std::sqrt(2.0);
+        };
         s.inMaterial = [c](const Vec& p) { return p.z() < 0 && RadialDistance(p, c, Vec::UnitZ()) > 10 + p.z(); };
         samples.push_back(s);
     }
@@ -163,7 +174,8 @@ std::vector<FeatureSample> MeasuredSamples() {
         FeatureSample s{"ball", 11, "XY", "EXT"};
         Vec c(100, 100, 40);
         s.points.push_back(c + Vec(0, 0, 12.5));
-        for (double a : {0.0, 120.0, 240.0}) s.points.push_back(c + Polar(12.5 * std::cos(0.2), a, 12.5 * std::sin(0.2)));
+        for (double a : {0.0, 120.0, 240.0})
+            s.points.push_back(c + Polar(12.5 * std::cos(0.2), a, 12.5 * std::sin(0.2)));
         s.programCopies = [c](FeatureCalculation& f) {
             f.SetFirstPosition(c.x(), c.y(), c.z());
             f.SetDiameter(25);
@@ -215,7 +227,9 @@ std::vector<FeatureSample> MeasuredSamples() {
         FeatureSample s{"offset plane", 8, "XY", "+z"};
         for (Vec p : {Vec(-80, -20, 0), Vec(-70, 10, -5), Vec(-60, -30, -12)}) s.points.push_back(p);
         s.programCopies = [](FeatureCalculation& f) { f.SetDirectionVector(0, 0, 1); };
-        s.surfaceDistance = [](const Vec& p) { return std::min({std::abs(p.z()), std::abs(p.z() + 5), std::abs(p.z() + 12)}); };
+        s.surfaceDistance = [](const Vec& p) {
+            return std::min({std::abs(p.z()), std::abs(p.z() + 5), std::abs(p.z() + 12)});
+        };
         // The steps: z 0 left of x -75, -5 up to x -65, -12 beyond.
         s.inMaterial = [](const Vec& p) { return p.z() < (p.x() < -75 ? 0 : p.x() < -65 ? -5 : -12); };
         samples.push_back(s);

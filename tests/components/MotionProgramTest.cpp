@@ -27,7 +27,8 @@ std::vector<CommandRecord> Records(FeatureCalculation& calc) {
 std::vector<double> Numbers(const std::string& text) {
     std::vector<double> numbers;
     for (size_t i = 0; i < text.size();) {
-        bool signed_ = (text[i] == '-' || text[i] == '+') && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]));
+        bool signed_ = (text[i] == '-' || text[i] == '+') && i + 1 < text.size() &&
+                       std::isdigit(static_cast<unsigned char>(text[i + 1]));
         if (!signed_ && !std::isdigit(static_cast<unsigned char>(text[i]))) {
             ++i;
             continue;
@@ -42,8 +43,11 @@ std::vector<double> Numbers(const std::string& text) {
 // A line is a mnemonic of two characters (upper-case letters, digits, "$"), then nothing or a
 // blank and parameters that do not start with a blank.
 bool IsCommandLine(const std::string& text) {
-    auto mnemonicCharacter = [](char c) { return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '$'; };
-    if (text.size() < 2 || !std::isupper(static_cast<unsigned char>(text[0])) || !mnemonicCharacter(text[1])) return false;
+    auto mnemonicCharacter = [](char c) {
+        return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '$';
+    };
+    if (text.size() < 2 || !std::isupper(static_cast<unsigned char>(text[0])) || !mnemonicCharacter(text[1]))
+        return false;
     return text.size() == 2 || (text.size() > 3 && text[2] == ' ' && text[3] != ' ');
 }
 
@@ -69,7 +73,8 @@ ListRead Read(const std::vector<CommandRecord>& records) {
         if (IsTouch(r)) {
             auto n = Numbers(r.text);
             read.touches.push_back({Vec(n[0], n[1], n[2]), Vec(n[3], n[4], n[5])});
-            read.approaches.push_back(i > 0 && IsMove(records[i - 1]) ? MoveTarget(records[i - 1]) : Vec(NAN, NAN, NAN));
+            read.approaches.push_back(i > 0 && IsMove(records[i - 1]) ? MoveTarget(records[i - 1])
+                                                                      : Vec(NAN, NAN, NAN));
         }
     }
     return read;
@@ -100,12 +105,15 @@ TEST(MotionProgram, TouchesTheNominalSurfaceFromOutsideTheMaterialForEveryType) 
         ASSERT_EQ(static_cast<int32_t>(read.touches.size()), points) << sample.description;
         for (size_t i = 0; i < read.touches.size(); ++i) {
             auto [point, normal] = read.touches[i];
-            EXPECT_LT(sample.surfaceDistance(point), 1e-3) << sample.description << ": touch " << i << " " << point.transpose();
+            EXPECT_LT(sample.surfaceDistance(point), 1e-3)
+                << sample.description << ": touch " << i << " " << point.transpose();
             EXPECT_NEAR(normal.norm(), 1, 1e-5) << sample.description;
             EXPECT_LT((read.approaches[i] - (point + 4 * normal)).norm(), 1e-3)
                 << sample.description << ": the approach stands the clearance off along the normal";
-            EXPECT_FALSE(sample.inMaterial(point + 0.5 * normal)) << sample.description << ": the normal points out of the material";
-            EXPECT_TRUE(sample.inMaterial(point - 0.5 * normal)) << sample.description << ": behind the surface is material";
+            EXPECT_FALSE(sample.inMaterial(point + 0.5 * normal))
+                << sample.description << ": the normal points out of the material";
+            EXPECT_TRUE(sample.inMaterial(point - 0.5 * normal))
+                << sample.description << ": behind the surface is material";
         }
     }
 }
@@ -118,15 +126,17 @@ TEST(MotionProgram, MovesThatNeverPassThroughTheMaterial) {
         for (size_t i = 0; i + 1 < read.path.size(); ++i) {
             for (int step = 0; step <= 50; ++step) {
                 Vec p = read.path[i] + (read.path[i + 1] - read.path[i]) * step / 50.0;
-                ASSERT_FALSE(sample.inMaterial(p)) << sample.description << ": the move from " << read.path[i].transpose()
-                                                   << " to " << read.path[i + 1].transpose() << " cuts the material";
+                ASSERT_FALSE(sample.inMaterial(p))
+                    << sample.description << ": the move from " << read.path[i].transpose() << " to "
+                    << read.path[i + 1].transpose() << " cuts the material";
             }
         }
         // The clearance plane is the altitude, or the clearance above the feature where that is higher.
         double highest = -INFINITY;
         for (const auto& touch : read.touches) highest = std::max(highest, touch.first.z());
         double plane = std::max(30.0, highest + 4);
-        EXPECT_GE(read.path.front().z(), plane - 1e-6) << sample.description << ": the program comes in over the clearance plane";
+        EXPECT_GE(read.path.front().z(), plane - 1e-6)
+            << sample.description << ": the program comes in over the clearance plane";
         EXPECT_GE(read.path.back().z(), plane - 1e-6) << sample.description << ": and leaves to it";
     }
 }
@@ -153,7 +163,8 @@ TEST(MotionProgram, RecordsCarryTheFlagsTheMotionListNeeds) {
             if (IsTouch(r)) {
                 EXPECT_EQ(r.flags, recordFlag::kExecutable | recordFlag::kListed | recordFlag::kTakesPoint) << r.text;
                 ASSERT_GT(i, 0u);
-                EXPECT_EQ(records[i - 1].flags, recordFlag::kExecutable | recordFlag::kListed) << "a listed approach before each touch";
+                EXPECT_EQ(records[i - 1].flags, recordFlag::kExecutable | recordFlag::kListed)
+                    << "a listed approach before each touch";
             }
             double x, y, z;
             EXPECT_EQ(calc.GetRecordTarget(r.key, x, y, z), (r.flags & recordFlag::kListed) != 0)
@@ -170,7 +181,8 @@ TEST(MotionProgram, RecordsCarryTheFlagsTheMotionListNeeds) {
         }
         EXPECT_EQ(solveMarkers, 1) << sample.description;
         for (size_t i = solve; i < records.size(); ++i) {
-            EXPECT_EQ(records[i].flags & recordFlag::kListed, 0) << "nothing listed after the solve marker: " << records[i].text;
+            EXPECT_EQ(records[i].flags & recordFlag::kListed, 0)
+                << "nothing listed after the solve marker: " << records[i].text;
         }
     }
 }
@@ -446,7 +458,8 @@ TEST(MotionProgram, ScansInPlaceOfTouches) {
         for (const CommandRecord& r : Records(calc)) {
             EXPECT_FALSE(IsTouch(r)) << "no single touches while scanning";
             std::string upper = r.text;
-            std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
+            std::transform(upper.begin(), upper.end(), upper.begin(),
+                           [](unsigned char ch) { return std::toupper(ch); });
             if (upper.find("SCAN.SCAN") == std::string::npos) continue;
             EXPECT_EQ(r.flags, recordFlag::kExecutable | recordFlag::kListed) << r.text;
             scans.push_back(r.text);
@@ -457,7 +470,8 @@ TEST(MotionProgram, ScansInPlaceOfTouches) {
 
 TEST(MotionProgram, TypesWithoutAScanKeepTheirTouches) {
     for (const auto& sample : test::MeasuredSamples()) {
-        if (sample.type != 12 && sample.type != 13 && sample.type != 8 && sample.type != 1 && sample.type != 10) continue;
+        if (sample.type != 12 && sample.type != 13 && sample.type != 8 && sample.type != 1 && sample.type != 10)
+            continue;
         Calvex calc;
         test::Settle(calc, sample);
         calc.SetAutoMode(true);

@@ -2,13 +2,13 @@
 // file, through the calls by name the report dialog makes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
-#include <numbers>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 #include "components/ComponentRegistration.h"
 #include "components/calc/Calvex.h"
@@ -31,11 +31,11 @@ class FakeAgent : public Dispatchable {
 public:
     explicit FakeAgent(ObjectRef fmc) : m_fmc(std::move(fmc)) {}
     const DispatchTable* Table() const override {
-        static const DispatchTable table("Measure", "Quillmet.Measure",
-                                         {{"FMC", MemberKind::PropertyGet, {}, DispatchType::Object,
-                                           [](Dispatchable& self, std::span<Variant>) {
-                                               return Variant(static_cast<FakeAgent&>(self).m_fmc);
-                                           }}});
+        static const DispatchTable table(
+            "Measure", "Quillmet.Measure",
+            {{"FMC", MemberKind::PropertyGet, {}, DispatchType::Object, [](Dispatchable& self, std::span<Variant>) {
+                  return Variant(static_cast<FakeAgent&>(self).m_fmc);
+              }}});
         return &table;
     }
 
@@ -48,15 +48,18 @@ class FakeHostedAgent : public Dispatchable {
 public:
     FakeHostedAgent(ObjectRef fmc, ObjectRef mlb) : m_fmc(std::move(fmc)), m_mlb(std::move(mlb)) {}
     const DispatchTable* Table() const override {
-        static const DispatchTable table("Measure", "Quillmet.Measure",
-                                         {{"MLB", MemberKind::PropertyGet, {}, DispatchType::Object,
-                                           [](Dispatchable& self, std::span<Variant>) {
-                                               return Variant(static_cast<FakeHostedAgent&>(self).m_mlb);
-                                           }},
-                                          {"FMC", MemberKind::PropertyGet, {}, DispatchType::Object,
-                                           [](Dispatchable& self, std::span<Variant>) {
-                                               return Variant(static_cast<FakeHostedAgent&>(self).m_fmc);
-                                           }}});
+        static const DispatchTable table(
+            "Measure", "Quillmet.Measure",
+            {{"MLB",
+              MemberKind::PropertyGet,
+              {},
+              DispatchType::Object,
+              [](Dispatchable& self, std::span<Variant>) {
+                  return Variant(static_cast<FakeHostedAgent&>(self).m_mlb);
+              }},
+             {"FMC", MemberKind::PropertyGet, {}, DispatchType::Object, [](Dispatchable& self, std::span<Variant>) {
+                  return Variant(static_cast<FakeHostedAgent&>(self).m_fmc);
+              }}});
         return &table;
     }
 
@@ -110,8 +113,8 @@ struct PlotCall {
 void CallPlot(const std::string& classId, const ObjectRef& fmc, const ObjectRef& picture, PlotCall& call, bool withText,
               const ObjectRef& agent = nullptr) {
     ObjectRef plot = CreateObject(classId);
-    std::vector<Variant> arguments{Variant(agent ? agent : ObjectRef(std::make_shared<FakeAgent>(fmc))), Variant(picture),
-                                   Variant(call.plotted), Variant(call.magnification)};
+    std::vector<Variant> arguments{Variant(agent ? agent : ObjectRef(std::make_shared<FakeAgent>(fmc))),
+                                   Variant(picture), Variant(call.plotted), Variant(call.magnification)};
     if (withText) arguments.push_back(Variant(call.text));
     arguments.push_back(Variant(call.dataKind));
     arguments.push_back(Variant(call.extent));
@@ -260,8 +263,8 @@ TEST(ScanPlots, PlotEveryFeatureKindFromItsMeasuredPoints) {
         EXPECT_TRUE(std::filesystem::exists(folder.Picture())) << c.sample;
         std::set<uint32_t> colours;
         for (const auto& op : picture->Drawing().List().Ops()) {
-            if (auto line = std::get_if<LineOp>(&op); line && line->pen.color != colors::kBlack &&
-                                                      line->pen.color != colors::kBlue) {
+            if (auto line = std::get_if<LineOp>(&op);
+                line && line->pen.color != colors::kBlack && line->pen.color != colors::kBlue) {
                 colours.insert(line->pen.color);
             }
         }
@@ -300,7 +303,8 @@ class ScanPlotOnHost : public sim::testing::SimHostTest {};
 TEST_F(ScanPlotOnHost, AScannedBoreShowsItsLobes) {
     RegisterComponents();
     PlotFolder folder;
-    ASSERT_EQ(Run("AG Scan.Scan ARC,ANALOG,40,40,30,0,0,1,1,0,0,10,360,INT,PA,10,5,2,AVG2"), 0) << host->Trace().back().message;
+    ASSERT_EQ(Run("AG Scan.Scan ARC,ANALOG,40,40,30,0,0,1,1,0,0,10,360,INT,PA,10,5,2,AVG2"), 0)
+        << host->Trace().back().message;
     const size_t scanned = host->State().buffer.size();
     ASSERT_EQ(scanned, 629u);
     auto calc = std::make_shared<Calvex>();

@@ -151,7 +151,8 @@ TEST_F(ConsoleServerTest, ServesThePageOnlyWithTheTokenAndOnlyFromItsFolder) {
         if (c.body) {
             EXPECT_EQ(reply.body, c.body) << c.description;
         }
-        EXPECT_EQ(reply.body.find(m_server->Token()), std::string::npos) << c.description << ": a reply never shows the token";
+        EXPECT_EQ(reply.body.find(m_server->Token()), std::string::npos)
+            << c.description << ": a reply never shows the token";
         EXPECT_EQ(reply.body.find("secret"), std::string::npos) << c.description;
     }
     EXPECT_EQ(Get(Prefix() + "index.html", http::verb::post).status, 405U);

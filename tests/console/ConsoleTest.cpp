@@ -46,7 +46,8 @@ protected:
             boost::asio::io_context context;
             consoletest::WebSocket ws(context);
             const std::string origin = "http://127.0.0.1:" + std::to_string(m_console->Server().Port());
-            ASSERT_FALSE(consoletest::OpenWebSocket(ws, m_console->Server().Port(), "/" + m_console->Server().Token() + "/ws", origin));
+            ASSERT_FALSE(consoletest::OpenWebSocket(ws, m_console->Server().Port(),
+                                                    "/" + m_console->Server().Token() + "/ws", origin));
             hello = nlohmann::json::parse(consoletest::ReadText(ws));
         });
         return hello;
@@ -59,7 +60,8 @@ protected:
             boost::asio::io_context context;
             consoletest::WebSocket ws(context);
             const std::string origin = "http://127.0.0.1:" + std::to_string(m_console->Server().Port());
-            ASSERT_FALSE(consoletest::OpenWebSocket(ws, m_console->Server().Port(), "/" + m_console->Server().Token() + "/ws", origin));
+            ASSERT_FALSE(consoletest::OpenWebSocket(ws, m_console->Server().Port(),
+                                                    "/" + m_console->Server().Token() + "/ws", origin));
             EXPECT_EQ(nlohmann::json::parse(consoletest::ReadText(ws)).at("t"), "hello");
             for (const std::string& message : messages) {
                 ws.write(boost::asio::buffer(message));
@@ -114,7 +116,8 @@ TEST_F(ConsoleTest, WhatCannotBeCarriedOutIsRefusedWithItsReason) {
     for (const Case& c : cases) {
         if (!*c.id) continue;
         ASSERT_TRUE(refused.contains(c.id)) << c.description << ": " << refused.dump();
-        EXPECT_NE(refused.at(c.id).get<std::string>().find(c.reason), std::string::npos) << c.description << ": " << refused.at(c.id);
+        EXPECT_NE(refused.at(c.id).get<std::string>().find(c.reason), std::string::npos)
+            << c.description << ": " << refused.at(c.id);
     }
     EXPECT_FALSE(refused.contains("9")) << "the first feature starts";
     EXPECT_EQ(m_started, (std::vector<std::string>{"NONSENSE", "CIRCLE"}));
@@ -123,7 +126,8 @@ TEST_F(ConsoleTest, WhatCannotBeCarriedOutIsRefusedWithItsReason) {
 }
 
 TEST_F(ConsoleTest, TextThatIsNotJsonIsRefusedAndTheConsoleGoesOn) {
-    const nlohmann::json refused = Refusals({"{not json", R"({"t": "machine", "switch": "onLine", "value": false, "id": 2})"});
+    const nlohmann::json refused =
+        Refusals({"{not json", R"({"t": "machine", "switch": "onLine", "value": false, "id": 2})"});
     ASSERT_TRUE(refused.contains("0")) << refused.dump();
     EXPECT_EQ(refused.at("0").get<std::string>().rfind("console: ", 0), 0U);
     EXPECT_FALSE(refused.contains("2"));
@@ -131,9 +135,11 @@ TEST_F(ConsoleTest, TextThatIsNotJsonIsRefusedAndTheConsoleGoesOn) {
 }
 
 TEST_F(ConsoleTest, APictureShownTwiceGoesOnceAndIsNamedWhereItIsUsed) {
-    const std::string picture = "data:image/svg+xml;utf8,<svg xmlns='http://www.w3.org/2000/svg'>" + std::string(200, ' ') + "</svg>";
+    const std::string picture =
+        "data:image/svg+xml;utf8,<svg xmlns='http://www.w3.org/2000/svg'>" + std::string(200, ' ') + "</svg>";
     auto form = std::make_shared<ui::Form>("frmPictures");
-    for (const char* name : {"imgOne", "imgTwo"}) form->Add<ui::Image>(name).SetPicture(quillmet::Picture{picture, 240, 240});
+    for (const char* name : {"imgOne", "imgTwo"})
+        form->Add<ui::Image>(name).SetPicture(quillmet::Picture{picture, 240, 240});
     form->Show();
     const nlohmann::json hello = Hello();
     ASSERT_TRUE(hello.contains("pictures")) << hello.dump();

@@ -160,7 +160,8 @@ public:
                 if (update.contains(whole)) node[whole] = update[whole];
             if (update.contains("drawingAdd")) {
                 nlohmann::json drawing = nlohmann::json::array();
-                for (size_t i = 0; i < update.at("drawingKeep").get<size_t>(); ++i) drawing.push_back(node.at("drawing").at(i));
+                for (size_t i = 0; i < update.at("drawingKeep").get<size_t>(); ++i)
+                    drawing.push_back(node.at("drawing").at(i));
                 for (const auto& figure : update.at("drawingAdd")) drawing.push_back(figure);
                 node["drawing"] = std::move(drawing);
             }
@@ -231,8 +232,10 @@ TEST_F(FormMirrorTest, ThePageThatAppliedEachTurnHoldsWhatANewPageGets) {
              m_text->ZOrder(1);
          }},
         {"an element is loaded into the frame", [&] { m_form->LoadElement("optChoice", 1).SetVisible(true); }},
-        {"an element is loaded and a control put in it", [&] { m_label->SetContainer(m_form->LoadElement("fraPage", 1)); }},
-        {"the element is unloaded: the control it held goes back to the window", [&] { m_form->UnloadElement("fraPage", 1); }},
+        {"an element is loaded and a control put in it",
+         [&] { m_label->SetContainer(m_form->LoadElement("fraPage", 1)); }},
+        {"the element is unloaded: the control it held goes back to the window",
+         [&] { m_form->UnloadElement("fraPage", 1); }},
         {"an element is unloaded and loaded again under its index",
          [&] {
              m_form->UnloadElement("optChoice", 1);
@@ -245,7 +248,8 @@ TEST_F(FormMirrorTest, ThePageThatAppliedEachTurnHoldsWhatANewPageGets) {
         {"the other window is hidden", [&] { second->Hide(); }},
         {"a drawing", [&] { m_picture->Drawing().Line(0, 0, 300, 300); }},
         {"the drawing grows", [&] { m_picture->Drawing().Line(300, 300, 600, 0); }},
-        {"the drawing is redone", [&] {
+        {"the drawing is redone",
+         [&] {
              m_picture->Drawing().Cls();
              m_picture->Drawing().Circle(500, 500, 100);
          }},
@@ -317,7 +321,8 @@ sim::SavedFeature SavedCircle(const std::string& name, double diameter) {
     sim::SavedFeature saved;
     saved.name = name;
     saved.feature.shape = sim::MeasuredFeature::Shape::Circle;
-    saved.table[sim::row::kDiameter] = {diameter, 20, 0.05, -0.05, diameter - 20, diameter > 20.05 ? diameter - 20.05 : 0};
+    saved.table[sim::row::kDiameter] = {
+        diameter, 20, 0.05, -0.05, diameter - 20, diameter > 20.05 ? diameter - 20.05 : 0};
     return saved;
 }
 
@@ -338,7 +343,8 @@ TEST_F(HostPanelsTest, TheResultsGoOnceForEachFeatureSavedOrPrinted) {
     EXPECT_FALSE(m_panels->Changes().contains("results")) << "nothing new";
 
     // The report printed for it: its rows become the report's.
-    m_host->State().saved.back().report = sim::ReportTable::Layout{.columns = "A", .rowLabels = {"DI"}, .rows = {sim::row::kDiameter}};
+    m_host->State().saved.back().report =
+        sim::ReportTable::Layout{.columns = "A", .rowLabels = {"DI"}, .rows = {sim::row::kDiameter}};
     m_host->State().printed.push_back("report");
     changes = m_panels->Changes();
     ASSERT_TRUE(changes.contains("results"));

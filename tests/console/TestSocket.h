@@ -39,13 +39,15 @@ inline void RunBeside(MessageLoop& loop, const std::function<void()>& client) {
 }
 
 // The handshake on 127.0.0.1 with an Origin (none when empty); the error when it is refused.
-inline boost::beast::error_code OpenWebSocket(WebSocket& ws, uint16_t port, const std::string& target, const std::string& origin) {
+inline boost::beast::error_code OpenWebSocket(WebSocket& ws, uint16_t port, const std::string& target,
+                                              const std::string& origin) {
     namespace http = boost::beast::http;
     boost::beast::get_lowest_layer(ws).connect(
         boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
-    ws.set_option(boost::beast::websocket::stream_base::decorator([origin](boost::beast::websocket::request_type& request) {
-        if (!origin.empty()) request.set(http::field::origin, origin);
-    }));
+    ws.set_option(
+        boost::beast::websocket::stream_base::decorator([origin](boost::beast::websocket::request_type& request) {
+            if (!origin.empty()) request.set(http::field::origin, origin);
+        }));
     boost::beast::error_code error;
     ws.handshake("127.0.0.1", target, error);
     return error;

@@ -66,8 +66,9 @@ TEST_F(DccLinesOnSimTest, MovesTouchesATipChangeAndTrackingRun) {
     });
     const auto played = Play();
     const std::vector<std::pair<std::string, int32_t>> expected{
-        {"GT T2A0B0", 0}, {"AM X40,Y20,Z60", 0}, {"SU INTERNAL,ZI-30", 0}, {"AM Z60", 0},
-        {"VT 60,20,40,0,0,1,NV", 0}, {"AK +Z", 0}, {"AD", 0}};
+        {"GT T2A0B0", 0}, {"AM X40,Y20,Z60", 0},       {"SU INTERNAL,ZI-30", 0},
+        {"AM Z60", 0},    {"VT 60,20,40,0,0,1,NV", 0}, {"AK +Z", 0},
+        {"AD", 0}};
     EXPECT_EQ(played, expected);
     EXPECT_EQ(Machine().settings.activeTip, "T2A0B0");
     ASSERT_EQ(Machine().buffer.size(), 2u) << "each touch takes a point";
@@ -100,10 +101,8 @@ TEST_F(DccLinesOnSimTest, AScanSegmentTakesItsPointsAlongTheFace) {
         Insert();
     });
     const auto played = Play();
-    const std::vector<std::pair<std::string, int32_t>> expected{{"AM X40,Y10,Z43", 0},
-                                                                {"AG Mirevan.ScanSegment 5,AM X90,Y10,Z43", 0},
-                                                                {"AK 0,-0.7071,0.7071", 0},
-                                                                {"AD 0", 0}};
+    const std::vector<std::pair<std::string, int32_t>> expected{
+        {"AM X40,Y10,Z43", 0}, {"AG Mirevan.ScanSegment 5,AM X90,Y10,Z43", 0}, {"AK 0,-0.7071,0.7071", 0}, {"AD 0", 0}};
     EXPECT_EQ(played, expected);
     EXPECT_EQ(Machine().buffer.size(), 11u) << "one point every 5 mm over 50 mm";
     EXPECT_NEAR(Machine().probe.x(), 90, 1e-9);

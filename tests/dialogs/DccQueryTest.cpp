@@ -31,7 +31,8 @@ protected:
             driver.Click(Dcc("optType(" + std::to_string(type) + ")"));
             if (tickIncremental) driver.Click(Dcc("chkIncrY"));
             // The prompt shows while the machine is asked.
-            MessageLoop::Current().Post([&] { result.prompt = dialog.picFrame(dccPage::kPrompt).Visible() ? dialog.lblMsg.Caption() : ""; });
+            MessageLoop::Current().Post(
+                [&] { result.prompt = dialog.picFrame(dccPage::kPrompt).Visible() ? dialog.lblMsg.Caption() : ""; });
             driver.Click(Dcc("cmdQueryMP"));
             result.xyz = {dialog.txtX.Text(), dialog.txtY.Text(), dialog.txtZ.Text()};
             result.incremental = {dialog.chkIncrX.Value(), dialog.chkIncrY.Value(), dialog.chkIncrZ.Value()};

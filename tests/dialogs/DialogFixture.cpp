@@ -112,7 +112,8 @@ std::vector<std::string> DialogFixture::Commands() const {
     std::vector<std::string> lines;
     if (!host) return lines;
     for (const sim::TraceEntry& entry : host->Trace())
-        if (entry.kind == sim::TraceEntry::Kind::Completed) lines.push_back(entry.text + "  => " + std::to_string(entry.status));
+        if (entry.kind == sim::TraceEntry::Kind::Completed)
+            lines.push_back(entry.text + "  => " + std::to_string(entry.status));
     return lines;
 }
 

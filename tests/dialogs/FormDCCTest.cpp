@@ -21,9 +21,9 @@ struct EntryCase {
     const char* description;
     int16_t type;
     const char* probeComp = "";
-    std::array<const char*, 4> axes{};         // X, Y, Z, W typed when set
-    std::array<bool, 4> incremental{};         // the axis's Incremental box ticked before typing
-    std::array<const char*, 3> ijk{};          // typed when set
+    std::array<const char*, 4> axes{};  // X, Y, Z, W typed when set
+    std::array<bool, 4> incremental{};  // the axis's Incremental box ticked before typing
+    std::array<const char*, 3> ijk{};   // typed when set
     bool tickWaitMove = false;
     const char* scanIncrement = nullptr;
     int16_t tracking = -1;
@@ -130,7 +130,8 @@ std::vector<EntryCase> Inserts() {
     r.probeComp = "PR,0,0";
     r.axes = {"1", "2", "3"};
     rows.push_back(r);
-    r = Row("touch with a radial form points away from the axis in XY", kTouch, "VT 3,4,7,-0.6,-0.8,0,CV", kProbeRecord);
+    r = Row("touch with a radial form points away from the axis in XY", kTouch, "VT 3,4,7,-0.6,-0.8,0,CV",
+            kProbeRecord);
     r.probeComp = "rpr";
     r.axes = {"3", "4", "7"};
     rows.push_back(r);
@@ -351,7 +352,8 @@ TEST_F(FormDCCTest, ClearingWaitMoveWithARotaryMoveAsksWhichToKeep) {
         });
         driver.Click(Dcc("chkWaitMove"));
         outcomes.push_back({dialog.chkWaitMove.Value(), dialog.txtW.Text()});
-        driver.WhenShown("frmMessageBox", [](ui::UiDriver& d, ui::Form&) { d.Click("frmMessageBox.cmdButton(1)"); });  // Yes
+        driver.WhenShown("frmMessageBox",
+                         [](ui::UiDriver& d, ui::Form&) { d.Click("frmMessageBox.cmdButton(1)"); });  // Yes
         driver.Click(Dcc("chkWaitMove"));
         outcomes.push_back({dialog.chkWaitMove.Value(), dialog.txtW.Text()});
     });

@@ -22,7 +22,9 @@ struct ListedTip {
     bool operator==(const ListedTip&) const = default;
 };
 
-void PrintTo(const ListedTip& tip, std::ostream* out) { *out << tip.name << " | " << tip.description << " | " << tip.dateTime; }
+void PrintTo(const ListedTip& tip, std::ostream* out) {
+    *out << tip.name << " | " << tip.description << " | " << tip.dateTime;
+}
 
 class FormSelectTipTest : public DialogFixture {
 protected:

@@ -98,7 +98,8 @@ struct Seen {
 
 std::ostream& operator<<(std::ostream& out, const Seen& seen) {
     return out << seen.posts << " posts, " << seen.priority << " priority posts, " << seen.aborts << " aborts, "
-               << seen.completions << " completions, " << seen.events << " events, program:\n" << seen.program;
+               << seen.completions << " completions, " << seen.events << " events, program:\n"
+               << seen.program;
 }
 
 Seen SeenBy(const sim::SimHost& host) {

@@ -72,15 +72,18 @@ TEST_F(DemoSettings, TheOperatorsKeyHoldsWhatTheAgentReads) {
     ASSERT_TRUE(RegEntry().TestKey(user)) << user;
     EXPECT_EQ(Value(user, "TouchMode"), "QUALIFY");
     const std::string defaults = user + "\\InspectionDefaults";
-    for (const char* heading : {"FeatureName", "FeatureType", "SeqNum", "IDData", "DisplayValues", "ColumnTitles", "FeatureGraph"}) {
+    for (const char* heading :
+         {"FeatureName", "FeatureType", "SeqNum", "IDData", "DisplayValues", "ColumnTitles", "FeatureGraph"}) {
         const std::string value = Value(defaults + "\\Headings", heading);
         EXPECT_TRUE(value == "true" || value == "false") << heading << ": " << value;
     }
     for (const char* columns : {"Bilateral", "Limit"})
-        EXPECT_EQ(Split(Value(defaults + "\\Columns", columns)).size(), 6u) << columns << ": one mnemonic per title place";
+        EXPECT_EQ(Split(Value(defaults + "\\Columns", columns)).size(), 6u)
+            << columns << ": one mnemonic per title place";
     // The base key and every kind of feature the report names.
-    for (const char* kind : {"", "\\Point", "\\Plane", "\\Line", "\\Circle", "\\Sphere", "\\Cylinder", "\\Cone", "\\Ellipse",
-                             "\\Distance", "\\Width", "\\Cparlnf", "\\Cparlnr", "\\Angle", "\\Parallelism", "\\Perpendicularity"})
+    for (const char* kind :
+         {"", "\\Point", "\\Plane", "\\Line", "\\Circle", "\\Sphere", "\\Cylinder", "\\Cone", "\\Ellipse", "\\Distance",
+          "\\Width", "\\Cparlnf", "\\Cparlnr", "\\Angle", "\\Parallelism", "\\Perpendicularity"})
         EXPECT_FALSE(Split(Value(defaults + kind, "Rows")).empty()) << defaults + kind;
     // The operator's minimum is a whole number above the least a feature can be fitted from.
     const struct {
@@ -104,7 +107,8 @@ TEST_F(DemoSettings, TheMachinesKeyAndProbeSetMatchTheMachine) {
         EXPECT_FALSE(Value(set + "\\" + tip, "Description").empty()) << tip;
         EXPECT_FALSE(Value(set + "\\" + tip, "DateTime").empty()) << tip;
     }
-    for (const sim::ProbeTip& tip : m_machine.tips) EXPECT_TRUE(registered.count(tip.name)) << tip.name << " is not registered";
+    for (const sim::ProbeTip& tip : m_machine.tips)
+        EXPECT_TRUE(registered.count(tip.name)) << tip.name << " is not registered";
 }
 
 // The demo machine beside the program, as `quillmet measure` runs it: the circle's page asks for

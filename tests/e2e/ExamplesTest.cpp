@@ -173,7 +173,8 @@ TEST_F(Examples, AScanChosenOnTheDataPageIsSetUpOnTheScanPage) {
                                                "close\n");
     EXPECT_EQ(result.exitCode, 1) << result.error;
     EXPECT_TRUE(result.error.empty()) << result.error;
-    for (const app::PostedCommand& posted : result.commands) EXPECT_NE(posted.text, "KS") << "a touch scan asks for no speeds";
+    for (const app::PostedCommand& posted : result.commands)
+        EXPECT_NE(posted.text, "KS") << "a touch scan asks for no speeds";
 }
 
 TEST_F(Examples, AFailingScriptSaysWhereAndEndsTheRun) {
@@ -228,7 +229,8 @@ TEST_F(Examples, TheMeasureCommandPrintsTheCommandsTheProgramAndTheResults) {
     while (size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
     const int status = ::pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_NE(output.find("CB INTERNAL | MN  => 0  (manual mode)\nQQ $CRI  => 0  (point taken on BORE1)\n"), std::string::npos)
+    EXPECT_NE(output.find("CB INTERNAL | MN  => 0  (manual mode)\nQQ $CRI  => 0  (point taken on BORE1)\n"),
+              std::string::npos)
         << output;
     EXPECT_NE(output.find("XY | BC INTERNAL  => 0"), std::string::npos) << output;
     // The run completes and the part program follows the commands: the label, then its lines indented.
@@ -239,7 +241,8 @@ TEST_F(Examples, TheMeasureCommandPrintsTheCommandsTheProgramAndTheResults) {
     for (size_t i = 2; i < block.size(); ++i) program += "  " + block[i] + "\n";
     EXPECT_NE(output.find(program), std::string::npos) << "the part program is printed:\n" << output;
     // Then what was measured: the circle's rows with actual, nominal and deviation.
-    const size_t results = output.find("\nResults\n_CIRC1 (Circle)\n  Row         Actual      Nominal    Deviation\n  X  ");
+    const size_t results =
+        output.find("\nResults\n_CIRC1 (Circle)\n  Row         Actual      Nominal    Deviation\n  X  ");
     ASSERT_NE(results, std::string::npos) << output;
     EXPECT_GT(results, output.find(program)) << "after the part program";
     for (const char* row : {"\n  Y  ", "\n  Z  ", "\n  DI  ", "\n  FM  "})
@@ -259,15 +262,16 @@ TEST_F(Examples, ABoreTooSmallForTheProbeIsRefusedUntilItsDiameterFits) {
         "clearance. Check the diameter and the probe.\"\n"
         "click frmMessageBox.cmdButton(1)\n"
         "expect page 4\n";
-    const std::string script = "expect page 3\n"
-                               "touch BORE1 at 30\ntouch BORE1 at 120\ntouch BORE1 at 210\ntouch BORE1 at 300\n"
-                               "expect page 4\n"
-                               "set txtOther(1) 8\n" +
-                               refusedNext + "set txtOther(1) 11.9\n" + refusedNext +
-                               "set txtOther(1) 20\n"
-                               "click cmdNext\n"
-                               "expect page 6\n"
-                               "click cmdNext\n";
+    const std::string script =
+        "expect page 3\n"
+        "touch BORE1 at 30\ntouch BORE1 at 120\ntouch BORE1 at 210\ntouch BORE1 at 300\n"
+        "expect page 4\n"
+        "set txtOther(1) 8\n" +
+        refusedNext + "set txtOther(1) 11.9\n" + refusedNext +
+        "set txtOther(1) 20\n"
+        "click cmdNext\n"
+        "expect page 6\n"
+        "click cmdNext\n";
     const app::HeadlessResult result = RunText("CIRCLE /NOREPORT", script, false, "automatic.ini");
     EXPECT_EQ(result.exitCode, 0) << result.error;
     const auto commands = CommandLines(result);
@@ -349,7 +353,8 @@ TEST_F(Examples, EveryFeatureProgramRunsOnTheSimulatedHost) {
         const app::HeadlessResult result = RunText(std::string(row.command) + " /NOREPORT", row.script);
         std::vector<std::string> commands;
         for (const app::PostedCommand& posted : result.commands) commands.push_back(posted.Line(true));
-        ASSERT_GE(commands.size(), row.expected.size()) << row.command << ": " << result.error << "\n" << Joined(commands);
+        ASSERT_GE(commands.size(), row.expected.size()) << row.command << ": " << result.error << "\n"
+                                                        << Joined(commands);
         for (size_t i = 0; i < row.expected.size(); ++i)
             EXPECT_EQ(commands[i], row.expected[i]) << row.command << ", command " << i + 1 << "\n" << Joined(commands);
     }

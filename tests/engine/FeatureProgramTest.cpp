@@ -493,7 +493,9 @@ protected:
         out << value;
         return out.str();
     }
-    static std::string Text(const std::array<double, 3>& v) { return "(" + Text(v[0]) + "," + Text(v[1]) + "," + Text(v[2]) + ")"; }
+    static std::string Text(const std::array<double, 3>& v) {
+        return "(" + Text(v[0]) + "," + Text(v[1]) + "," + Text(v[2]) + ")";
+    }
     std::map<std::string, std::string> State() {
         return {{"first", Text(Get(&FeatureCalculation::GetFirstPosition, Fmc()))},
                 {"second", Text(Get(&FeatureCalculation::GetSecondPosition, Fmc()))},

@@ -31,7 +31,8 @@ protected:
             << fmc.ProbeCompState() << ", auto " << fmc.AutoMode() << ", scan " << fmc.ScanMode() << ", analog "
             << fmc.AnalogMode() << ", track " << fmc.TrackSpeed() << ", plane " << fmc.ActivePlane();
         if (fmc.AutoMode())
-            out << ", altitude " << fmc.Altitude() << ", clearance " << fmc.Clearance() << ", teach " << fmc.TeachMode();
+            out << ", altitude " << fmc.Altitude() << ", clearance " << fmc.Clearance() << ", teach "
+                << fmc.TeachMode();
         else
             out << ", prompt " << fmc.Prompt();
         return out.str();

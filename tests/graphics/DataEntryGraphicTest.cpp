@@ -15,9 +15,9 @@
 namespace quillmet {
 namespace {
 
-using testing::ExpectRecorded;
 using modDataEntryGraphic::Arc;
 using modDataEntryGraphic::Side;
+using testing::ExpectRecorded;
 
 std::string ListOf(int16_t type, Side side = Side::kInternal, Arc arc = Arc::kFull) {
     DiagramScene scene;
@@ -107,7 +107,8 @@ TEST(DataEntryGraphic, CircleAtTheDesignSizeUsesTheQuarterHeight) {
     const std::vector<std::string> lines = Lines(ListOf(graphicType::kCircle, Side::kExternal, Arc::kFull));
     EXPECT_NE(std::find(lines.begin(), lines.end(), "ellipse 3111 1359 679.5 679.5 pen=0x0000FF/2/solid"), lines.end());
     // The circle seen edge-on at x0 - s, from yc - s to yc + s.
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "line 1072.5 679.5 1072.5 2038.5 pen=0x0000FF/2/solid"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "line 1072.5 679.5 1072.5 2038.5 pen=0x0000FF/2/solid"),
+              lines.end());
     // The approach arrow's shaft from x0 - 1.5s to x0.
     EXPECT_NE(std::find(lines.begin(), lines.end(), "line 732.75 1359 1752 1359 pen=0xFF0000/2/solid"), lines.end());
 }
@@ -127,7 +128,8 @@ TEST(DataEntryGraphic, FullOrPartialChangesOnlyTheTopView) {
     // clang-format on
     for (const Row& row : rows) {
         for (Side side : {Side::kInternal, Side::kExternal}) {
-            const auto differing = Difference(Lines(ListOf(row.type, side, Arc::kFull)), Lines(ListOf(row.type, side, Arc::kPartial)));
+            const auto differing =
+                Difference(Lines(ListOf(row.type, side, Arc::kFull)), Lines(ListOf(row.type, side, Arc::kPartial)));
             EXPECT_FALSE(differing.empty()) << "type " << row.type;
             for (const std::string& item : differing)
                 EXPECT_GT(RightmostX(item), row.sideViewRight) << "type " << row.type << ": " << item;
@@ -152,7 +154,8 @@ TEST(DataEntryGraphic, BoreOrBossChangesOnlyTheSideView) {
     // clang-format on
     for (const Row& row : rows) {
         for (Arc arc : {Arc::kFull, Arc::kPartial}) {
-            const auto differing = Difference(Lines(ListOf(row.type, Side::kInternal, arc)), Lines(ListOf(row.type, Side::kExternal, arc)));
+            const auto differing = Difference(Lines(ListOf(row.type, Side::kInternal, arc)),
+                                              Lines(ListOf(row.type, Side::kExternal, arc)));
             EXPECT_FALSE(differing.empty()) << "type " << row.type;
             for (const std::string& item : differing)
                 EXPECT_LE(RightmostX(item), row.sideViewRight) << "type " << row.type << ": " << item;
@@ -185,9 +188,7 @@ TEST(DataEntryGraphic, EachRoutineLeavesThePenItsLastStepSet) {
     }
 }
 
-TEST(DataEntryGraphic, TheAutoFeatureHasNoDiagram) {
-    EXPECT_EQ(ListOf(graphicType::kAutoFeature), "");
-}
+TEST(DataEntryGraphic, TheAutoFeatureHasNoDiagram) { EXPECT_EQ(ListOf(graphicType::kAutoFeature), ""); }
 
 TEST(DataEntryGraphic, TheCylinderAndTheConeDrawOnAWiderPicture) {
     EXPECT_EQ(modDataEntryGraphic::WidenedWidth(graphicType::kCylinder), 5000.0f);

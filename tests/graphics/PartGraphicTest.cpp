@@ -111,13 +111,20 @@ TEST(PartGraphic, PointsAreClampedByType) {
         const char* description;
         int16_t type, points, expected;
     } cases[] = {
-        {"a point always has one", 0, 7, 1},         {"a radial point always has one", 12, 0, 1},
-        {"a line needs two", 1, 1, 2},               {"a line has no most", 1, 40, 40},
-        {"a circle of 2 becomes 3", 3, 2, 3},        {"a plane needs three", 2, -5, 3},
-        {"an ellipse needs five", 4, 4, 5},          {"a cylinder needs five", 5, 1, 5},
-        {"a sphere needs four", 6, 3, 4},            {"a cone needs six", 7, 2, 6},
-        {"a width needs three", 8, 0, 3},            {"an offset plane of 9 becomes 3", 9, 9, 3},
-        {"a step cylinder is always 6", 10, 12, 6},  {"a circular plane needs three", 11, 1, 3},
+        {"a point always has one", 0, 7, 1},
+        {"a radial point always has one", 12, 0, 1},
+        {"a line needs two", 1, 1, 2},
+        {"a line has no most", 1, 40, 40},
+        {"a circle of 2 becomes 3", 3, 2, 3},
+        {"a plane needs three", 2, -5, 3},
+        {"an ellipse needs five", 4, 4, 5},
+        {"a cylinder needs five", 5, 1, 5},
+        {"a sphere needs four", 6, 3, 4},
+        {"a cone needs six", 7, 2, 6},
+        {"a width needs three", 8, 0, 3},
+        {"an offset plane of 9 becomes 3", 9, 9, 3},
+        {"a step cylinder is always 6", 10, 12, 6},
+        {"a circular plane needs three", 11, 1, 3},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -251,9 +258,11 @@ TEST(PartGraphic, PlanePointsRunInSerpentineRows) {
         std::vector<std::pair<float, float>> expected;
     } cases[] = {
         // The plane: lower edge 2800..4600 at y 2600, upper edge 3400..5200 at y 1400.
-        {"3 points: the two lower corners and the middle of the upper edge", 3,
+        {"3 points: the two lower corners and the middle of the upper edge",
+         3,
          {{2800, 2600}, {4600, 2600}, {4300, 1400}}},
-        {"7 points: rows of 3, 2 and 2, the middle row right to left", 7,
+        {"7 points: rows of 3, 2 and 2, the middle row right to left",
+         7,
          {{2800, 2600}, {3700, 2600}, {4600, 2600}, {4900, 2000}, {3100, 2000}, {3400, 1400}, {5200, 1400}}},
         {"4 points: rows of 2 and 2", 4, {{2800, 2600}, {4600, 2600}, {5200, 1400}, {3400, 1400}}},
     };

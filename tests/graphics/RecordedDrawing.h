@@ -38,9 +38,10 @@ inline void ExpectRecorded(const std::string& name, const std::string& actual) {
         bool moreExpected = static_cast<bool>(std::getline(e, expectedLine));
         if (!moreActual && !moreExpected) break;
         if (actualLine != expectedLine || moreActual != moreExpected) {
-            ADD_FAILURE() << name << ": line " << line << " differs\n  expected: "
-                          << (moreExpected ? expectedLine : "(end)") << "\n  actual:   "
-                          << (moreActual ? actualLine : "(end)") << "\n  whole drawing in " << name << ".actual";
+            ADD_FAILURE() << name << ": line " << line
+                          << " differs\n  expected: " << (moreExpected ? expectedLine : "(end)")
+                          << "\n  actual:   " << (moreActual ? actualLine : "(end)") << "\n  whole drawing in " << name
+                          << ".actual";
             return;
         }
     }

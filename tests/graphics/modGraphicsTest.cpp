@@ -172,8 +172,7 @@ TEST(modGraphics, DirectCirclesAreWholePixelEllipsesWithTheSurfacesPen) {
     Canvas coarse = MakeSurface();
     coarse.SetTwipsPerPixel(20, 10);
     DrawCircleDirect(coarse, 1000, 1000, 100);  // left 45, top 110, right 55, bottom 90
-    EXPECT_EQ(Text(coarse), "ellipse 1000 1000 100 100 pen=0x0000FF/2/solid\n")
-        << "each axis with its own pixel size";
+    EXPECT_EQ(Text(coarse), "ellipse 1000 1000 100 100 pen=0x0000FF/2/solid\n") << "each axis with its own pixel size";
 }
 
 }  // namespace

@@ -42,11 +42,10 @@ TEST(CanvasSvgWriter, FiguresBecomeSvgElementsInTwips) {
         {"a pie closes through the centre",
          EllipseOp{0, 0, 100, 100, false, 0, 3.14159265f / 2, true, true, Pen{}, Fill{fillStyle::kSolid, 0}},
          R"(<path d="M0 0 L100 0 A100 100 0 0 0 0 -100 L0 0 Z" fill="#000000")"},
-        {"text is placed on its baseline at its measured width",
-         TextOp{100, 200, "a<b", FontSpec{}, 0x0000FF, 0, 0}, R"(fill="#ff0000" text-anchor="start" textLength=)"},
+        {"text is placed on its baseline at its measured width", TextOp{100, 200, "a<b", FontSpec{}, 0x0000FF, 0, 0},
+         R"(fill="#ff0000" text-anchor="start" textLength=)"},
         {"markup in text is escaped", TextOp{100, 200, "a<b&c", FontSpec{}, 0, 0, 0}, ">a&lt;b&amp;c</text>"},
-        {"a hatch is a pattern", BoxOp{0, 0, 10, 10, Pen{}, Fill{fillStyle::kCross, 0xFF0000}},
-         R"x(fill="url(#h0)")x"},
+        {"a hatch is a pattern", BoxOp{0, 0, 10, 10, Pen{}, Fill{fillStyle::kCross, 0xFF0000}}, R"x(fill="url(#h0)")x"},
     };
     for (const auto& c : cases) {
         std::string svg = RenderOne(c.op);
@@ -90,7 +89,10 @@ TEST(CanvasDisplayListJson, RoundTripsEveryFigure) {
     FontSpec font;
     font.bold = true;
     font.size = 12;
-    list.Add(TextOp{11, 12, "Gr\xC3\xBC\xC3\x9F" "e", font, 0x808080, 300, 240});
+    list.Add(TextOp{11, 12,
+                    "Gr\xC3\xBC\xC3\x9F"
+                    "e",
+                    font, 0x808080, 300, 240});
     list.Add(PictureOp{13, 14, 15, 16, Picture{"images/a.png", 15, 16}});
     nlohmann::json json = DisplayListToJson(list);
     EXPECT_EQ(json[0]["op"], "line");

@@ -15,15 +15,23 @@ public:
         static const DispatchTable table(
             "Counter", "Test.Counter",
             {
-                {"Value", MemberKind::PropertyGet, {}, DispatchType::Long,
+                {"Value",
+                 MemberKind::PropertyGet,
+                 {},
+                 DispatchType::Long,
                  [](Dispatchable& self, std::span<Variant>) { return Variant(static_cast<Counter&>(self).value); }},
-                {"Value", MemberKind::PropertyLet, {{"iValue", DispatchType::Long}}, DispatchType::Void,
+                {"Value",
+                 MemberKind::PropertyLet,
+                 {{"iValue", DispatchType::Long}},
+                 DispatchType::Void,
                  [](Dispatchable& self, std::span<Variant> args) {
                      static_cast<Counter&>(self).value = args[0].ToLong();
                      return Variant();
                  }},
-                {"Add", MemberKind::Method,
-                 {{"iBy", DispatchType::Long}, {"vResult", DispatchType::Variant, true, true}}, DispatchType::Boolean,
+                {"Add",
+                 MemberKind::Method,
+                 {{"iBy", DispatchType::Long}, {"vResult", DispatchType::Variant, true, true}},
+                 DispatchType::Boolean,
                  [](Dispatchable& self, std::span<Variant> args) {
                      auto& counter = static_cast<Counter&>(self);
                      counter.value += args[0].ToLong();

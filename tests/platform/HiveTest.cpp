@@ -50,7 +50,8 @@ TEST(Hive, EnumeratesKeysAlphabeticallyAndValuesInCreationOrder) {
     auto values = hive->Values(key);
     ASSERT_EQ(values.size(), 3u);
     EXPECT_EQ(values[0].first, "Zulu");
-    EXPECT_EQ(values[1], (std::pair<std::string, std::string>("Alpha", "again"))) << "a rewritten value keeps its place";
+    EXPECT_EQ(values[1], (std::pair<std::string, std::string>("Alpha", "again")))
+        << "a rewritten value keeps its place";
     EXPECT_EQ(values[2].first, "Mike");
     hive->DeleteValue(key, "ALPHA");
     hive->SetValue(key, "Alpha", "new");
@@ -139,7 +140,8 @@ TEST(Hive, RefusesFilesThatAreNotHivesAndLeavesThemAlone) {
         std::function<void(const std::filesystem::path&)> make;
         const char* expected;
     } rows[] = {
-        {"a text file", [](const std::filesystem::path& f) { testing::WriteFile(f, "[Common]\nDefaultLanguage=1033\n"); },
+        {"a text file",
+         [](const std::filesystem::path& f) { testing::WriteFile(f, "[Common]\nDefaultLanguage=1033\n"); },
          "is not a quillmet hive"},
         {"another program's database",
          [](const std::filesystem::path& f) { MakeDatabase(f, "CREATE TABLE parts(id INTEGER);"); },
@@ -243,7 +245,8 @@ TEST(Hive, DefaultPathFollowsTheEnvironment) {
         {"QUILLMET_HIVE wins", "/srv/cmm/hive.db", "/data", "/home/op", "/srv/cmm/hive.db"},
         {"XDG_DATA_HOME", nullptr, "/data", "/home/op", "/data/quillmet/hive.db"},
         {"empty settings count as unset", "", "", "/home/op", "/home/op/.local/share/quillmet/hive.db"},
-        {"a relative XDG_DATA_HOME is ignored", nullptr, "rel/data", "/home/op", "/home/op/.local/share/quillmet/hive.db"},
+        {"a relative XDG_DATA_HOME is ignored", nullptr, "rel/data", "/home/op",
+         "/home/op/.local/share/quillmet/hive.db"},
     };
     for (const Row& row : rows) {
         testing::ScopedEnvironment hive("QUILLMET_HIVE", row.hive);

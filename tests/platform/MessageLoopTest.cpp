@@ -24,7 +24,10 @@ protected:
     MessageLoopTest() {
         // A hang fails the test within seconds instead of stalling the run.
         m_watchdog.SetInterval(10000);
-        m_watchdog.OnTimer([] { FAIL() << "watchdog: the loop test hung"; std::abort(); });
+        m_watchdog.OnTimer([] {
+            FAIL() << "watchdog: the loop test hung";
+            std::abort();
+        });
         m_watchdog.SetEnabled(true);
     }
     MessageLoop m_loop;
@@ -57,7 +60,10 @@ TEST_F(MessageLoopTest, WaitsNestInsideHandlers) {
     bool innerDone = false, outerDone = false;
     m_loop.Post([&] {
         events.push_back("outer handler starts");
-        m_loop.Post([&] { events.push_back("completion"); innerDone = true; });
+        m_loop.Post([&] {
+            events.push_back("completion");
+            innerDone = true;
+        });
         EXPECT_TRUE(m_loop.WaitUntil([&] { return innerDone; }, 1s));
         events.push_back("outer handler ends");
         outerDone = true;
@@ -71,11 +77,13 @@ TEST_F(MessageLoopTest, NestedWaitSeesWhatItsOwnHandlerPostedBefore) {
     m_loop.Post([&] {
         m_loop.Post([&] { done = true; });
         // Three levels deep, as a modal message box inside a command wait inside the engine.
-        EXPECT_TRUE(m_loop.WaitUntil([&] {
-            bool inner = false;
-            m_loop.Post([&] { inner = true; });
-            return m_loop.WaitUntil([&] { return inner; }, 1s) && done;
-        }, 1s));
+        EXPECT_TRUE(m_loop.WaitUntil(
+            [&] {
+                bool inner = false;
+                m_loop.Post([&] { inner = true; });
+                return m_loop.WaitUntil([&] { return inner; }, 1s) && done;
+            },
+            1s));
     });
     EXPECT_TRUE(m_loop.WaitUntil([&] { return done; }, 2s));
 }

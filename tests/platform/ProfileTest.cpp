@@ -54,7 +54,8 @@ TEST(ProfileText, FindsValuesByTheProfileRules) {
         {"only the first section of a name is searched", "LastSeqUsed", "MeasurePlane", std::nullopt},
         {"a comment is no key", "MeasureWizard", "; part program information", std::nullopt},
     };
-    for (const Row& row : rows) EXPECT_EQ(FindProfileValue(text, row.section, row.key), row.expected) << row.description;
+    for (const Row& row : rows)
+        EXPECT_EQ(FindProfileValue(text, row.section, row.key), row.expected) << row.description;
 
     EXPECT_EQ(FindProfileValue("\xEF\xBB\xBF[A]\r\nk = v \r\n", "a", "K"), "v") << "byte-order mark and CRLF";
     EXPECT_EQ(FindProfileValue("[A]\nk=v", "A", "k"), "v") << "no line break at the end";
@@ -81,7 +82,8 @@ TEST(ProfileText, WritesChangeOneLineAndKeepTheRest) {
         {"a value is replaced in place", text, "measurewizard", "MODE", "0",
          "; keep me\n[MeasureWizard]\nMode = 0   \nPrompt=old\n\n; next section\n[LastSeqUsed]\nMeasureCircle=11\n"},
         {"a missing key goes to the end of its section", text, "MeasureWizard", "Altitude", "2.5",
-         "; keep me\n[MeasureWizard]\nMode = 1   \nPrompt=old\n\n; next section\nAltitude=2.5\n[LastSeqUsed]\nMeasureCircle=11\n"},
+         "; keep me\n[MeasureWizard]\nMode = 1   \nPrompt=old\n\n; next "
+         "section\nAltitude=2.5\n[LastSeqUsed]\nMeasureCircle=11\n"},
         {"a missing section goes to the end", text, "SupportFunctions", "MeasureCIR1", "1",
          text + "[SupportFunctions]\nMeasureCIR1=1\n"},
         {"an empty value", text, "LastSeqUsed", "MeasureCircle", "",
@@ -115,7 +117,8 @@ TEST(ProfileText, RefusesWritesThatWouldChangeOtherKeys) {
         {"a key that looks like a section", "A", "[B]", "v"},
         {"a key that looks like a comment", "A", ";k", "v"},
     };
-    for (const Row& row : rows) EXPECT_FALSE(WithProfileValue("[A]\nk=1\n", row.section, row.key, row.value)) << row.description;
+    for (const Row& row : rows)
+        EXPECT_FALSE(WithProfileValue("[A]\nk=1\n", row.section, row.key, row.value)) << row.description;
 }
 
 TEST(ProfileFile, ReadsAndWritesFiles) {
@@ -178,7 +181,8 @@ TEST(ProfileFile, AKilledWriterLeavesAWholeFile) {
     pid_t child = testing::StartChild([&] {
         ::close(pipeEnds[0]);
         for (int i = 0; i < 1000; ++i) {
-            if (!WriteProfileString(file, "MeasureWizard", "Key" + std::to_string(i % kKeys), "new" + std::to_string(i)))
+            if (!WriteProfileString(file, "MeasureWizard", "Key" + std::to_string(i % kKeys),
+                                    "new" + std::to_string(i)))
                 throw std::runtime_error("write failed");
             char done = 1;
             if (::write(pipeEnds[1], &done, 1) != 1) throw std::runtime_error("pipe");

@@ -68,9 +68,11 @@ TEST(RegFile, RefusesTheWholeFileWithTheLineOfTheFault) {
         {"no equals sign", good + "\"Name\" \"CMM1\"\n", "line 4: expected '='"},
         {"a key without its bracket", good + "[HKEY_LOCAL_MACHINE\\B\n", "line 4: a key line must end with ']'"},
         {"another root", good + "[HKEY_CURRENT_USER\\Software]\n", "line 4: only keys below HKEY_LOCAL_MACHINE"},
-        {"an empty key name", good + "[HKEY_LOCAL_MACHINE\\A\\\\B]\n", "line 4: the key 'HKEY_LOCAL_MACHINE\\A\\\\B' has an empty name"},
+        {"an empty key name", good + "[HKEY_LOCAL_MACHINE\\A\\\\B]\n",
+         "line 4: the key 'HKEY_LOCAL_MACHINE\\A\\\\B' has an empty name"},
         {"a value before any key", "REGEDIT4\n\"A\"=\"1\"\n", "line 2: a value before the first key"},
-        {"a value under a deleted key", good + "[-HKEY_LOCAL_MACHINE\\B]\n\"A\"=\"1\"\n", "line 5: a value below a key"},
+        {"a value under a deleted key", good + "[-HKEY_LOCAL_MACHINE\\B]\n\"A\"=\"1\"\n",
+         "line 5: a value below a key"},
         {"a stray line", good + "DefaultLanguage=1033\n", "line 4: expected a key in brackets"},
         {"a key name too long", good + "[HKEY_LOCAL_MACHINE\\" + std::string(256, 'k') + "]\n", "line 4: a key name"},
     };
@@ -105,7 +107,9 @@ TEST(RegFile, AFailingWriteAppliesNothing) {
 }
 
 TEST(RegFile, ReadsUtf16FilesAsRegeditWritesThem) {
-    std::string utf8 = "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\Machines\\Prüfmaschine]\r\n\"Name\"=\"Größe 🙂\"\r\n";
+    std::string utf8 =
+        "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\Machines\\Prüfmaschine]\r\n\"Name\"=\"Größe "
+        "🙂\"\r\n";
     // Encode as UTF-16LE with its mark.
     std::u32string wide;
     for (size_t i = 0; i < utf8.size();) {
@@ -157,7 +161,8 @@ TEST(RegFile, ExportReadsBackTheSame) {
         ExportRegFile(*hive, "SOFTWARE");
         ADD_FAILURE() << "a line break cannot be exported";
     } catch (const RegFileError& error) {
-        EXPECT_NE(std::string(error.what()).find("value 'Prompt' of key 'SOFTWARE\\Orvanta\\Common'"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("value 'Prompt' of key 'SOFTWARE\\Orvanta\\Common'"),
+                  std::string::npos)
             << error.what();
     }
 }

@@ -33,16 +33,19 @@ TEST(StringTableCheck, ScansTheSourceTreeButNotTheTests) {
     auto uses = ScanStringNumbers(folder.Path(), {113000});
     std::set<std::pair<int32_t, std::string>> found;
     for (const auto& use : uses) found.emplace(use.number, use.file + ":" + std::to_string(use.line));
-    EXPECT_EQ(found, (std::set<std::pair<int32_t, std::string>>{{113020, "agent/Measure.cpp:1"}, {113001, "agent/Measure.h:2"}}));
+    EXPECT_EQ(found, (std::set<std::pair<int32_t, std::string>>{{113020, "agent/Measure.cpp:1"},
+                                                                {113001, "agent/Measure.h:2"}}));
 }
 
 TEST(StringTableCheck, ReportsWhatDoesNotFit) {
     testing::TempFolder folder;
-    testing::WriteFile(folder / "ENU113000.str", "113000\tMissing %0%\n113001\tWizard - %0%\n113002\tPoint\n113003\tStep %0% of %1%\n");
+    testing::WriteFile(folder / "ENU113000.str",
+                       "113000\tMissing %0%\n113001\tWizard - %0%\n113002\tPoint\n113003\tStep %0% of %1%\n");
     testing::WriteFile(folder / "ENU110000.str", "110000\tMissing %0%\n110005\tCancel\n");
     testing::WriteFile(folder / "DEU113000.str",
                        "113000\tFehlt %0%\n113001\tAssistent\n113003\tSchritt %1% von %0%\n113004\tExtra\n");
-    testing::WriteFile(folder / "PIG113000.str", "113000\tNo placeholder\n113001\t[%0%]\n113002\t[P]\n113003\t[%0% %1%]\n");
+    testing::WriteFile(folder / "PIG113000.str",
+                       "113000\tNo placeholder\n113001\t[%0%]\n113002\t[P]\n113003\t[%0% %1%]\n");
     testing::WriteFile(folder / "PIG110000.str", "110000\t[%0%]\n110005\t[C]\n110005\t[again]\n");
     testing::WriteFile(folder / "README.txt", "not a table");
     std::vector<StringNumberUse> uses = {{113002, "agent/Measure.cpp", 10}, {113050, "wizard/Page.cpp", 4}};
@@ -63,7 +66,8 @@ TEST(StringTableCheck, ReportsWhatDoesNotFit) {
         EXPECT_TRUE(found) << "expected a problem: " << text;
     }
     for (const std::string& problem : report.problems)
-        EXPECT_EQ(problem.find("113003"), std::string::npos) << "the same placeholders in another order fit: " << problem;
+        EXPECT_EQ(problem.find("113003"), std::string::npos)
+            << "the same placeholders in another order fit: " << problem;
     EXPECT_EQ(report.languages, (std::set<std::string>{"DEU", "ENU", "PIG"}));
 }
 

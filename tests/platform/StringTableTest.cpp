@@ -39,7 +39,8 @@ TEST(StringTable, RefusesMalformedTablesNamingFileAndLine) {
         {"a number without text", "113001\t\n", "line 1: number 113001 has no text"},
         {"a bad escape", "113001\tC:\\temp\\x\n", "line 1: unknown escape '\\x'"},
         {"a lone backslash at the end", "113001\tA\\\n", "line 1: the text ends in a lone backslash"},
-        {"a number twice", "113001\tA\n113002\tB\n113001\tC\n", "line 3: number 113001 is given twice (first on line 1)"},
+        {"a number twice", "113001\tA\n113002\tB\n113001\tC\n",
+         "line 3: number 113001 is given twice (first on line 1)"},
         {"a number of another group", "112001\tA\n", "line 1: number 112001 does not belong to group 113000"},
         {"a carriage return inside the text", "113001\tA\rB\n", "line 1: a carriage return inside the text"},
         {"a number too large", "99999999999\tA\n", "line 1: expected a string number"},
@@ -65,7 +66,8 @@ TEST(StringTable, FileNames) {
 TEST(PseudoLocalisation, AccentsPadsAndBracketsButKeepsPlaceholders) {
     struct Row {
         const char* english;
-    } rows[] = {{"Points Taken"}, {"Measure Feature Wizard - %0%"}, {"%0% (step %1%)"}, {"Line one\nLine two"}, {"<"}, {"&Next >"}};
+    } rows[] = {{"Points Taken"}, {"Measure Feature Wizard - %0%"}, {"%0% (step %1%)"}, {"Line one\nLine two"}, {"<"},
+                {"&Next >"}};
     for (const Row& row : rows) {
         std::string english = row.english;
         std::string pseudo = PseudoLocalise(english);

@@ -4,10 +4,10 @@
 
 #include "platform/automation/AgentError.h"
 #include "platform/canvas/TextMeasure.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/Slider.h"
@@ -38,7 +38,7 @@ TEST_F(UiControlsTest, SelectingAnOptionClearsOnlyItsContainersGroup) {
     yz.SetValue(true);
     EXPECT_FALSE(xy.Value());
     EXPECT_TRUE(mode.Value()) << "another container is another group";
-    yz.SetValue(true);  // unchanged: no Click
+    yz.SetValue(true);   // unchanged: no Click
     yz.SetValue(false);  // clearing raises nothing
     EXPECT_EQ(TakeEvents(), (Events{"frmC.optPlane(1).Click"}));
 }
@@ -53,7 +53,8 @@ TEST_F(UiControlsTest, AnAutoSizedLabelFitsItsCaption) {
     EXPECT_EQ(label.Width(), size.widthPixels * 15.0F);
     EXPECT_EQ(label.Height(), size.heightPixels * 15.0F);
     label.SetCaption("&25 points");
-    EXPECT_EQ(label.Width(), measure.Measure("25 points", label.Font(), 15).widthPixels * 15.0F) << "the access key mark takes no room";
+    EXPECT_EQ(label.Width(), measure.Measure("25 points", label.Font(), 15).widthPixels * 15.0F)
+        << "the access key mark takes no room";
     label.SetWordWrap(true);
     label.SetWidth(600);
     label.SetCaption("a caption long enough to take several lines");
@@ -232,7 +233,8 @@ TEST_F(UiControlsTest, ListViewScrollsAnItemIntoView) {
 
 TEST_F(UiControlsTest, ToolbarButtonsByKey) {
     auto& toolbar = m_form->Add<ui::Toolbar>("tlbMotionEdit");
-    for (const char* key : {"Restart", "Start", "Stop"}) toolbar.AddButton(key, "", ui::ToolbarButtonStyle::kDefault, key);
+    for (const char* key : {"Restart", "Start", "Stop"})
+        toolbar.AddButton(key, "", ui::ToolbarButtonStyle::kDefault, key);
     std::vector<std::string> clicked;
     toolbar.ButtonClick.Connect([&](const ui::ToolbarButton& button) { clicked.push_back(button.key); });
     toolbar.SetButtonEnabled("stop", false);
@@ -256,7 +258,8 @@ TEST_F(UiControlsTest, TabStripAsksBeforeItChanges) {
     refuse = false;
     EXPECT_TRUE(tabs.Select(2));
     EXPECT_EQ(tabs.SelectedItem()->key, "NomTol");
-    EXPECT_EQ(TakeEvents(), (Events{"frmC.tabReport.BeforeClick", "frmC.tabReport.BeforeClick", "frmC.tabReport.Click"}));
+    EXPECT_EQ(TakeEvents(),
+              (Events{"frmC.tabReport.BeforeClick", "frmC.tabReport.BeforeClick", "frmC.tabReport.Click"}));
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST_F(UiDirtySnapshotTest, PictureBoxesRepaintWhenTheyComeIntoViewAndOnRefresh)
     draw.Refresh();
     EXPECT_EQ(paints, 2) << "Refresh paints at once";
     ASSERT_EQ(draw.Drawing().List().Size(), 1U);
-    EXPECT_EQ(draw.Drawing().List().ToText(), "line 0 0 200 100 pen=0x000000/1/solid\n") << draw.Drawing().List().ToText();
+    EXPECT_EQ(draw.Drawing().List().ToText(), "line 0 0 200 100 pen=0x000000/1/solid\n")
+        << draw.Drawing().List().ToText();
 
     draw.SetAutoRedraw(true);
     draw.SetWidth(2000);

@@ -57,7 +57,8 @@ TEST_F(UiDriverTest, AClickPressesFocusesReleasesAndClicks) {
                                     "frmD.cmdCancel.MouseUp", "frmD.cmdCancel.Click"}));
     m_driver.DoubleClick("frmD.cmdOK");
     const Events events = TakeEvents();
-    EXPECT_EQ(std::count(events.begin(), events.end(), "frmD.cmdOK.Click"), 2) << "a button takes a double click as two";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "frmD.cmdOK.Click"), 2)
+        << "a button takes a double click as two";
 }
 
 TEST_F(UiDriverTest, AMouseDownHandlerThatClosesTheWindowEndsTheClick) {
@@ -87,8 +88,10 @@ TEST_F(UiDriverTest, OptionsAndCheckBoxesReactToAClickAsToThePerson) {
 
 TEST_F(UiDriverTest, TypingGoesKeyByKeyAndAHandlerMayDropOrChangeAKey) {
     m_text->KeyPress.Connect([](int16_t& key) {
-        if (key >= 'a' && key <= 'z') key = static_cast<int16_t>(key - 'a' + 'A');  // upper-case
-        else if (key == ' ') key = 0;                                               // dropped
+        if (key >= 'a' && key <= 'z')
+            key = static_cast<int16_t>(key - 'a' + 'A');  // upper-case
+        else if (key == ' ')
+            key = 0;  // dropped
     });
     int changes = 0;
     m_text->Change.Connect([&] { ++changes; });
@@ -97,8 +100,8 @@ TEST_F(UiDriverTest, TypingGoesKeyByKeyAndAHandlerMayDropOrChangeAKey) {
     EXPECT_EQ(changes, 3);
     const Events events = TakeEvents();
     ASSERT_GE(events.size(), 4U);
-    EXPECT_EQ(Events(events.begin(), events.begin() + 4),
-              (Events{"frmD.txtValue.KeyDown", "frmD.txtValue.KeyPress", "frmD.txtValue.Change", "frmD.txtValue.KeyUp"}));
+    EXPECT_EQ(Events(events.begin(), events.begin() + 4), (Events{"frmD.txtValue.KeyDown", "frmD.txtValue.KeyPress",
+                                                                  "frmD.txtValue.Change", "frmD.txtValue.KeyUp"}));
     m_driver.PressKey("frmD", ui::KeyCodes::kHome);
     m_driver.PressKey("frmD", ui::KeyCodes::kDelete);
     EXPECT_EQ(m_text->Text(), "BC");
@@ -166,7 +169,8 @@ TEST_F(UiDriverTest, ListsSlidersToolbarsAndTabs) {
     m_driver.ClickTab("frmD.tabReport", "NomTol");
     Events wanted;
     for (const auto& event : TakeEvents())
-        if (!event.ends_with("Focus") && !event.ends_with("MouseDown") && !event.ends_with("MouseUp")) wanted.push_back(event);
+        if (!event.ends_with("Focus") && !event.ends_with("MouseDown") && !event.ends_with("MouseUp"))
+            wanted.push_back(event);
     EXPECT_EQ(wanted, (Events{"frmD.cboScanOpt.DropDown", "frmD.cboScanOpt.Click", "frmD.lvwCommands.ItemClick",
                               "frmD.lvwCommands.Click", "frmD.sldNeeded.Scroll", "frmD.sldNeeded.Scroll",
                               "frmD.sldNeeded.Scroll", "frmD.sldNeeded.Change", "frmD.tlbMotionEdit.ButtonClick",
@@ -174,7 +178,8 @@ TEST_F(UiDriverTest, ListsSlidersToolbarsAndTabs) {
     EXPECT_EQ(list.SelectedItem()->Key(), "_END");
 
     toolbar.SetButtonEnabled("Start", false);
-    ExpectRefused([&] { m_driver.ClickToolbarButton("frmD.tlbMotionEdit", "Start"); }, "disabled", "a disabled toolbar button");
+    ExpectRefused([&] { m_driver.ClickToolbarButton("frmD.tlbMotionEdit", "Start"); }, "disabled",
+                  "a disabled toolbar button");
     ExpectRefused([&] { m_driver.ClickListItem("frmD.lvwCommands", "_9"); }, "no item", "a missing item");
     ExpectRefused([&] { m_driver.ChooseItem("frmD.cboScanOpt", 3); }, "no item 3", "a missing combo item");
 }

@@ -132,7 +132,8 @@ TEST_F(UiFocusTest, ControlArrayElementsCopyTheFirstAndGetTheArraysHandlers) {
     design.SetVisible(false);
     ui::ControlArray<ui::TextBox> txtPosition(*m_form, "txtPosition");
     std::vector<int16_t> changed;
-    txtPosition.ForEach([&](ui::TextBox& box) { box.Change.Connect([&changed, &box] { changed.push_back(box.Index()); }); });
+    txtPosition.ForEach(
+        [&](ui::TextBox& box) { box.Change.Connect([&changed, &box] { changed.push_back(box.Index()); }); });
 
     ui::TextBox& loaded = txtPosition.Load(3);
     EXPECT_EQ(loaded.Container(), m_frame);

@@ -32,7 +32,8 @@ TEST_F(UiFormSvgTest, CaptionsWithAccessKeys) {
         const char* caption;
         const char* shown;
     };
-    const Case cases[] = {{"&Next >", "Next >"}, {"< &Back", "< Back"}, {"Fish && Chips", "Fish & Chips"}, {"Plain", "Plain"}, {"&", ""}};
+    const Case cases[] = {
+        {"&Next >", "Next >"}, {"< &Back", "< Back"}, {"Fish && Chips", "Fish & Chips"}, {"Plain", "Plain"}, {"&", ""}};
     for (const auto& c : cases) EXPECT_EQ(ui::CaptionText(c.caption), c.shown) << c.caption;
 }
 
@@ -73,13 +74,17 @@ TEST_F(UiFormSvgTest, DrawsTheWindowAndItsVisibleControls) {
     form->Show();
 
     const std::string svg = ui::RenderFormSvg(*form);
-    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" viewBox=\"0 0 6000 4500\">", 0), 0U)
+    EXPECT_EQ(
+        svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\" viewBox=\"0 0 6000 4500\">",
+                  0),
+        0U)
         << svg.substr(0, 120);
-    for (const char* text : {">Measure Circle<", ">Mode<", ">Probe compensation<", ">Next &gt;<", ">25.4 &amp; more<", ">Command<",
-                             ">ST 0,0,0<"})
+    for (const char* text : {">Measure Circle<", ">Mode<", ">Probe compensation<", ">Next &gt;<", ">25.4 &amp; more<",
+                             ">Command<", ">ST 0,0,0<"})
         EXPECT_EQ(Count(svg, text), 1U) << text;
     EXPECT_EQ(Count(svg, "never seen"), 0U) << "hidden controls are not drawn";
-    EXPECT_EQ(Count(svg, "<line x1=\"90\" y1=\"4000\" x2=\"5800\" y2=\"4000\" stroke=\"#808080\""), 1U) << "the line control";
+    EXPECT_EQ(Count(svg, "<line x1=\"90\" y1=\"4000\" x2=\"5800\" y2=\"4000\" stroke=\"#808080\""), 1U)
+        << "the line control";
     EXPECT_EQ(Count(svg, "<line x1=\"0\" y1=\"0\" x2=\"750\" y2=\"750\""), 1U) << "the picture box's drawing";
     // The client area starts inside the frame and below the title bar (3 and 19 + 3 pixels).
     EXPECT_NE(svg.find("<svg x=\"45\" y=\"330\" width=\"5910\" height=\"4125\""), std::string::npos);

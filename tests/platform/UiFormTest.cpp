@@ -40,11 +40,12 @@ TEST_F(UiFormTest, AnotherWindowTakesTheFocusAndGivesItBack) {
     auto second = Dialog("frmB");
     first->Show();
     second->Show();
-    EXPECT_EQ(TakeEvents(), (Events{"frmA.Load", "frmA.Activate", "frmA.txtValue.GotFocus", "frmB.Load",
-                                    "frmA.txtValue.LostFocus", "frmA.Deactivate", "frmB.Activate",
-                                    "frmB.txtValue.GotFocus"}));
+    EXPECT_EQ(TakeEvents(),
+              (Events{"frmA.Load", "frmA.Activate", "frmA.txtValue.GotFocus", "frmB.Load", "frmA.txtValue.LostFocus",
+                      "frmA.Deactivate", "frmB.Activate", "frmB.txtValue.GotFocus"}));
     second->Hide();
-    EXPECT_EQ(TakeEvents(), (Events{"frmB.txtValue.LostFocus", "frmB.Deactivate", "frmA.Activate", "frmA.txtValue.GotFocus"}));
+    EXPECT_EQ(TakeEvents(),
+              (Events{"frmB.txtValue.LostFocus", "frmB.Deactivate", "frmA.Activate", "frmA.txtValue.GotFocus"}));
     // Unloading does not raise focus events on the window that goes.
     second->Show();
     TakeEvents();
@@ -63,7 +64,8 @@ TEST_F(UiFormTest, ModalShowWaitsUntilTheWindowIsUnloadedAndTheOwnerIsBlockedMea
             driver.Click("frmOwner.cmdOK");
             ADD_FAILURE() << "a click behind a modal window was taken";
         } catch (const AgentError& error) {
-            EXPECT_NE(std::string(error.what()).find("a modal window is in front of it"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("a modal window is in front of it"), std::string::npos)
+                << error.what();
         }
         driver.TypeText("frmModal.txtValue", "42");
         driver.PressEnter("frmModal");
@@ -191,7 +193,8 @@ TEST_F(UiFormTest, WindowsKeepAZOrderWithTopMostOnesInFront) {
     EXPECT_EQ(order(), (std::vector<std::string>{"frmFirst", "frmSecond", "frmThird"}));
     first->SetTopMost(true);
     third->ZOrder(0);
-    EXPECT_EQ(order(), (std::vector<std::string>{"frmSecond", "frmThird", "frmFirst"})) << "a top-most window stays in front";
+    EXPECT_EQ(order(), (std::vector<std::string>{"frmSecond", "frmThird", "frmFirst"}))
+        << "a top-most window stays in front";
     third->ZOrder(1);
     EXPECT_EQ(order(), (std::vector<std::string>{"frmThird", "frmSecond", "frmFirst"}));
     EXPECT_EQ(ui::Forms::Find("frmSecond"), second);

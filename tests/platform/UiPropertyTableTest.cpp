@@ -33,7 +33,8 @@ protected:
             TakeEvents();
             property->set(control, property->example);
             EXPECT_TRUE(property->get(control) == property->example) << "reads back what was set";
-            EXPECT_TRUE(ui::Any(ui::DirtyTracker::Instance().PendingFor(control) & Dirty::Mirror)) << "marked for the mirror";
+            EXPECT_TRUE(ui::Any(ui::DirtyTracker::Instance().PendingFor(control) & Dirty::Mirror))
+                << "marked for the mirror";
             const auto events = TakeEvents();
             if (!property->raises.empty()) {
                 const std::string expected = control.Path() + "." + property->raises;
@@ -43,7 +44,8 @@ protected:
             ui::DirtyTracker::Instance().Flush();  // a picture box repaints here
             TakeEvents();
             property->set(control, property->get(control));
-            EXPECT_EQ(ui::DirtyTracker::Instance().PendingFor(control), Dirty::None) << "an unchanged value marks nothing";
+            EXPECT_EQ(ui::DirtyTracker::Instance().PendingFor(control), Dirty::None)
+                << "an unchanged value marks nothing";
             EXPECT_TRUE(TakeEvents().empty()) << "an unchanged value raises nothing";
         }
     }

@@ -15,7 +15,8 @@ TEST_F(UiScreenTest, TheScreenSettingIsReadStrictly) {
         const char* text;
         int32_t width, height, twips;
     };
-    const Case good[] = {{"1024x768", 1024, 768, 15}, {"800X600@12", 800, 600, 12}, {" 1280 x 1024 @ 15 ", 1280, 1024, 15}};
+    const Case good[] = {
+        {"1024x768", 1024, 768, 15}, {"800X600@12", 800, 600, 12}, {" 1280 x 1024 @ 15 ", 1280, 1024, 15}};
     for (const auto& c : good) {
         const ui::ScreenMetrics metrics = ui::Screen::ParseMetrics(c.text);
         EXPECT_EQ(metrics.widthPixels, c.width) << c.text;

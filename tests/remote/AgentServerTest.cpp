@@ -44,7 +44,8 @@ TEST_F(AgentServer, AHostMeasuresAPointAcrossTheSocket) {
     EXPECT_EQ(block, testing::ReadLines(testing::SourceDir() / "tests" / "e2e" / "expected" / "point.block"));
     std::vector<std::string> commands;
     for (const auto& entry : client.host->Trace())
-        if (entry.kind == sim::TraceEntry::Kind::Completed) commands.push_back(entry.text + "  => " + std::to_string(entry.status));
+        if (entry.kind == sim::TraceEntry::Kind::Completed)
+            commands.push_back(entry.text + "  => " + std::to_string(entry.status));
     EXPECT_EQ(commands, testing::ReadLines(testing::SourceDir() / "tests" / "e2e" / "expected" / "point.commands"));
 
     measure->Call("Terminate", MemberKind::Method, {});
@@ -79,7 +80,8 @@ TEST_F(AgentServer, ErrorsComeBackWithTheAutomationNumberSourceAndDescription) {
         const json& error = answer["error"];
         EXPECT_EQ(error["code"], remote::rpcError::kAutomationError) << row.description;
         EXPECT_EQ(error["data"]["number"], row.number) << row.description << ": " << answer.dump();
-        EXPECT_TRUE(error["data"]["source"].is_string() && !error["data"]["source"].get<std::string>().empty()) << row.description;
+        EXPECT_TRUE(error["data"]["source"].is_string() && !error["data"]["source"].get<std::string>().empty())
+            << row.description;
         EXPECT_EQ(error["data"]["description"], error["message"]) << row.description;
     }
     // The object is still there and answers.
@@ -92,7 +94,10 @@ class Doubler : public Dispatchable {
 public:
     const DispatchTable* Table() const override {
         static const DispatchTable table("Doubler", "Quillmet.PartGraphic",
-                                         {{"Double", MemberKind::Method, {{"value", DispatchType::Variant, false, true}}, DispatchType::Long,
+                                         {{"Double",
+                                           MemberKind::Method,
+                                           {{"value", DispatchType::Variant, false, true}},
+                                           DispatchType::Long,
                                            [](Dispatchable&, std::span<Variant> args) {
                                                args[0] = Variant(args[0].ToLong() * 2);
                                                return Variant(int32_t{1});
@@ -105,12 +110,14 @@ TEST_F(AgentServer, ByReferenceArgumentsComeBackInTheAnswer) {
     ScopedClassRegistration doubler("Quillmet.PartGraphic", [] { return std::make_shared<Doubler>(); });
     auto host = ConnectRaw();
     const json object = host->Request("create", {{"classId", "Quillmet.PartGraphic"}})["result"];
-    const json answer = host->Request("invoke", {{"object", object}, {"member", "double"}, {"kind", "call"}, {"args", {21}}});
+    const json answer =
+        host->Request("invoke", {{"object", object}, {"member", "double"}, {"kind", "call"}, {"args", {21}}});
     EXPECT_EQ(answer["result"], json({{"value", 1}, {"args", {42}}})) << answer.dump();
 
     // Released, the object is gone for the host.
     host->Request("release", {{"object", object}});
-    const json gone = host->Request("invoke", {{"object", object}, {"member", "double"}, {"kind", "call"}, {"args", {1}}});
+    const json gone =
+        host->Request("invoke", {{"object", object}, {"member", "double"}, {"kind", "call"}, {"args", {1}}});
     EXPECT_EQ(gone["error"]["code"], remote::rpcError::kInvalidParams) << gone.dump();
 }
 
@@ -176,20 +183,24 @@ TEST_F(AgentServer, AHostThatNeverAnswersIsTreatedAsABusyHost) {
     auto host = ConnectRaw();
     host->SetResponder(AnswerAllButCommandPost);
     const json measure = host->Request("create", {{"classId", "Quillmet.Measure"}})["result"];
-    const json started = host->Request(
-        "invoke", {{"object", measure}, {"member", "Initialize"}, {"kind", "call"}, {"args", {{{"$host", 1}}, "POINT /NOREPORT"}}});
+    const json started = host->Request("invoke", {{"object", measure},
+                                                  {"member", "Initialize"},
+                                                  {"kind", "call"},
+                                                  {"args", {{{"$host", 1}}, "POINT /NOREPORT"}}});
     ASSERT_EQ(started["result"]["value"], true) << started.dump();
     // The feature ends as cancelled once the host has left a post unanswered for the busy time.
     const auto completed = [&] {
         for (const json& message : host->FromAgent())
-            if (message["params"].value("member", "") == "AgentComplete") return message["params"]["args"] == json({true});
+            if (message["params"].value("member", "") == "AgentComplete")
+                return message["params"]["args"] == json({true});
         return false;
     };
     m_loop.WaitUntil(completed, std::chrono::seconds(20));
     std::string heard;
     for (const json& message : host->FromAgent()) heard += message.dump() + "\n";
     EXPECT_TRUE(completed()) << heard;
-    EXPECT_EQ(m_messages, std::vector<std::string>{modStringRes::GetText(113101)}) << "the operator is told once, as for a busy host";
+    EXPECT_EQ(m_messages, std::vector<std::string>{modStringRes::GetText(113101)})
+        << "the operator is told once, as for a busy host";
     const json cancel = host->Request("invoke", {{"object", measure}, {"member", "Cancel"}, {"kind", "get"}});
     EXPECT_EQ(cancel["result"]["value"], true) << cancel.dump();
 }

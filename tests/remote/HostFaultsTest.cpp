@@ -21,10 +21,12 @@ protected:
     // Starts a Measure on the host with the command string, without waiting for Initialize's answer.
     json StartMeasure(RawHost& host, const std::string& command) {
         const json measure = host.Request("create", {{"classId", "Quillmet.Measure"}})["result"];
-        host.Send({{"jsonrpc", "2.0"},
-                   {"id", "start"},
-                   {"method", "invoke"},
-                   {"params", {{"object", measure}, {"member", "Initialize"}, {"kind", "call"}, {"args", {{{"$host", 1}}, command}}}}});
+        host.Send(
+            {{"jsonrpc", "2.0"},
+             {"id", "start"},
+             {"method", "invoke"},
+             {"params",
+              {{"object", measure}, {"member", "Initialize"}, {"kind", "call"}, {"args", {{{"$host", 1}}, command}}}}});
         return measure;
     }
     static bool Heard(const RawHost& host, const std::string& member) {
@@ -68,13 +70,16 @@ TEST_F(HostFaults, AHostThatGoesAwayAtAnyMomentLeavesTheAgentClean) {
         ASSERT_TRUE(gone) << row.description << ": the agent never made that request";
         ASSERT_TRUE(ended) << row.description << ": the session did not end";
         m_loop.WaitUntil([] { return ui::Forms::Loaded().empty(); }, std::chrono::seconds(3));
-        EXPECT_TRUE(ui::Forms::Loaded().empty()) << row.description << ": " << ui::Forms::Loaded().front()->Name() << " is left";
+        EXPECT_TRUE(ui::Forms::Loaded().empty())
+            << row.description << ": " << ui::Forms::Loaded().front()->Name() << " is left";
         EXPECT_EQ(Program().wizardWindow, nullptr) << row.description;
-        EXPECT_FALSE(Heard(*host, "AgentComplete")) << row.description << ": nothing is completed for a host that has gone";
+        EXPECT_FALSE(Heard(*host, "AgentComplete"))
+            << row.description << ": nothing is completed for a host that has gone";
 
         // The next host is served.
         auto next = ConnectRaw();
-        EXPECT_TRUE(next->Request("create", {{"classId", "Quillmet.Application"}}).contains("result")) << row.description;
+        EXPECT_TRUE(next->Request("create", {{"classId", "Quillmet.Application"}}).contains("result"))
+            << row.description;
         next->Close();
         m_loop.WaitUntil([&] { return m_server->Session() == nullptr; }, std::chrono::seconds(3));
     }
@@ -100,7 +105,8 @@ TEST_F(HostFaults, AMalformedAnswerIsAnAutomationErrorAndTheConnectionGoesOn) {
         auto host = ConnectRaw();
         bool spoiled = false;
         host->SetResponder([&](const json& request) -> std::optional<json> {
-            if (spoiled || request["params"].value("member", "") != "SessionProperty") return RawHost::TableAnswer(request);
+            if (spoiled || request["params"].value("member", "") != "SessionProperty")
+                return RawHost::TableAnswer(request);
             spoiled = true;
             json answer = row.answer;
             answer["jsonrpc"] = "2.0";
@@ -119,7 +125,8 @@ TEST_F(HostFaults, AMalformedAnswerIsAnAutomationErrorAndTheConnectionGoesOn) {
         ASSERT_FALSE(report.is_null()) << row.description << ": the failure was not reported";
         EXPECT_EQ(report[0], 9) << row.description;
         EXPECT_EQ(report[1][0], remote::kRemoteError) << row.description << ": " << report.dump();
-        EXPECT_NE(report[1][1].get<std::string>().find(remote::kRemoteSource), std::string::npos) << row.description << ": " << report.dump();
+        EXPECT_NE(report[1][1].get<std::string>().find(remote::kRemoteSource), std::string::npos)
+            << row.description << ": " << report.dump();
 
         EXPECT_FALSE(host->Closed()) << row.description;
         const json name = host->Request("invoke", {{"object", measure}, {"member", "Name"}, {"kind", "get"}});

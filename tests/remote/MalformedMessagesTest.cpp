@@ -14,11 +14,14 @@ namespace code = remote::rpcError;
 
 class MalformedMessages : public RemoteFixture {};
 
-std::string Nested(int depth) { return std::string(static_cast<size_t>(depth), '[') + "1" + std::string(static_cast<size_t>(depth), ']'); }
+std::string Nested(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + "1" + std::string(static_cast<size_t>(depth), ']');
+}
 
-std::string Invoke(const std::string& args, const std::string& kind = "let", const std::string& object = R"({"$agent":1})") {
-    return R"({"jsonrpc":"2.0","id":7,"method":"invoke","params":{"object":)" + object + R"(,"member":"Mode","kind":")" + kind +
-           R"(","args":)" + args + "}}\n";
+std::string Invoke(const std::string& args, const std::string& kind = "let",
+                   const std::string& object = R"({"$agent":1})") {
+    return R"({"jsonrpc":"2.0","id":7,"method":"invoke","params":{"object":)" + object +
+           R"(,"member":"Mode","kind":")" + kind + R"(","args":)" + args + "}}\n";
 }
 
 TEST_F(MalformedMessages, EachGetsItsErrorAndNothingElseChanges) {
@@ -75,7 +78,8 @@ TEST_F(MalformedMessages, EachGetsItsErrorAndNothingElseChanges) {
         // Nothing changed: the same objects, the same setting, and the connection answers.
         EXPECT_EQ(m_server->Session()->ObjectCount(), objects) << row.description;
         const json mode = host->Request("invoke", {{"object", measure}, {"member", "Mode"}, {"kind", "get"}});
-        EXPECT_EQ(mode["result"]["value"], json({{"$type", "Integer"}, {"value", 1}})) << row.description << ": " << mode.dump();
+        EXPECT_EQ(mode["result"]["value"], json({{"$type", "Integer"}, {"value", 1}}))
+            << row.description << ": " << mode.dump();
     }
     EXPECT_FALSE(host->Closed());
 }

@@ -46,8 +46,9 @@ protected:
     OutOfProcess() {
         // Each side starts from the registry of a new installation, as ./run makes it.
         for (const char* hive : {"in.db", "out.db"})
-            EXPECT_EQ(std::system(("QUILLMET_HIVE=" + ShellQuoted((m_folder / hive).string()) + " " + ShellQuoted(QuillmetProgram().string()) +
-                                   " reg import --only-if-new " + ShellQuoted((testing::SourceDir() / "resources" / "defaults.reg").string()) +
+            EXPECT_EQ(std::system(("QUILLMET_HIVE=" + ShellQuoted((m_folder / hive).string()) + " " +
+                                   ShellQuoted(QuillmetProgram().string()) + " reg import --only-if-new " +
+                                   ShellQuoted((testing::SourceDir() / "resources" / "defaults.reg").string()) +
                                    " >/dev/null")
                                       .c_str()),
                       0);
@@ -60,13 +61,16 @@ protected:
     Run Measure(const std::string& subcommand, const std::string& hive, const std::string& arguments) {
         const auto errors = m_folder / "errors.txt";
         Run run;
-        run.output = testing::RunCommand("QUILLMET_HIVE=" + ShellQuoted((m_folder / hive).string()) + " " +
-                                             ShellQuoted(QuillmetProgram().string()) + " " + subcommand + " " + arguments,
-                                         errors);
+        run.output =
+            testing::RunCommand("QUILLMET_HIVE=" + ShellQuoted((m_folder / hive).string()) + " " +
+                                    ShellQuoted(QuillmetProgram().string()) + " " + subcommand + " " + arguments,
+                                errors);
         for (const std::string& line : testing::ReadLines(errors)) run.error += line.substr(line.find(": ") + 2) + "\n";
         return run;
     }
-    std::string Script(const std::string& name) { return ShellQuoted((testing::SourceDir() / "examples" / name).string()); }
+    std::string Script(const std::string& name) {
+        return ShellQuoted((testing::SourceDir() / "examples" / name).string());
+    }
 
     testing::TempFolder m_folder;
 };
@@ -100,20 +104,25 @@ TEST_F(OutOfProcess, TheExamplesGiveTheSameCommandsAndProgramAsInProcess) {
             EXPECT_EQ(outLines[i], inLines[i]) << row.name << ", line " << i + 1;
 
         // And both are the example's expected run.
-        const auto expected = testing::ReadLines(testing::SourceDir() / "tests" / "e2e" / "expected" / (std::string(row.name) + ".commands"));
+        const auto expected = testing::ReadLines(testing::SourceDir() / "tests" / "e2e" / "expected" /
+                                                 (std::string(row.name) + ".commands"));
         ASSERT_FALSE(expected.empty()) << row.name;
         ASSERT_GT(outLines.size(), expected.size()) << row.name << ":\n" << Joined(outLines);
-        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(WithoutMessage(outLines[i]), expected[i]) << row.name << ", command " << i + 1;
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(WithoutMessage(outLines[i]), expected[i]) << row.name << ", command " << i + 1;
         EXPECT_EQ(outLines[expected.size()], "") << row.name << ": the commands end where expected";
-        // Each feature block ("3", its label, its lines) stands in the part program: the label, then its lines indented.
-        const auto block = testing::ReadLines(testing::SourceDir() / "tests" / "e2e" / "expected" / (std::string(row.name) + ".block"));
+        // Each feature block ("3", its label, its lines) stands in the part program: the label, then its lines
+        // indented.
+        const auto block = testing::ReadLines(testing::SourceDir() / "tests" / "e2e" / "expected" /
+                                              (std::string(row.name) + ".block"));
         ASSERT_GE(block.size(), 3u) << row.name;
         std::string program = "\n";
         for (size_t i = 0; i < block.size(); ++i) {
             if (block[i] == "3") continue;
             program += (i > 0 && block[i - 1] == "3" ? "" : "  ") + block[i] + "\n";
         }
-        EXPECT_NE(out.output.out.find(program), std::string::npos) << row.name << ": the blocks in the part program\n" << program;
+        EXPECT_NE(out.output.out.find(program), std::string::npos) << row.name << ": the blocks in the part program\n"
+                                                                   << program;
     }
 }
 
@@ -137,7 +146,8 @@ TEST_F(OutOfProcess, ARunThatFailsFailsTheSameWay) {
     for (const Row& row : rows) {
         const auto script = m_folder / "own.qop";
         testing::WriteFile(script, row.script);
-        const std::string arguments = ShellQuoted(row.command) + " --script " + ShellQuoted(script.string()) + row.options + " --timeout 1000";
+        const std::string arguments =
+            ShellQuoted(row.command) + " --script " + ShellQuoted(script.string()) + row.options + " --timeout 1000";
         const Run in = Measure("measure", "in.db", arguments);
         const Run out = Measure("sim-host --connect " + ShellQuoted(agent.Socket().string()), "out.db", arguments);
         EXPECT_EQ(in.output.exitCode, row.exitCode) << row.description << ": " << in.error;

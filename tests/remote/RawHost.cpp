@@ -33,19 +33,21 @@ void RawHost::SendText(const std::string& text) {
 }
 
 void RawHost::Write() {
-    asio::async_write(m_socket, asio::buffer(m_outbox.front()), [this, alive = std::weak_ptr<bool>(m_alive)](const boost::system::error_code& error, size_t) {
-        if (!alive.lock()) return;
-        if (error) {
-            m_closed = true;
-            return;
-        }
-        m_outbox.pop_front();
-        if (!m_outbox.empty()) Write();
-    });
+    asio::async_write(m_socket, asio::buffer(m_outbox.front()),
+                      [this, alive = std::weak_ptr<bool>(m_alive)](const boost::system::error_code& error, size_t) {
+                          if (!alive.lock()) return;
+                          if (error) {
+                              m_closed = true;
+                              return;
+                          }
+                          m_outbox.pop_front();
+                          if (!m_outbox.empty()) Write();
+                      });
 }
 
 void RawHost::Read() {
-    m_socket.async_read_some(asio::buffer(m_buffer), [this, alive = std::weak_ptr<bool>(m_alive)](const boost::system::error_code& error, size_t size) {
+    m_socket.async_read_some(asio::buffer(m_buffer), [this, alive = std::weak_ptr<bool>(m_alive)](
+                                                         const boost::system::error_code& error, size_t size) {
         if (!alive.lock()) return;
         if (error) {
             m_closed = true;
@@ -65,9 +67,18 @@ json RawHost::TableAnswer(const json& request) {
     if (request["method"] == "create") return json{{"$host", 2}};
     const json& params = request["params"];
     static const std::map<std::string, json> values{
-        {"SessionProperty", false}, {"Language", 1033}, {"UserKey", ""},      {"ProgramInformationFile", ""},
-        {"MachineProperty", true},  {"MachineKey", ""}, {"Initialize", true}, {"s1", 2},
-        {"MpOnLine", true},         {"S6A", 3},         {"S0", 0},            {"CommandPost", 1},
+        {"SessionProperty", false},
+        {"Language", 1033},
+        {"UserKey", ""},
+        {"ProgramInformationFile", ""},
+        {"MachineProperty", true},
+        {"MachineKey", ""},
+        {"Initialize", true},
+        {"s1", 2},
+        {"MpOnLine", true},
+        {"S6A", 3},
+        {"S0", 0},
+        {"CommandPost", 1},
     };
     const auto found = values.find(params.value("member", ""));
     return json{{"value", found == values.end() ? json() : found->second}, {"args", params["args"]}};

@@ -32,7 +32,8 @@ public:
     void SendText(const std::string& text);
     void Send(const json& message) { SendText(message.dump() + "\n"); }
     // Sends a request and waits for its answer (the whole answer message), serving what comes between.
-    json Request(const std::string& method, json params, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+    json Request(const std::string& method, json params,
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
     // The next message from the agent that is no request (an answer or an error), waited for.
     std::optional<json> NextAnswer(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
     void SetResponder(Responder responder) { m_responder = std::move(responder); }

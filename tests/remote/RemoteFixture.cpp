@@ -5,8 +5,8 @@
 
 #include "agent/AgentClasses.h"
 #include "components/ComponentRegistration.h"
-#include "graphics/PartGraphicClass.h"
 #include "engine/EngineParts.h"
+#include "graphics/PartGraphicClass.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PropertyTable.h"
@@ -54,11 +54,13 @@ RemoteFixture::SimClient RemoteFixture::ConnectSimHost(bool manualMachine) {
     sim::MachineSettings machine = sim::MachineSettings::Load(SourceDir() / "resources" / "machines" / "demo-cmm.json");
     if (manualMachine) machine.dcc = false;
     SimClient client;
-    client.host = sim::SimHost::Create(std::move(machine), sim::PartModel::Load(SourceDir() / "resources" / "parts" / "demo-block.json"));
+    client.host = sim::SimHost::Create(std::move(machine),
+                                       sim::PartModel::Load(SourceDir() / "resources" / "parts" / "demo-block.json"));
     boost::asio::local::stream_protocol::socket socket(m_loop.Context());
     socket.connect(boost::asio::local::stream_protocol::endpoint(m_server->SocketPath().string()));
     client.peer = remote::RpcPeer::Create(m_loop, std::move(socket));
-    client.session = remote::HostSession::Create(client.peer, client.host, [] { return std::make_shared<sim::SimCoreData>(); });
+    client.session =
+        remote::HostSession::Create(client.peer, client.host, [] { return std::make_shared<sim::SimCoreData>(); });
     client.session->Start();
     return client;
 }

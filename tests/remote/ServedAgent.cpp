@@ -1,10 +1,10 @@
 // ServedAgent: fork and exec with the agent's stdout on a pipe, read until it says it listens.
 #include "tests/remote/ServedAgent.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,7 +40,8 @@ ServedAgent::ServedAgent(const std::filesystem::path& socket, const std::filesys
     ::close(out[1]);
     m_output = ::fdopen(out[0], "r");
     char line[4096];
-    const bool listening = m_output && std::fgets(line, sizeof line, m_output) && std::string(line).starts_with("quillmet serve: listening on ");
+    const bool listening = m_output && std::fgets(line, sizeof line, m_output) &&
+                           std::string(line).starts_with("quillmet serve: listening on ");
     if (!listening) {
         Stop();
         throw std::runtime_error("quillmet serve did not start listening on " + socket.string());

@@ -72,7 +72,8 @@ TEST(WireVariant, EveryTypeComesBackAsItWent) {
 TEST(WireVariant, NumbersThatAreNotFiniteAndObjectsCross) {
     Objects objects;
     for (double value : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
-        const Variant back = remote::DecodeVariant(json::parse(remote::EncodeVariant(Variant(value), objects).dump()), objects);
+        const Variant back =
+            remote::DecodeVariant(json::parse(remote::EncodeVariant(Variant(value), objects).dump()), objects);
         EXPECT_EQ(back.ToDouble(), value);
     }
     const Variant nan = remote::DecodeVariant(remote::EncodeVariant(Variant(std::nan("")), objects), objects);
@@ -97,7 +98,8 @@ TEST(WireVariant, PlainJsonReadsAsTheNaturalType) {
         {"null", VariantType::Null},        {"false", VariantType::Boolean},  {"[]", VariantType::Array},
     };
     // clang-format on
-    for (const Row& row : rows) EXPECT_EQ(remote::DecodeVariant(json::parse(row.text), objects).Type(), row.type) << row.text;
+    for (const Row& row : rows)
+        EXPECT_EQ(remote::DecodeVariant(json::parse(row.text), objects).Type(), row.type) << row.text;
 }
 
 TEST(WireVariant, WhatIsNoVariantIsRefusedSayingWhy) {

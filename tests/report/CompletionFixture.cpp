@@ -52,9 +52,8 @@ CompletionFixture::CompletionFixture() {
         windows.push_back(window);
         return window;
     });
-    SetReportDialogFactory([this] {
-        return std::make_shared<ScriptedReportDialog>(report, windows.empty() ? nullptr : windows.front());
-    });
+    SetReportDialogFactory(
+        [this] { return std::make_shared<ScriptedReportDialog>(report, windows.empty() ? nullptr : windows.front()); });
     EngineParts parts;
     parts.messageBox = [this](const std::string& text, int16_t style, const std::string& title) {
         messages.push_back({text, style, title});
@@ -78,7 +77,8 @@ void CompletionFixture::SetUp() {
 
 sim::SimHost& CompletionFixture::Host(bool dcc) {
     if (!m_host) {
-        sim::MachineSettings machine = sim::MachineSettings::Load(SourceDir() / "resources" / "machines" / "demo-cmm.json");
+        sim::MachineSettings machine =
+            sim::MachineSettings::Load(SourceDir() / "resources" / "machines" / "demo-cmm.json");
         machine.dcc = dcc;
         m_host = sim::SimHost::Create(std::move(machine),
                                       sim::PartModel::Load(SourceDir() / "resources" / "parts" / "demo-block.json"));
@@ -135,7 +135,8 @@ std::vector<std::string> CompletionFixture::Commands() const {
     std::vector<std::string> lines;
     if (!m_host) return lines;
     for (const sim::TraceEntry& entry : m_host->Trace())
-        if (entry.kind == sim::TraceEntry::Kind::Completed) lines.push_back(entry.text + "  => " + std::to_string(entry.status));
+        if (entry.kind == sim::TraceEntry::Kind::Completed)
+            lines.push_back(entry.text + "  => " + std::to_string(entry.status));
     return lines;
 }
 

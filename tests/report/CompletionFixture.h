@@ -43,7 +43,8 @@ public:
         std::vector<bool> windowVisible;
         std::vector<int32_t> pointsTaken;
     };
-    ScriptedReportDialog(Script& script, std::shared_ptr<WizardWindow> window) : m_script(script), m_window(std::move(window)) {}
+    ScriptedReportDialog(Script& script, std::shared_ptr<WizardWindow> window)
+        : m_script(script), m_window(std::move(window)) {}
     int16_t Invoke(int16_t mode, Measure& agent, std::string& label, bool touch, bool large,
                    std::vector<std::string>& keptRows, std::vector<std::string>& keptColumns) override;
     void ShowSelf() override {}

@@ -51,8 +51,8 @@ TEST_F(CompletionTest, AManualCircleWithoutReportIsNamedSavedAndRecorded) {
     // The block: the kind, the operation with the default name, then the manual circle's program as
     // the calculation object generated it (the points, the plane, the compensation the host found,
     // the build) and the save line.
-    const std::vector<std::string> block{"3",  "Measure_CIRC1", "CB INTERNAL", "QQ $CRI",     "QQ $CRI",
-                                         "QQ $CRI", "XY",          "CM INT",      "BC INTERNAL", "SF _CIRC1"};
+    const std::vector<std::string> block{"3",  "Measure_CIRC1", "CB INTERNAL", "QQ $CRI",  "QQ $CRI", "QQ $CRI",
+                                         "XY", "CM INT",        "BC INTERNAL", "SF _CIRC1"};
     ASSERT_EQ(Blocks().size(), 1u) << Joined(Commands());
     EXPECT_EQ(Blocks()[0], block) << Joined(Blocks()[0]);
     EXPECT_TRUE(messages.empty());
@@ -138,7 +138,8 @@ TEST_F(CompletionTest, CancelWhileTheRecordsGoToTheHostRecordsNothing) {
         size_t aborted = 0;
         for (const sim::TraceEntry& entry : host.Trace()) {
             if (entry.kind == sim::TraceEntry::Kind::Aborted) ++aborted;
-            if (entry.kind == sim::TraceEntry::Kind::Posted && (entry.text.starts_with("SF ") || entry.text.starts_with("AG ")))
+            if (entry.kind == sim::TraceEntry::Kind::Posted &&
+                (entry.text.starts_with("SF ") || entry.text.starts_with("AG ")))
                 posted.push_back(entry.text);
         }
         EXPECT_EQ(posted, row.posted);
@@ -177,8 +178,8 @@ TEST_F(CompletionTest, AnotherTypeEvaluatesTheTakenPointsAgainAndShowsTheReportA
     EXPECT_EQ(replay[2], "RB -3,INTERNAL  => 0");
     EXPECT_EQ(replay[3].substr(0, replay[3].find("  =>")), agent->ActivePlane() + " | B2 INTERNAL");
     // The part program gets the line's program, for the points a line needs.
-    const std::vector<std::string> block{"3", "MeasureCIR1", "CB INTERNAL", "QQ $CRI", "QQ $CRI",
-                                         "XY", "B2 INTERNAL", "SF CIR1"};
+    const std::vector<std::string> block{"3",       "MeasureCIR1", "CB INTERNAL", "QQ $CRI",
+                                         "QQ $CRI", "XY",          "B2 INTERNAL", "SF CIR1"};
     ASSERT_EQ(Blocks().size(), 1u);
     EXPECT_EQ(Blocks()[0], block);
     EXPECT_EQ(Completions(), std::vector<bool>{false});
@@ -211,7 +212,8 @@ TEST_F(CompletionTest, StreamlinedAndAutoFeatureRunsMeasureAgainFromTheMeasuring
         const bool autoFeature = std::string(row.command) == "AUTOFEATURE";
         for (int run = 0; run < 2; ++run) {
             if (autoFeature) {
-                for (auto [u, v] : {std::pair{-80.0, -40.0}, {80.0, -40.0}, {0.0, 45.0}, {60.0, 30.0}}) Touch("TOP", u, v);
+                for (auto [u, v] : {std::pair{-80.0, -40.0}, {80.0, -40.0}, {0.0, 45.0}, {60.0, 30.0}})
+                    Touch("TOP", u, v);
                 FinishAtMachine();
             } else {
                 TouchCircle();

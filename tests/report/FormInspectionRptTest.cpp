@@ -41,7 +41,8 @@ TEST_F(FormInspectionRptTest, OkWithTheDefaultNameRecordsTheSaveAndReportLinesAn
     EXPECT_FALSE(type.empty());
     EXPECT_TRUE(formPlotTab);
     EXPECT_EQ(Completions(), std::vector<bool>{false});
-    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"SF _CIRC1,2", "RP %?ANPMDO:X,Y,DI,TP,FM"})) << Joined(Commands());
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"SF _CIRC1,2", "RP %?ANPMDO:X,Y,DI,TP,FM"}))
+        << Joined(Commands());
     ASSERT_EQ(Blocks().size(), 1u);
     EXPECT_EQ(Blocks()[0][1], "Measure_CIRC1");
     EXPECT_EQ(modUtilities::ReadIni(informationFile, "LastSeqUsed", "MeasureCircle"), "1");
@@ -75,7 +76,8 @@ TEST_F(FormInspectionRptTest, AChangedNominalIsSentToTheHostAndWrittenAsAValueRe
     const auto dt5 = std::find(all.rbegin(), all.rend(), "DT 5  => 0");
     ASSERT_NE(dt5, all.rend()) << Joined(all);
     EXPECT_EQ(*(dt5 - 1), "DT 9  => 0") << Joined(all);
-    EXPECT_EQ(modUtilities::ReadIni(informationFile, "LastSeqUsed", "MeasureCircle"), "") << "a name of its own uses no number";
+    EXPECT_EQ(modUtilities::ReadIni(informationFile, "LastSeqUsed", "MeasureCircle"), "")
+        << "a name of its own uses no number";
 }
 
 TEST_F(FormInspectionRptTest, ABilateralPlusToleranceIsWrittenToBothColumns) {
@@ -187,7 +189,8 @@ TEST_F(FormInspectionRptTest, TheFormatTextFollowsTheHeadingBoxes) {
         texts.push_back(dialog.Grid().ReportFormatText());
         driver.Click("FormInspectionRpt.cmdOK");
     });
-    EXPECT_EQ(texts, (std::vector<std::string>{"%?ANPMDO:X,Y,DI,TP,FM", "%?#&ANPMDO:X,Y,DI,TP,FM", "?#&!^ANPMDO:X,Y,DI,TP,FM"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"%?ANPMDO:X,Y,DI,TP,FM", "%?#&ANPMDO:X,Y,DI,TP,FM",
+                                               "?#&!^ANPMDO:X,Y,DI,TP,FM"}));
     EXPECT_EQ(ReportLines().back(), "RP ?#&!^ANPMDO:X,Y,DI,TP,FM");
 }
 
@@ -214,7 +217,8 @@ TEST_F(FormInspectionRptTest, AnUnreadableLayoutCancelsTheFeature) {
         Run("CIRCLE", {1, 2, 3});
         EXPECT_EQ(Completions(), std::vector<bool>{true}) << row.description;
         EXPECT_TRUE(Blocks().empty()) << row.description;
-        EXPECT_TRUE(CommandsFrom("FM ").empty()) << row.description << ": the report was never shown\n" << Joined(Commands());
+        EXPECT_TRUE(CommandsFrom("FM ").empty()) << row.description << ": the report was never shown\n"
+                                                 << Joined(Commands());
         EXPECT_TRUE(CommandsFrom("SF ").empty()) << row.description;
         SetUp();
         Restart();
@@ -240,7 +244,7 @@ TEST_F(FormInspectionRptTest, TheRecentIdentificationTextsKeepTwentyOne) {
     struct Row {
         const char* description;
         Entry entry;
-        const char* text;  // typed, or the entry chosen in the list
+        const char* text;         // typed, or the entry chosen in the list
         std::string first, last;  // the list's first and last entries afterwards
     };
     // clang-format off
@@ -269,7 +273,8 @@ TEST_F(FormInspectionRptTest, TheRecentIdentificationTextsKeepTwentyOne) {
         EXPECT_EQ(offered.front(), "Lot 0") << row.description;
         const auto lines = ReportLines();
         EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("ID ") + row.text), lines.end())
-            << row.description << "\n" << Joined(lines);
+            << row.description << "\n"
+            << Joined(lines);
         const auto texts = list();
         ASSERT_EQ(texts.size(), 21u) << row.description;
         EXPECT_EQ(texts.front(), row.first) << row.description;
@@ -348,11 +353,17 @@ TEST_F(FormInspectionRptTest, AnotherTypeFromTheAutoFeatureListReportsThePointsA
     EXPECT_EQ(windows[1]->pages, std::vector<int16_t>{5});
     // The points again, as a line, then its compensated build after the operator's answer.
     const auto replay = CommandsFrom("FM 0,");
-    const std::vector<std::string> lineProgram{"RB -1,INTERNAL  => 0", "RB -2,INTERNAL  => 0", "RB -3,INTERNAL  => 0",
-                                               "RB -4,INTERNAL  => 0", "RB -5,INTERNAL  => 0", "XY | B2 INTERNAL  => 0",
+    const std::vector<std::string> lineProgram{"RB -1,INTERNAL  => 0",
+                                               "RB -2,INTERNAL  => 0",
+                                               "RB -3,INTERNAL  => 0",
+                                               "RB -4,INTERNAL  => 0",
+                                               "RB -5,INTERNAL  => 0",
+                                               "XY | B2 INTERNAL  => 0",
                                                "CP  => 0"};
     ASSERT_GT(replay.size(), lineProgram.size() + 1) << Joined(Commands());
-    EXPECT_EQ(std::vector<std::string>(replay.begin() + 1, replay.begin() + 1 + static_cast<std::ptrdiff_t>(lineProgram.size())), lineProgram)
+    EXPECT_EQ(std::vector<std::string>(replay.begin() + 1,
+                                       replay.begin() + 1 + static_cast<std::ptrdiff_t>(lineProgram.size())),
+              lineProgram)
         << Joined(replay);
     EXPECT_TRUE(replay[lineProgram.size() + 1].starts_with("PO D | B2 INTERNAL, ")) << Joined(replay);
 

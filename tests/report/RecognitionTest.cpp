@@ -36,7 +36,8 @@ std::vector<TouchAt> Spread(const char* feature, std::vector<double> levels, int
     const int total = count > 0 ? count : perLevel * static_cast<int>(levels.size());
     for (int i = 0; i < total; ++i) {
         const size_t level = static_cast<size_t>(i / perLevel) % levels.size();
-        touches.push_back({feature, 360.0 * (i % perLevel) / perLevel + turn * static_cast<double>(level), levels[level]});
+        touches.push_back(
+            {feature, 360.0 * (i % perLevel) / perLevel + turn * static_cast<double>(level), levels[level]});
     }
     return touches;
 }

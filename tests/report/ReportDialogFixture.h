@@ -26,7 +26,9 @@ inline std::string Joined(const std::vector<std::string>& lines) {
 
 // A cell of the grid by its visible row and title place (rows X, Y, DI, PS then FM and columns A,
 // N, P, M, D, O in the circle's default layout).
-inline std::string Cell(int row, int column) { return "FormInspectionRpt.txtData(" + std::to_string(row * 6 + column) + ")"; }
+inline std::string Cell(int row, int column) {
+    return "FormInspectionRpt.txtData(" + std::to_string(row * 6 + column) + ")";
+}
 
 class ReportDialogFixture : public CompletionFixture {
 protected:
@@ -86,7 +88,8 @@ protected:
         const auto blocks = Blocks();
         if (blocks.empty()) return lines;
         for (const std::string& line : blocks.back())
-            if (line.starts_with("DV ") || line.starts_with("SF ") || line.starts_with("ID ") || line.starts_with("RP "))
+            if (line.starts_with("DV ") || line.starts_with("SF ") || line.starts_with("ID ") ||
+                line.starts_with("RP "))
                 lines.push_back(line);
         return lines;
     }

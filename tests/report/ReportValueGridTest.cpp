@@ -32,7 +32,8 @@ protected:
     }
     static std::vector<std::string> RowTitles(FormInspectionRpt& dialog) {
         std::vector<std::string> titles;
-        for (int16_t r = 0; r < ReportValueGrid::kVisibleRows; ++r) titles.push_back(dialog.Grid().txtRowTitle(r).Text());
+        for (int16_t r = 0; r < ReportValueGrid::kVisibleRows; ++r)
+            titles.push_back(dialog.Grid().txtRowTitle(r).Text());
         return titles;
     }
     static std::vector<std::string> ColumnTitles(FormInspectionRpt& dialog) {
@@ -110,7 +111,8 @@ TEST_F(ReportValueGridTest, LimitTolerancingHasItsOwnColumnsAndLimits) {
     Report([&](ui::UiDriver& driver, FormInspectionRpt& dialog) {
         titles = ColumnTitles(dialog);
         driver.Focus("FormInspectionRpt.txtColTitle(5)");
-        for (int16_t i = 0; i < dialog.Grid().cboColTitle.ListCount(); ++i) offered.push_back(dialog.Grid().cboColTitle.List(i));
+        for (int16_t i = 0; i < dialog.Grid().cboColTitle.ListCount(); ++i)
+            offered.push_back(dialog.Grid().cboColTitle.List(i));
         lowerBefore = agent->Mlb().s(5, 3);
         driver.SetText(Cell(2, 1), "20.1");
         driver.Focus("FormInspectionRpt.txtFeatureName");
@@ -139,7 +141,9 @@ TEST_F(ReportValueGridTest, TheNominalLayoutAndTheWayBackToTheFormatLayout) {
     };
     std::vector<Seen> seen;
     Report([&](ui::UiDriver& driver, FormInspectionRpt& dialog) {
-        const auto look = [&] { seen.push_back({dialog.Grid().ReportFormatText(), RowTitles(dialog), ColumnTitles(dialog)}); };
+        const auto look = [&] {
+            seen.push_back({dialog.Grid().ReportFormatText(), RowTitles(dialog), ColumnTitles(dialog)});
+        };
         driver.ClickTab("FormInspectionRpt.tabReport", "NomTol");
         look();
         driver.ClickTab("FormInspectionRpt.tabReport", "Format");

@@ -42,8 +42,8 @@ TEST_F(RptResultsTest, ANewModelHasNothingSelectedAndEveryRowAtItsIndex) {
 
 TEST_F(RptResultsTest, TheCatalogueNamesItsRowsAndColumns) {
     RptResults model;
-    const char* rows[] = {"R", "A", "A'", "X", "Y", "Z", "DI", "RD", "AN", "AN'",
-                          "DS", "PS", "PE", "PA", "RO", "FM", "I", "J", "K", "MR"};
+    const char* rows[] = {"R",  "A",  "A'", "X",  "Y",  "Z",  "DI", "RD", "AN", "AN'",
+                          "DS", "PS", "PE", "PA", "RO", "FM", "I",  "J",  "K",  "MR"};
     const int16_t data[] = {0, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
     for (int16_t i = 0; i < 20; ++i) {
         EXPECT_EQ(model.GetRowMnemonic(i), rows[i]) << "row " << i;
@@ -145,7 +145,8 @@ TEST_F(RptResultsTest, TheOrdersStayAPermutationThroughAnySequenceOfMoves) {
         EXPECT_EQ(model.GetRowOrder(move.index), move.order) << move.description;
         std::vector<int16_t> orders = Orders(model);
         std::sort(orders.begin(), orders.end());
-        for (int16_t k = 0; k < 20; ++k) ASSERT_EQ(orders[static_cast<size_t>(k)], k) << move.description << ": not a permutation";
+        for (int16_t k = 0; k < 20; ++k)
+            ASSERT_EQ(orders[static_cast<size_t>(k)], k) << move.description << ": not a permutation";
         for (size_t k = 0; k < move.orderToIndexAfter.size(); ++k)
             EXPECT_EQ(model.RowOrderToIndex(static_cast<int16_t>(k)), move.orderToIndexAfter[k])
                 << move.description << ", order " << k;
@@ -234,10 +235,10 @@ TEST_F(RptResultsTest, FeatureTypeNamesFollowTheHostCodes) {
         int32_t text;
     };
     // The threefold codes list external, otherwise and internal, whose texts are not in that order.
-    const Row rows[] = {{1, 110044}, {2, 110045}, {3, 110046}, {4, 110048}, {5, 110047}, {6, 110049},
-                        {7, 110051}, {8, 110050}, {9, 110052}, {12, 110055}, {15, 110058}, {16, 110060}, {17, 110059},
-                        {20, 110063}, {21, 110065}, {22, 110064}, {29, 110088}, {30, 110096}, {5001, 110066},
-                        {5002, 110067}, {5003, 110068}};
+    const Row rows[] = {{1, 110044},    {2, 110045},    {3, 110046},   {4, 110048},  {5, 110047},  {6, 110049},
+                        {7, 110051},    {8, 110050},    {9, 110052},   {12, 110055}, {15, 110058}, {16, 110060},
+                        {17, 110059},   {20, 110063},   {21, 110065},  {22, 110064}, {29, 110088}, {30, 110096},
+                        {5001, 110066}, {5002, 110067}, {5003, 110068}};
     for (const Row& row : rows) {
         EXPECT_EQ(modFeatureTypes::FeatureTypeName(row.code), modStringRes::GetText(row.text)) << "code " << row.code;
         if (row.code <= 30) {

@@ -81,7 +81,8 @@ TEST_F(CommandTableTest, LinesLeaveTheirRegisters) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.description);
         SetUp();  // a fresh host for every row
-        for (const std::string& line : c.before) ASSERT_EQ(Run(line), 0) << line << ": " << host->Trace().back().message;
+        for (const std::string& line : c.before)
+            ASSERT_EQ(Run(line), 0) << line << ": " << host->Trace().back().message;
         EXPECT_EQ(Run(c.line), c.status) << host->Trace().back().message;
         if (c.check) c.check(*mlb, *host);
     }

@@ -79,8 +79,10 @@ TEST_F(FeatureMeasureTest, EveryKindComesOutWithThePartsGeometry) {
     for (bool exact : {true, false}) {
         for (const FeatureCase& c : kCases) {
             SCOPED_TRACE(std::string(c.description) + (exact ? ", exact" : ", with the part's noise and form"));
-            if (exact) Exact();
-            else host->SetNoiseScale(1), host->SetFormScale(1);
+            if (exact)
+                Exact();
+            else
+                host->SetNoiseScale(1), host->SetFormScale(1);
             const double tolerance = exact ? 1e-6 : 0.01;
             ASSERT_EQ(Run("CB INTERNAL"), 0);
             for (const At& at : c.touches) host->Operate(operatorAction::TouchFeature{c.feature, {at.u, at.v, at.w}});
@@ -100,7 +102,8 @@ TEST_F(FeatureMeasureTest, EveryKindComesOutWithThePartsGeometry) {
             std::array<double, 7> judged{};
             for (int i = 0; i < 4; ++i) judged[size_t(i)] = mlb->s(2 + i, 0);
             for (int i = 0; i < 3; ++i) judged[size_t(4 + i)] = mlb->s(14 + i, 0);
-            const bool compensatedBuild = std::none_of(c.build.begin(), c.build.end(), [](const std::string& line) { return line == "CM OFF"; });
+            const bool compensatedBuild =
+                std::none_of(c.build.begin(), c.build.end(), [](const std::string& line) { return line == "CM OFF"; });
             if (c.size > 0) {
                 if (compensatedBuild)
                     EXPECT_NEAR(judged[3], c.size, tolerance) << "the diameter after CP";
@@ -111,20 +114,26 @@ TEST_F(FeatureMeasureTest, EveryKindComesOutWithThePartsGeometry) {
 
             ASSERT_EQ(RunUnit(c.build), 0) << host->Trace().back().message;
             if (compensatedBuild) {
-                for (int i = 0; i < 4; ++i) EXPECT_NEAR(mlb->s(2 + i, 0), judged[size_t(i)], 1e-9) << "row " << 2 + i << " as after CP";
-                for (int i = 0; i < 3; ++i) EXPECT_NEAR(mlb->s(14 + i, 0), judged[size_t(4 + i)], 1e-9) << "row " << 14 + i << " as after CP";
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_NEAR(mlb->s(2 + i, 0), judged[size_t(i)], 1e-9) << "row " << 2 + i << " as after CP";
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(mlb->s(14 + i, 0), judged[size_t(4 + i)], 1e-9) << "row " << 14 + i << " as after CP";
             }
             EXPECT_EQ(mlb->S4(), c.code);
             for (int i = 0; i < 3; ++i) {
-                if (c.axis.norm() > 0 && c.axis[i] != 0 && c.axis.cwiseAbs().maxCoeff() == 1 && (c.code >= 10 && c.code <= 15))
+                if (c.axis.norm() > 0 && c.axis[i] != 0 && c.axis.cwiseAbs().maxCoeff() == 1 &&
+                    (c.code >= 10 && c.code <= 15))
                     continue;  // along the axis of a cylinder or cone the position is where the points lie
-                EXPECT_NEAR(mlb->s(2 + i, 0), c.position[i], tolerance) << "position " << "XYZ"[i];
+                EXPECT_NEAR(mlb->s(2 + i, 0), c.position[i], tolerance) << "position "
+                                                                        << "XYZ"[i];
             }
             if (c.size > 0) {
                 EXPECT_NEAR(mlb->s(5, 0), c.size, tolerance);
             }
             if (c.axis.norm() > 0) {
-                for (int i = 0; i < 3; ++i) EXPECT_NEAR(mlb->s(14 + i, 0), c.axis[i], tolerance) << "axis " << "IJK"[i];
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(mlb->s(14 + i, 0), c.axis[i], tolerance) << "axis "
+                                                                         << "IJK"[i];
             }
             EXPECT_LT(mlb->s(13, 4), exact ? 1e-6 : 0.01) << "form error";
             ASSERT_EQ(Run("PO D"), 0);
@@ -143,7 +152,8 @@ TEST_F(FeatureMeasureTest, EllipseAndConeReportTheirSecondSizeAndAngle) {
 
     ASSERT_EQ(Run("CB INTERNAL"), 0);
     for (double h : {2.0, 6.0, 10.0})
-        for (double a : {0.0, 72.0, 144.0, 216.0, 288.0}) host->Operate(operatorAction::TouchFeature{"CSINK", {a + h * 10, h}});
+        for (double a : {0.0, 72.0, 144.0, 216.0, 288.0})
+            host->Operate(operatorAction::TouchFeature{"CSINK", {a + h * 10, h}});
     TakePoints(15);
     ASSERT_EQ(RunUnit({"CM INT", "BK INTERNAL"}), 0);
     EXPECT_NEAR(mlb->s(7, 0), 90, 1e-6) << "included angle";

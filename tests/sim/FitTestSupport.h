@@ -20,8 +20,9 @@ struct PointSet {
 
 // Around an axis: angle from start over span degrees, heights from 0 to length; radius(z) gives
 // the radius at height z, slope its change per unit height (cones).
-inline PointSet AroundAxis(const Frame& f, double radiusAt0, double slope, double startDeg, double spanDeg, double length,
-                           int count, double noise, uint64_t random, bool internal = false, int levels = 3) {
+inline PointSet AroundAxis(const Frame& f, double radiusAt0, double slope, double startDeg, double spanDeg,
+                           double length, int count, double noise, uint64_t random, bool internal = false,
+                           int levels = 3) {
     NoiseSource rng(random);
     PointSet set;
     bool full = spanDeg >= 360;

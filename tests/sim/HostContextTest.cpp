@@ -174,7 +174,9 @@ TEST_F(HostContextTest, MonitorsHearTheirEventsThroughTheLoop) {
     loop.DoEvents();
     EXPECT_EQ(monitor->events.size(), 1u);
 
-    host->MonitorEventPost(9, Variant(VariantArray::Of({Variant(int32_t(5000)), Variant("Quillmet.Measure"), Variant("failed"), Variant()})));
+    host->MonitorEventPost(
+        9,
+        Variant(VariantArray::Of({Variant(int32_t(5000)), Variant("Quillmet.Measure"), Variant("failed"), Variant()})));
     host->MonitorEventPost(19, Variant());
     ASSERT_EQ(host->MonitorEvents().size(), 2u);
     EXPECT_EQ(host->MonitorEvents()[0].first, 9);

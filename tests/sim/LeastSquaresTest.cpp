@@ -15,9 +15,7 @@ using testing::AroundAxis;
 using testing::OnSphere;
 using testing::Radians;
 
-double AngleBetweenLines(const Vec3& a, const Vec3& b) {
-    return std::atan2(a.cross(b).norm(), std::abs(a.dot(b)));
-}
+double AngleBetweenLines(const Vec3& a, const Vec3& b) { return std::atan2(a.cross(b).norm(), std::abs(a.dot(b))); }
 
 double DistanceFromLine(const Vec3& p, const Vec3& linePoint, const Vec3& direction) {
     Vec3 d = p - linePoint;
@@ -55,8 +53,10 @@ TEST(LeastSquaresTest, CircleInPlaneAndChosenPlane) {
         EXPECT_NEAR((fit.centre - tilted.origin).norm(), 0, c.length);
         EXPECT_NEAR(fit.radius, 12.5, c.length);
         EXPECT_LE(AngleBetweenLines(fit.normal, axis), c.angle * 10);
-        if (c.noise == 0) EXPECT_LT(fit.form, 1e-9);
-        else EXPECT_GT(fit.form, c.noise);
+        if (c.noise == 0)
+            EXPECT_LT(fit.form, 1e-9);
+        else
+            EXPECT_GT(fit.form, c.noise);
 
         // The same points in the working plane XY: the centre lies at their mean height.
         Frame xy = Frame::OfPlane(Vec3::UnitX(), Vec3::UnitY());
@@ -76,7 +76,8 @@ TEST(LeastSquaresTest, CylinderFromEveryStart) {
         for (bool withNormals : {true, false}) {
             SCOPED_TRACE(std::string(c.description) + (withNormals ? ", with normals" : ", without normals"));
             auto set = AroundAxis(f, 8, 0, c.startDeg, c.spanDeg, 30, c.count + 6, c.noise, c.random, true);
-            CylinderFit fit = withNormals ? LeastSquares::FitCylinder(set.points, set.normals) : LeastSquares::FitCylinder(set.points);
+            CylinderFit fit = withNormals ? LeastSquares::FitCylinder(set.points, set.normals)
+                                          : LeastSquares::FitCylinder(set.points);
             EXPECT_NEAR(fit.radius, 8, c.length * 2);
             EXPECT_LE(AngleBetweenLines(fit.axis, axis), c.angle * 10);
             EXPECT_LE(DistanceFromLine(fit.point, f.origin, axis), c.length * 3);
@@ -134,11 +135,13 @@ TEST(LeastSquaresTest, EllipseInPlane) {
         const double a = 20, b = 12, angle = Radians(30);
         int count = std::max(c.count, 6);
         for (int i = 0; i < count; ++i) {
-            double t = Radians(c.startDeg + c.spanDeg * (c.spanDeg >= 360 ? double(i) / count : double(i) / (count - 1)));
+            double t =
+                Radians(c.startDeg + c.spanDeg * (c.spanDeg >= 360 ? double(i) / count : double(i) / (count - 1)));
             Vec2 local(a * std::cos(t), b * std::sin(t));
             Vec2 normal = Vec2(std::cos(t) / a, std::sin(t) / b).normalized();
             local += normal * rng.Normal(c.noise);
-            Vec2 world(std::cos(angle) * local.x() - std::sin(angle) * local.y(), std::sin(angle) * local.x() + std::cos(angle) * local.y());
+            Vec2 world(std::cos(angle) * local.x() - std::sin(angle) * local.y(),
+                       std::sin(angle) * local.x() + std::cos(angle) * local.y());
             points.emplace_back(world.x() + 5, world.y() - 3, 8);
         }
         EllipseFit fit = LeastSquares::FitEllipseInPlane(points, xy);

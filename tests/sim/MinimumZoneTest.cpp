@@ -72,7 +72,8 @@ TEST(MinimumZoneTest, SphereAndCylinderOfLobedForm) {
     Frame f = Frame::AroundAxis(Vec3(40, 50, 60), axis);
     std::vector<Vec3> cylinder, sphere;
     for (int level = 0; level < 4; ++level)
-        for (const Vec2& p : Lobed(Vec2::Zero(), 24, level * 7.0)) cylinder.push_back(f.ToWorld(Vec3(p.x(), p.y(), level * 10.0)));
+        for (const Vec2& p : Lobed(Vec2::Zero(), 24, level * 7.0))
+            cylinder.push_back(f.ToWorld(Vec3(p.x(), p.y(), level * 10.0)));
     for (int ring = -2; ring <= 2; ++ring) {
         double polar = Radians(90 + ring * 20.0);
         for (const Vec2& p : Lobed(Vec2::Zero(), 24, ring * 5.0)) {

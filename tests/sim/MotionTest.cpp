@@ -59,10 +59,22 @@ TEST_F(MotionTest, AMotionProgramMeasuresABore) {
     // What a generated list for a bore looks like: hidden set-up, a move above, then for each
     // target an approach move and a touch, the move out, and the build.
     const std::vector<std::string> program = {
-        "MN",          "CB INTERNAL",          "AM X40,Y40,Z60",       "AM X40,Y40,Z35",
-        "VT 50,40,35,-1,0,0,CV", "WM XI0",     "VT 40,50,35,0,-1,0,CV", "WM XI0",
-        "VT 30,40,35,1,0,0,CV",  "WM XI0",     "VT 40,30,35,0,1,0,CV",  "WM XI0",
-        "AM X40,Y40,Z60",        "XY",         "CM INT",               "BC INTERNAL",
+        "MN",
+        "CB INTERNAL",
+        "AM X40,Y40,Z60",
+        "AM X40,Y40,Z35",
+        "VT 50,40,35,-1,0,0,CV",
+        "WM XI0",
+        "VT 40,50,35,0,-1,0,CV",
+        "WM XI0",
+        "VT 30,40,35,1,0,0,CV",
+        "WM XI0",
+        "VT 40,30,35,0,1,0,CV",
+        "WM XI0",
+        "AM X40,Y40,Z60",
+        "XY",
+        "CM INT",
+        "BC INTERNAL",
     };
     for (const std::string& line : program) ASSERT_EQ(Run(line), 0) << line << ": " << host->Trace().back().message;
     EXPECT_NEAR(mlb->s(5, 0), 20, 0.005);

@@ -57,8 +57,8 @@ std::vector<fs::path> Sets(const std::string& folder) {
     return sets;
 }
 
-constexpr double kLength = 1e-7;   // mm
-constexpr double kAngle = 1e-9;    // rad
+constexpr double kLength = 1e-7;  // mm
+constexpr double kAngle = 1e-9;   // rad
 
 TEST(NistReferenceTest, EveryPlaneSetAgreesWithItsReference) {
     auto sets = Sets("Plane");

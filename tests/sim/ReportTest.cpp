@@ -120,7 +120,8 @@ TEST_F(ReportTest, FormattedReportFollowsTheLayout) {
     ASSERT_NE(address, 0);
     auto report = FormattedReportStore::Instance().Find(address);
     ASSERT_TRUE(report);
-    EXPECT_EQ(report->headings, (std::vector<std::string>{"Feature: Circle 1", "Type: Circle (internal)", "Sequence: 1"}));
+    EXPECT_EQ(report->headings,
+              (std::vector<std::string>{"Feature: Circle 1", "Type: Circle (internal)", "Sequence: 1"}));
     EXPECT_EQ(report->columns, (std::vector<std::string>{"Actual", "Nominal", "+Tol", "-Tol", "Dev"}));
     ASSERT_EQ(report->rows.size(), 4u);
     EXPECT_EQ(report->rows[0].label, "X");
@@ -189,7 +190,8 @@ TEST_F(ReportTest, TheResultsFollowEachSavedFeaturesReport) {
     for (const ResultRow& row : results[1].rows) labels.push_back(row.label);
     EXPECT_EQ(labels, StandardRows(MeasuredFeature::Shape::Circle));
     EXPECT_EQ(results[1].rows[3], (ResultRow{"DI", "20.0000", "20.0000", "0.0000", false}));
-    EXPECT_EQ(results[1].rows[4], (ResultRow{"FM", "", "", "0.0000", false})) << "the form is the deviation of its zone";
+    EXPECT_EQ(results[1].rows[4], (ResultRow{"FM", "", "", "0.0000", false}))
+        << "the form is the deviation of its zone";
 }
 
 // A host set to refuse a command fails it with that status and changes nothing, until it is set

@@ -131,12 +131,15 @@ TEST_F(ScanTest, LinesThatCannotBeScannedAreRefused) {
     };
     // clang-format on
     for (const char* line : lines) EXPECT_EQ(Run(line), status::kMalformed) << line;
-    EXPECT_EQ(Run("AG Scan.Scan ARC,TOUCH,40,40,80,0,0,1,1,0,0,10,360,INT,PA,10,0,0,NONE"), status::kMissed) << "above the part";
+    EXPECT_EQ(Run("AG Scan.Scan ARC,TOUCH,40,40,80,0,0,1,1,0,0,10,360,INT,PA,10,0,0,NONE"), status::kMissed)
+        << "above the part";
 }
 
 TEST(ScanFilterTest, EachFilterPassesWhatItShouldAndStopsTheRest) {
     // A sequence round a full turn of 360 samples: a slow wave of 3 undulations and a fast one of 40.
-    const auto wave = [](int undulations, size_t i) { return std::cos(2 * std::numbers::pi * undulations * double(i) / 360); };
+    const auto wave = [](int undulations, size_t i) {
+        return std::cos(2 * std::numbers::pi * undulations * double(i) / 360);
+    };
     const auto amplitude = [&](const std::vector<double>& d, int undulations) {
         double re = 0, im = 0;
         for (size_t i = 0; i < d.size(); ++i) {

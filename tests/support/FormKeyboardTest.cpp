@@ -146,7 +146,8 @@ TEST_F(FormKeyboardTest, LayoutFollowsTheScreenScaling) {
             }
         }
         EXPECT_EQ(shifts, 2) << c.description;
-        EXPECT_EQ(keyboard->cmdKey.Count(), 1 + 46 + 6) << c.description << ": the template, 46 characters, 6 special keys";
+        EXPECT_EQ(keyboard->cmdKey.Count(), 1 + 46 + 6)
+            << c.description << ": the template, 46 characters, 6 special keys";
         EXPECT_TRUE(keyboard->Key("ENTER").Default()) << c.description;
         EXPECT_TRUE(keyboard->Key("CANCEL").Cancel()) << c.description;
         EXPECT_EQ(keyboard->txtValue.Width(), 13 * kw) << c.description;

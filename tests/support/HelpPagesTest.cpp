@@ -27,8 +27,10 @@ TEST(HelpPages, EveryTopicInEveryLanguage) {
             std::string text;
             bool inTag = false;
             for (char c : section) {
-                if (c == '<' || c == '>') inTag = c == '<';
-                else if (!inTag) text += c;
+                if (c == '<' || c == '>')
+                    inTag = c == '<';
+                else if (!inTag)
+                    text += c;
             }
             EXPECT_GT(text.size(), 200u) << language << " topic " << topic << " says something";
         }

@@ -24,7 +24,8 @@ Result Quillmet(const std::filesystem::path& hive, const std::vector<std::string
         for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return out + "'";
     };
-    std::string command = "QUILLMET_HIVE=" + quote(hive.string()) + " " + quote((ProgramFolder() / "quillmet").string());
+    std::string command =
+        "QUILLMET_HIVE=" + quote(hive.string()) + " " + quote((ProgramFolder() / "quillmet").string());
     for (const std::string& argument : arguments) command += " " + quote(argument);
     command += " 2>&1";
     Result result;
@@ -47,7 +48,8 @@ TEST(QuillmetReg, SetQueryExportDelete) {
     testing::TempFolder folder;
     std::filesystem::path hive = folder / "hive.db";
     EXPECT_EQ(Quillmet(hive, {"reg", "set", "HKLM\\SOFTWARE\\Orvanta\\Common", "DefaultLanguage", "1031"}).exitCode, 0);
-    EXPECT_EQ(Quillmet(hive, {"reg", "set", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvanta\\Common", "@", "default"}).exitCode, 0);
+    EXPECT_EQ(Quillmet(hive, {"reg", "set", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvanta\\Common", "@", "default"}).exitCode,
+              0);
 
     Result query = Quillmet(hive, {"reg", "query", "HKLM\\SOFTWARE\\Orvanta\\common", "defaultlanguage"});
     EXPECT_EQ(query.exitCode, 0);
@@ -78,10 +80,13 @@ TEST(QuillmetReg, ImportRefusesABadFileWhole) {
     testing::TempFolder folder;
     std::filesystem::path hive = folder / "hive.db";
     std::filesystem::path file = folder / "settings.reg";
-    testing::WriteFile(file, "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvanta\\Common]\n\"DefaultLanguage\"=\"1031\"\n\"Count\"=dword:00000002\n");
+    testing::WriteFile(file,
+                       "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvanta\\Common]\n\"DefaultLanguage\"="
+                       "\"1031\"\n\"Count\"=dword:00000002\n");
     Result result = Quillmet(hive, {"reg", "import", file.string()});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.output.find("settings.reg line 5: value 'Count' has type dword"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("settings.reg line 5: value 'Count' has type dword"), std::string::npos)
+        << result.output;
     EXPECT_EQ(Quillmet(hive, {"reg", "query", "HKLM\\SOFTWARE\\Orvanta\\Common"}).exitCode, 1) << "nothing applied";
     Result missing = Quillmet(hive, {"reg", "import", (folder / "missing.reg").string()});
     EXPECT_EQ(missing.exitCode, 1);
@@ -95,8 +100,9 @@ TEST(QuillmetReg, TheDefaultsGoIntoANewHiveOnly) {
     ASSERT_EQ(Quillmet(hive, {"reg", "import", "--only-if-new", defaults}).exitCode, 0);
     ASSERT_EQ(Quillmet(hive, {"reg", "set", "HKLM\\SOFTWARE\\Orvanta\\Common", "DefaultLanguage", "1031"}).exitCode, 0);
     ASSERT_EQ(Quillmet(hive, {"reg", "import", "--only-if-new", defaults}).exitCode, 0);
-    EXPECT_NE(Quillmet(hive, {"reg", "query", "HKLM\\SOFTWARE\\Orvanta\\Common", "DefaultLanguage"}).output.find("1031"),
-              std::string::npos)
+    EXPECT_NE(
+        Quillmet(hive, {"reg", "query", "HKLM\\SOFTWARE\\Orvanta\\Common", "DefaultLanguage"}).output.find("1031"),
+        std::string::npos)
         << "an existing hive keeps its settings";
 }
 
@@ -115,11 +121,13 @@ TEST(DefaultRegistry, HoldsWhatTheAgentReads) {
     EXPECT_FALSE(value("Kelvory\\Settings", "InstallDirectory").empty());
     EXPECT_FALSE(value("Kelvory\\Settings", "TempDirectory").empty());
     const std::string user = "Kelvory\\Users\\Demo\\InspectionDefaults";
-    for (const char* heading : {"FeatureName", "FeatureType", "SeqNum", "IDData", "DisplayValues", "ColumnTitles", "FeatureGraph"})
-        EXPECT_TRUE(value(user + "\\Headings", heading) == "true" || value(user + "\\Headings", heading) == "false") << heading;
+    for (const char* heading :
+         {"FeatureName", "FeatureType", "SeqNum", "IDData", "DisplayValues", "ColumnTitles", "FeatureGraph"})
+        EXPECT_TRUE(value(user + "\\Headings", heading) == "true" || value(user + "\\Headings", heading) == "false")
+            << heading;
     const std::set<std::string> columns = {"A", "N", "P", "M", "D", "O", "B"};
-    const std::set<std::string> rows = {"R", "A", "A'", "X", "Y", "Z", "DI", "RD", "AN", "AN'", "DS", "PS", "PE", "PA",
-                                        "RO", "FM", "I", "J", "K", "MR", "1", "2", "3"};
+    const std::set<std::string> rows = {"R",  "A",  "A'", "X",  "Y", "Z", "DI", "RD", "AN", "AN'", "DS", "PS",
+                                        "PE", "PA", "RO", "FM", "I", "J", "K",  "MR", "1",  "2",   "3"};
     auto split = [](const std::string& list) {
         std::vector<std::string> items;
         size_t start = 0;
@@ -136,8 +144,9 @@ TEST(DefaultRegistry, HoldsWhatTheAgentReads) {
         EXPECT_EQ(items.size(), 6u) << name << ": one mnemonic per title place";
         for (const auto& item : items) EXPECT_TRUE(columns.count(item)) << name << ": " << item;
     }
-    for (const char* kind : {"", "\\Point", "\\Plane", "\\Line", "\\Circle", "\\Sphere", "\\Cylinder", "\\Cone", "\\Ellipse",
-                             "\\Distance", "\\Width", "\\Cparlnf", "\\Cparlnr", "\\Angle", "\\Parallelism", "\\Perpendicularity"}) {
+    for (const char* kind :
+         {"", "\\Point", "\\Plane", "\\Line", "\\Circle", "\\Sphere", "\\Cylinder", "\\Cone", "\\Ellipse", "\\Distance",
+          "\\Width", "\\Cparlnf", "\\Cparlnr", "\\Angle", "\\Parallelism", "\\Perpendicularity"}) {
         std::string list = value(user + kind, "Rows");
         EXPECT_FALSE(list.empty()) << kind;
         for (const auto& item : split(list)) EXPECT_TRUE(rows.count(item)) << kind << ": " << item;
@@ -169,7 +178,8 @@ TEST(QuillmetSnapshot, TheWizardSpeaksTheLanguageAskedFor) {
         const char* cancel;
     } rows[] = {{"1031", "Abbrechen"}, {"de-DE", "Abbrechen"}, {"1033", "Cancel"}};
     for (const auto& row : rows) {
-        Result snapshot = Quillmet(folder / "hive.db", {"snapshot", "wizard", "--page", "0", "--language", row.language});
+        Result snapshot =
+            Quillmet(folder / "hive.db", {"snapshot", "wizard", "--page", "0", "--language", row.language});
         EXPECT_EQ(snapshot.exitCode, 0) << row.language << ": " << snapshot.output.substr(0, 200);
         EXPECT_NE(snapshot.output.find(row.cancel), std::string::npos) << row.language;
     }

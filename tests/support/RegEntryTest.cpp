@@ -34,9 +34,9 @@ TEST_F(RegEntryTest, BooleansReadByTheAgentsRule) {
         const char* data;  // nullptr: no value
         bool expected;
     } rows[] = {
-        {nullptr, false}, {"0", false}, {"no", false}, {"No", false}, {"FALSE", false}, {"false", false},
-        {"true", true},   {"TRUE", true}, {"1", true}, {"-1", true},  {"yes", true},    {"x", true},
-        {" 0", true},  // only the exact texts are false
+        {nullptr, false}, {"0", false},   {"no", false},  {"No", false}, {"FALSE", false},
+        {"false", false}, {"true", true}, {"TRUE", true}, {"1", true},   {"-1", true},
+        {"yes", true},    {"x", true},    {" 0", true},  // only the exact texts are false
     };
     Plant("Common\\VerifyComp", "Other", "x");
     for (const Row& row : rows) {
@@ -98,8 +98,8 @@ TEST_F(RegEntryTest, CreateKeyMakesEveryMissingLevel) {
     RegEntry reg;
     reg.CreateKey("Users\\Demo\\InspectionDefaults");
     reg.SetString("MinPoints", "4");
-    EXPECT_EQ(HiveFile().GetValue(*HiveFile().OpenKey(Hive::kRoot, "SOFTWARE\\Orvanta\\Users\\Demo\\InspectionDefaults"),
-                                  "MinPoints"),
+    EXPECT_EQ(HiveFile().GetValue(
+                  *HiveFile().OpenKey(Hive::kRoot, "SOFTWARE\\Orvanta\\Users\\Demo\\InspectionDefaults"), "MinPoints"),
               "4");
     RegEntry again;
     again.CreateKey("users\\DEMO\\inspectiondefaults");
@@ -166,7 +166,8 @@ TEST_F(RegEntryTest, QueryValuesFillsAColumnRowTable) {
 }
 
 TEST_F(RegEntryTest, QueryAddsSubKeysToTheCollection) {
-    for (const char* tip : {"T1A90B0", "T1A0B0", "T1A90B180"}) Plant(std::string("Probes\\Set1\\") + tip, "Description", tip);
+    for (const char* tip : {"T1A90B0", "T1A0B0", "T1A90B180"})
+        Plant(std::string("Probes\\Set1\\") + tip, "Description", tip);
     RegEntry reg;
     reg.OpenKey("Probes\\Set1");
     std::vector<std::string> collection{"already", "there"};
@@ -189,8 +190,10 @@ TEST_F(RegEntryTest, ErrorsOfCreateAndWrite) {
         int32_t text;
         const char* name;
     } rows[] = {
-        {"an intermediate level", [] { RegEntry().CreateKey("New\\Deep"); }, 5000, "RegEntry.CreateInternal", 110002, "New"},
-        {"the last level", [] { RegEntry().CreateKey("Existing\\Leaf"); }, 5000, "RegEntry.CreateInternal", 110001, "Leaf"},
+        {"an intermediate level", [] { RegEntry().CreateKey("New\\Deep"); }, 5000, "RegEntry.CreateInternal", 110002,
+         "New"},
+        {"the last level", [] { RegEntry().CreateKey("Existing\\Leaf"); }, 5000, "RegEntry.CreateInternal", 110001,
+         "Leaf"},
         {"a refused write",
          [] {
              RegEntry reg;

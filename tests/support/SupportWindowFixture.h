@@ -25,7 +25,10 @@ public:
     const DispatchTable* Table() const override {
         static const DispatchTable table(
             "Application", "Quenwick.Application",
-            {MemberInfo{"GetContext", MemberKind::Method, {ArgumentInfo{"name", DispatchType::String}}, DispatchType::Object,
+            {MemberInfo{"GetContext",
+                        MemberKind::Method,
+                        {ArgumentInfo{"name", DispatchType::String}},
+                        DispatchType::Object,
                         [](Dispatchable& self, std::span<Variant> arguments) {
                             auto& server = static_cast<FakeContextServer&>(self);
                             const std::string name = arguments[0].ToString();

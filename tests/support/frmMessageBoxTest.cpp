@@ -28,7 +28,8 @@ struct Geometry {
     float iconTop;
 };
 
-Geometry Expected(const std::string& text, int buttons, bool icon, float buttonWidth, float buttonHeight, float fontSize) {
+Geometry Expected(const std::string& text, int buttons, bool icon, float buttonWidth, float buttonHeight,
+                  float fontSize) {
     const float screenWidth = ui::Screen::Width();
     const float px = 15;
     const float designLabelTop = 240, border = 375;  // fixed dialog: title bar and frames
@@ -42,7 +43,8 @@ Geometry Expected(const std::string& text, int buttons, bool icon, float buttonW
     if (textWidth + margin + 150 < minWidth) textWidth = minWidth - 300;
     const float labelWidth = maxText < margin + textWidth + 150 ? maxText - margin - 150 : textWidth;
     const int wrapPixels = static_cast<int>(std::nearbyint(labelWidth / px));
-    const float labelHeight = static_cast<float>(measure.Wrap(text, font, wrapPixels, px).heightPixels) * px + border + designLabelTop;
+    const float labelHeight =
+        static_cast<float>(measure.Wrap(text, font, wrapPixels, px).heightPixels) * px + border + designLabelTop;
     Geometry g;
     g.width = (margin - 150) + labelWidth + 300;
     g.height = labelHeight + buttonHeight + 300 < 1080 ? labelHeight + 1080 : labelHeight + buttonHeight + 300;
@@ -184,10 +186,10 @@ TEST_F(MessageBoxTest, TheWindowIsSizedToTheTextByTheRules) {
         m_driver.WhenShown("frmMessageBox", [&](ui::UiDriver& driver, ui::Form& form) {
             auto& box = static_cast<frmMessageBox&>(form);
             const auto& first = box.cmdButton(1);
-            expected = Expected(c.text, box.ButtonCount(), box.IconShown(), box.cmdButton(0).Width(), box.cmdButton(0).Height(),
-                                box.lblMsg.FontSize());
-            Geometry g{box.Width(), box.Height(), box.lblMsg.Left(), box.lblMsg.Top(), box.lblMsg.Width(), box.lblMsg.Height(),
-                       {}, first.Top(), box.picIcon.Top()};
+            expected = Expected(c.text, box.ButtonCount(), box.IconShown(), box.cmdButton(0).Width(),
+                                box.cmdButton(0).Height(), box.lblMsg.FontSize());
+            Geometry g{box.Width(),         box.Height(), box.lblMsg.Left(), box.lblMsg.Top(), box.lblMsg.Width(),
+                       box.lblMsg.Height(), {},           first.Top(),       box.picIcon.Top()};
             for (int16_t i = 1; i <= box.ButtonCount(); ++i) {
                 g.buttonLefts.push_back(box.cmdButton(i).Left());
                 EXPECT_EQ(box.cmdButton(i).Top(), first.Top()) << c.description;

@@ -38,7 +38,7 @@ TEST_F(StringResTest, LanguageCodes) {
                 {1042, "KOR"}, {1043, "NLD"}, {1044, "NOR"}, {1046, "PTB"}, {1053, "SVE"}, {2052, "CHS"}, {2055, "DES"},
                 {2057, "ENG"}, {2058, "ESM"}, {2060, "FRB"}, {2064, "ITS"}, {2067, "NLB"}, {2068, "NON"}, {2070, "PTG"},
                 {3079, "DEA"}, {3081, "ENA"}, {3082, "ESN"}, {3084, "FRC"}, {4105, "ENC"}, {4108, "FRS"}, {5129, "ENZ"},
-                {6153, "ENI"}, {-1, "PIG"},  {1033, "ENU"}, {9999, "ENU"}, {0, "ENU"},    {1045, "ENU"}};
+                {6153, "ENI"}, {-1, "PIG"},   {1033, "ENU"}, {9999, "ENU"}, {0, "ENU"},    {1045, "ENU"}};
     for (const Row& row : rows) EXPECT_EQ(modStringRes::LanguageCode(row.id), row.code) << row.id;
 }
 
@@ -198,7 +198,8 @@ TEST_F(StringResTest, ReplaceTextAndGroups) {
         {"", "a", "b", ""},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(modStringRes::ReplaceText(row.text, row.search, row.replacement), row.expected) << row.text << "/" << row.search;
+        EXPECT_EQ(modStringRes::ReplaceText(row.text, row.search, row.replacement), row.expected)
+            << row.text << "/" << row.search;
     EXPECT_EQ(modStringRes::TextGroup(113020), 113000);
     EXPECT_EQ(modStringRes::TextGroup(113000), 113000);
     EXPECT_EQ(modStringRes::TextGroup(101040), 101000);

@@ -20,18 +20,12 @@ TEST(modUtilities, CommandNumberDropsTrailingZeros) {
         const char* format;
         const char* expected;
     } rows[] = {
-        {"en-US", Variant(10.0), "0.0000", "10"},
-        {"en-US", Variant(-2.5), "0.0000", "-2.5"},
-        {"en-US", Variant(0.0), "0.0000", "0"},
-        {"en-US", Variant(0.125), "0.0000", "0.125"},
-        {"en-US", Variant(100.0), "0.00", "100"},
-        {"en-US", Variant(-0.00001), "0.0000", "0"},
-        {"en-US", Variant(12.34567), "0.000", "12.346"},
-        {"en-US", Variant(int32_t{7}), "0.000000", "7"},
-        {"en-US", Variant("2.50"), "0.0000", "2.5"},
-        {"de-DE", Variant(-2.5), "0.0000", "-2.5"},
-        {"de-DE", Variant(1234.5), "0.000", "1234.5"},
-        {"en-US", Variant(0.5), "#.##", ".5"},
+        {"en-US", Variant(10.0), "0.0000", "10"},        {"en-US", Variant(-2.5), "0.0000", "-2.5"},
+        {"en-US", Variant(0.0), "0.0000", "0"},          {"en-US", Variant(0.125), "0.0000", "0.125"},
+        {"en-US", Variant(100.0), "0.00", "100"},        {"en-US", Variant(-0.00001), "0.0000", "0"},
+        {"en-US", Variant(12.34567), "0.000", "12.346"}, {"en-US", Variant(int32_t{7}), "0.000000", "7"},
+        {"en-US", Variant("2.50"), "0.0000", "2.5"},     {"de-DE", Variant(-2.5), "0.0000", "-2.5"},
+        {"de-DE", Variant(1234.5), "0.000", "1234.5"},   {"en-US", Variant(0.5), "#.##", ".5"},
         {"en-US", Variant(100.0), "0", "100"},  // a format without a point has no trailing zeros
     };
     for (const Row& row : rows) {
@@ -62,7 +56,8 @@ TEST(modUtilities, BuildPath) {
         {"/opt/orvanta", "/usr/share/help.html", "/usr/share/help.html"},
         {"", "name", "/name"},
     };
-    for (const Row& row : rows) EXPECT_EQ(util::BuildPath(row.folder, row.name), row.expected) << row.folder << "|" << row.name;
+    for (const Row& row : rows)
+        EXPECT_EQ(util::BuildPath(row.folder, row.name), row.expected) << row.folder << "|" << row.name;
 }
 
 TEST(modUtilities, FileExistsSearchesLikeTheFileSystem) {
@@ -91,10 +86,14 @@ TEST(modUtilities, ValuesAndLanguages) {
         Variant value;
         bool expected;
     } rows[] = {
-        {"null", Variant::Null(), false},       {"empty", Variant(), false},
-        {"true", Variant(true), true},          {"text True", Variant("True"), true},
-        {"text false", Variant("false"), false}, {"a number", Variant(int16_t{-1}), true},
-        {"zero", Variant(0.0), false},          {"text that is no Boolean", Variant("yes"), false},
+        {"null", Variant::Null(), false},
+        {"empty", Variant(), false},
+        {"true", Variant(true), true},
+        {"text True", Variant("True"), true},
+        {"text false", Variant("false"), false},
+        {"a number", Variant(int16_t{-1}), true},
+        {"zero", Variant(0.0), false},
+        {"text that is no Boolean", Variant("yes"), false},
         {"an array", Variant(VariantArray(0, 1)), false},
     };
     for (const Row& row : rows) EXPECT_EQ(util::VariantToBoolean(row.value), row.expected) << row.description;
@@ -140,7 +139,8 @@ TEST_F(UtilitiesTest, FindHelpFileTriesTheCandidatesInOrder) {
         EXPECT_EQ(util::HelpFile(), (bin / row.expected).string()) << row.add;
     }
     EXPECT_TRUE(util::FindHelpFile(1041, "Testhelp"));
-    EXPECT_EQ(util::HelpFile(), (bin / "ENUTesthelp.html").string()) << "a language without pages falls back to English";
+    EXPECT_EQ(util::HelpFile(), (bin / "ENUTesthelp.html").string())
+        << "a language without pages falls back to English";
 }
 
 TEST_F(UtilitiesTest, ShowHelpHandsTheTopicToTheViewer) {

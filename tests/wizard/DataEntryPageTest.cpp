@@ -67,7 +67,8 @@ protected:
         for (const auto& [array, name] : arrays)
             for (const ui::TextBox* box : array->Elements())
                 if (box->Index() > 0 && box->Visible())
-                    shown.push_back(name + std::to_string(box->Index()) + " " + box->Tag() + (box->Locked() ? " ro" : ""));
+                    shown.push_back(name + std::to_string(box->Index()) + " " + box->Tag() +
+                                    (box->Locked() ? " ro" : ""));
         return shown;
     }
 
@@ -79,8 +80,8 @@ std::vector<std::string> Column(const char* array, int first, const char* triple
     const bool vector = std::string(array) == "vec";
     std::vector<std::string> fields;
     for (int i = 0; i < 3; ++i)
-        fields.push_back(std::string(array) + std::to_string(first + i) + " " + triple + "." + (vector ? "ijk" : "xyz")[i] +
-                         (readOnly ? " ro" : ""));
+        fields.push_back(std::string(array) + std::to_string(first + i) + " " + triple + "." +
+                         (vector ? "ijk" : "xyz")[i] + (readOnly ? " ro" : ""));
     return fields;
 }
 
@@ -158,7 +159,8 @@ TEST_F(DataEntryPage, EveryKindShowsItsFieldsWithTheirTagsAndStates) {
             if (box->Index() == 0 || !box->Visible()) continue;
             // An editable field is white and a tab stop; a computed one grey and passed over.
             EXPECT_EQ(box->TabStop(), !box->Locked()) << box->Tag();
-            EXPECT_EQ(box->BackColor(), box->Locked() ? ui::SystemColor::kButtonFace : ui::SystemColor::kWindowBackground);
+            EXPECT_EQ(box->BackColor(),
+                      box->Locked() ? ui::SystemColor::kButtonFace : ui::SystemColor::kWindowBackground);
             EXPECT_TRUE(w.txtPositionLbl(box->Index()).Visible());
         }
         Restart();
@@ -381,7 +383,8 @@ TEST_F(DataEntryPage, AFullCircleGainsItsArcFieldsWhenMadePartial) {
     m_driver.Click("FormMeasure.optArcType(1)");
     EXPECT_FALSE(Program().fullArc);
     EXPECT_FALSE(w.FeatureCopy().fullArc);
-    EXPECT_EQ(FieldsShown(w), Join({Column("pos", 1, "FirstPosition"), {"pos4 SecondPosition.x", "pos5 SecondPosition.y"},
+    EXPECT_EQ(FieldsShown(w), Join({Column("pos", 1, "FirstPosition"),
+                                    {"pos4 SecondPosition.x", "pos5 SecondPosition.y"},
                                     {"other1 Diameter", "other2 Offset2Angular"}}));
     EXPECT_DOUBLE_EQ(Fmc().ArcLength(), 45) << "the copy's Offset2 becomes the arc length";
 

@@ -102,8 +102,8 @@ TEST_F(FormMeasureTest, EachStepShowsItsPageWithItsHelpTopic) {
         int32_t help;
     };
     // Steps 8 and 10 have no page of their own: the page before them stays, with its help topic.
-    const Row rows[] = {{1, 0, 12007}, {8, 0, 12007}, {2, 1, 12005}, {10, 1, 12005}, {3, 5, 12008}, {4, 3, 12004},
-                        {5, 2, 12002}, {6, 4, 12003}, {7, 6, 12006}, {9, 7, 27005}};
+    const Row rows[] = {{1, 0, 12007}, {8, 0, 12007}, {2, 1, 12005}, {10, 1, 12005}, {3, 5, 12008},
+                        {4, 3, 12004}, {5, 2, 12002}, {6, 4, 12003}, {7, 6, 12006},  {9, 7, 27005}};
     FormMeasure& w = Start("CIRCLE");
     std::vector<int16_t> history;
     for (const Row& row : rows) {
@@ -258,7 +258,8 @@ TEST_F(FormMeasureTest, LeavingTheMeasuringPageHidesItsButtons) {
     ASSERT_TRUE(w.lblFeatureHelp.Visible());
     ASSERT_TRUE(w.cmdAdvanced.Visible());
     LoadStep(5);
-    for (ui::Control* control : std::initializer_list<ui::Control*>{&w.lblFeatureHelp, &w.cmdAdvanced, &w.cmdReport, &w.cmdDrive})
+    for (ui::Control* control :
+         std::initializer_list<ui::Control*>{&w.lblFeatureHelp, &w.cmdAdvanced, &w.cmdReport, &w.cmdDrive})
         EXPECT_FALSE(control->Visible()) << control->Name();
 }
 
@@ -310,7 +311,8 @@ TEST_F(FormMeasureTest, StatusLineShowsTheAgentsSettings) {
     Agent().SetPointsTaken(0);
     LoadStep(4);
     const std::string gap(24, ' ');
-    EXPECT_EQ(w.lblStatus.Caption(), "Mode : Automatic Mode" + gap + "Probe Compensation : Off" + gap + "Measuring Process : Normal");
+    EXPECT_EQ(w.lblStatus.Caption(),
+              "Mode : Automatic Mode" + gap + "Probe Compensation : Off" + gap + "Measuring Process : Normal");
 }
 
 TEST_F(FormMeasureTest, GraphicTypeKeepsUnknownWordsAndTheAutoFeatureMode) {
@@ -362,9 +364,11 @@ TEST_F(FormMeasureTest, EnableAndDisableMembers) {
     FormMeasure& w = Start("CIRCLE");
     LoadStep(1);
     w.DisableAll(true);
-    for (ui::CommandButton* button : {&w.cmdNext, &w.cmdBack, &w.cmdCancel}) EXPECT_FALSE(button->Enabled()) << button->Name();
+    for (ui::CommandButton* button : {&w.cmdNext, &w.cmdBack, &w.cmdCancel})
+        EXPECT_FALSE(button->Enabled()) << button->Name();
     w.DisableAll(false);
-    for (ui::CommandButton* button : {&w.cmdNext, &w.cmdBack, &w.cmdCancel}) EXPECT_TRUE(button->Enabled()) << button->Name();
+    for (ui::CommandButton* button : {&w.cmdNext, &w.cmdBack, &w.cmdCancel})
+        EXPECT_TRUE(button->Enabled()) << button->Name();
     w.DisableNext(true);
     EXPECT_FALSE(w.cmdNext.Enabled());
     EXPECT_TRUE(w.cmdCancel.Enabled());

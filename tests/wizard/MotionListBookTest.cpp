@@ -185,7 +185,8 @@ TEST_F(MotionListBook, ActionsSetTheToolbarAndReachTheAgent) {
     // clang-format on
     FormMeasure& w = ListPage({"1"});
     for (const Row& row : rows) {
-        for (int32_t i = 1; i <= w.tlbMotionEdit.ButtonCount(); ++i) w.tlbMotionEdit.SetButtonEnabled(w.tlbMotionEdit.Button(i).key, true);
+        for (int32_t i = 1; i <= w.tlbMotionEdit.ButtonCount(); ++i)
+            w.tlbMotionEdit.SetButtonEnabled(w.tlbMotionEdit.Button(i).key, true);
         m_engine.calls.clear();
         w.MEButtonClick(row.action);
         EXPECT_EQ(Enabled(w), row.enabled) << row.action;
@@ -259,7 +260,8 @@ TEST_F(MotionListBook, HeadingAndToolTipsFollowTheTeachMode) {
     Agent().SetProcess(1);
     LoadStep(7);
     EXPECT_EQ(w.lblHeading(6).Caption(),
-              "Teach the machine the commands to measure this feature. Record moves with the RCU and insert commands as needed.");
+              "Teach the machine the commands to measure this feature. Record moves with the RCU and insert commands "
+              "as needed.");
 }
 
 TEST_F(MotionListBook, CommandColumnFitsTheLongestCommand) {

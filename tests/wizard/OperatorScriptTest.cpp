@@ -6,9 +6,9 @@
 #include <deque>
 
 #include "agent/ProgramState.h"
+#include "platform/ui/Forms.h"
 #include "support/RegEntry.h"
 #include "support/modMessageBox.h"
-#include "platform/ui/Forms.h"
 #include "tests/wizard/WizardFixture.h"
 #include "wizard/ScriptRunner.h"
 
@@ -205,9 +205,8 @@ protected:
                 Agent().SetAdvance(false);
                 Agent().SetCancel(false);
                 LoadStep(step);
-                m_loop.WaitUntil([this] {
-                    return Agent().Advance() || Agent().Cancel() || Agent().Terminated() || ScriptEnded();
-                });
+                m_loop.WaitUntil(
+                    [this] { return Agent().Advance() || Agent().Cancel() || Agent().Terminated() || ScriptEnded(); });
                 if (ScriptEnded() && !Agent().Advance()) break;
                 if (Agent().Cancel() || Agent().Terminated()) break;
                 m_steps.push_back(step);
@@ -227,7 +226,8 @@ protected:
             if (ui::Form* modal = ui::Forms::TopModal()) modal->Unload();
         });
         m_runner->Start();
-        m_loop.WaitUntil([this] { return m_runner->Finished() || m_runner->Failed(); }, std::chrono::milliseconds(10000));
+        m_loop.WaitUntil([this] { return m_runner->Finished() || m_runner->Failed(); },
+                         std::chrono::milliseconds(10000));
     }
 
     FakeMachine m_machine;
@@ -243,16 +243,17 @@ TEST_F(ScriptRunnerTest, WindowActionsWaitForTheirPage) {
     m_host->machine["DCCAvailable"] = true;
     RunThreeSteps();
     Start("CIRCLE");
-    Play("expect page 0\n"
-         "click optMode(1)\n"
-         "click cmdNext\n"
-         "click optProcess(2)\n"  // on the next page, once it shows
-         "expect page 1\n"
-         "type txtProcessNeeded 7\n"
-         "click cmdNext\n"
-         "expect page 3\n"
-         "expect caption lblNeeded \"7 Points\"\n"
-         "expect caption \"Measure Feature Wizard - Circle\"\n");
+    Play(
+        "expect page 0\n"
+        "click optMode(1)\n"
+        "click cmdNext\n"
+        "click optProcess(2)\n"  // on the next page, once it shows
+        "expect page 1\n"
+        "type txtProcessNeeded 7\n"
+        "click cmdNext\n"
+        "expect page 3\n"
+        "expect caption lblNeeded \"7 Points\"\n"
+        "expect caption \"Measure Feature Wizard - Circle\"\n");
     ASSERT_FALSE(m_runner->Failed()) << m_runner->Error();
     EXPECT_TRUE(m_runner->Finished());
     EXPECT_EQ(m_finishes, 1);
@@ -270,10 +271,11 @@ TEST_F(ScriptRunnerTest, MachineActionsAreDoneWhenTheMachineTakesThem) {
     taker.SetInterval(20);
     taker.OnTimer([this] { m_machine.Take(); });
     taker.SetEnabled(true);
-    Play("touch BORE1 at 0\n"
-         "touch BORE1 at 120, 5\n"
-         "expect page 0\n"
-         "finish\n");
+    Play(
+        "touch BORE1 at 0\n"
+        "touch BORE1 at 120, 5\n"
+        "expect page 0\n"
+        "finish\n");
     ASSERT_FALSE(m_runner->Failed()) << m_runner->Error();
     EXPECT_EQ(m_machine.actions, (std::vector<std::string>{"touch BORE1 0", "touch BORE1 120 5", "finish"}));
     EXPECT_TRUE(m_machine.queue.empty());
@@ -302,13 +304,14 @@ TEST_F(ScriptRunnerTest, ChecksAndPostedLines) {
     RunThreeSteps();
     Start("CIRCLE");
     m_machine.posted = {"CB INTERNAL", "MN"};
-    Play("expect posted MN\n"
-         "expect enabled cmdNext\n"
-         "expect disabled cmdBack\n"
-         "expect hidden cmdDrive\n"
-         "expect visible cboPrompt\n"
-         "set cboPrompt \"Probe A\"\n"
-         "expect text cboPrompt \"Probe A\"\n");
+    Play(
+        "expect posted MN\n"
+        "expect enabled cmdNext\n"
+        "expect disabled cmdBack\n"
+        "expect hidden cmdDrive\n"
+        "expect visible cboPrompt\n"
+        "set cboPrompt \"Probe A\"\n"
+        "expect text cboPrompt \"Probe A\"\n");
     ASSERT_FALSE(m_runner->Failed()) << m_runner->Error();
     EXPECT_EQ(Agent().Prompt(), "Probe A");
 }
@@ -363,9 +366,10 @@ TEST_F(ScriptRunnerTest, AModalMessageIsAnsweredByTheNextLine) {
         m_engineDone = true;
     };
     Start("CIRCLE");
-    Play("click cmdNext\n"
-         "expect caption frmMessageBox.lblMsg \"Both offsets are 0. Do you want to continue without offsets?\"\n"
-         "click frmMessageBox.cmdButton(2)\n");
+    Play(
+        "click cmdNext\n"
+        "expect caption frmMessageBox.lblMsg \"Both offsets are 0. Do you want to continue without offsets?\"\n"
+        "click frmMessageBox.cmdButton(2)\n");
     ASSERT_FALSE(m_runner->Failed()) << m_runner->Error();
     m_loop.WaitUntil([this] { return m_engineDone; }, std::chrono::milliseconds(2000));
     EXPECT_EQ(answer, 7) << "No";
@@ -381,9 +385,10 @@ TEST_F(ScriptRunnerTest, AModalMessageIsAnsweredByTheNextLine) {
     Restart();
     Start("CIRCLE");
     Play("click cmdNext\n", std::chrono::milliseconds(150));
-    EXPECT_EQ(m_runner->Error(),
-              "test.qop:1: click cmdNext: nothing could be done for 150 ms: FormMeasure is behind frmMessageBox saying 'Stop "
-              "here.'");
+    EXPECT_EQ(
+        m_runner->Error(),
+        "test.qop:1: click cmdNext: nothing could be done for 150 ms: FormMeasure is behind frmMessageBox saying 'Stop "
+        "here.'");
     ui::Forms::UnloadAll();
 }
 
@@ -396,9 +401,10 @@ TEST_F(ScriptRunnerTest, ChoosingFromAListReadWhenItDropsDown) {
     }
     RunThreeSteps();
     Start("CIRCLE");
-    Play("choose cboPrompt 1\n"
-         "expect text cboPrompt \"Clamp the part\"\n"
-         "choose cboPrompt \"Touch the bore\"\n");
+    Play(
+        "choose cboPrompt 1\n"
+        "expect text cboPrompt \"Clamp the part\"\n"
+        "choose cboPrompt \"Touch the bore\"\n");
     ASSERT_FALSE(m_runner->Failed()) << m_runner->Error();
     EXPECT_EQ(Agent().Prompt(), "Touch the bore");
 }

@@ -103,11 +103,13 @@ TEST_F(ScanPage, ScanAndFeatureKindsDecideWhatIsEnabledAndSelected) {
         EXPECT_EQ(Enabled({&w.fraFilters, &w.fraScanSpeed, &w.txtScanSpeed, &w.txtSecScanSpeed, &w.lblScanSpeed,
                            &w.lblScanUnits(1)}),
                   analog ? "111111" : "000000");
-        EXPECT_EQ(w.txtScanSpeed.BackColor(), analog ? ui::SystemColor::kWindowBackground : ui::SystemColor::kButtonFace);
+        EXPECT_EQ(w.txtScanSpeed.BackColor(),
+                  analog ? ui::SystemColor::kWindowBackground : ui::SystemColor::kButtonFace);
         EXPECT_EQ(w.cboFilters(2).BackColor(), ui::SystemColor::kButtonFace);
         EXPECT_EQ(Enabled({&w.optPartAxisX, &w.optPartAxisY, &w.optPartAxisZ}), "000");
         EXPECT_EQ(w.optPartAxisA.Enabled(), row.axisA);
-        EXPECT_TRUE(dynamic_cast<ui::OptionButton&>(m_driver.Resolve(std::string("FormMeasure.") + row.method)).Value());
+        EXPECT_TRUE(
+            dynamic_cast<ui::OptionButton&>(m_driver.Resolve(std::string("FormMeasure.") + row.method)).Value());
         EXPECT_TRUE(w.fraScanDistances.Visible() && w.fraScanTargetMethod.Visible());
         EXPECT_FALSE(w.fraSoftProbe.Visible() || w.chkAdvSettings.Visible());
         EXPECT_EQ(Posted("FS"), analog ? 1 : 0) << "the machine's filter is asked for in analog mode only";
@@ -220,7 +222,8 @@ TEST_F(ScanPage, FilterOptionsSetTheModesAndEnableTheirList) {
         EXPECT_EQ(Enabled({&w.cboFilters(0), &w.cboFilters(1), &w.cboFilters(2)}), row.lists);
         EXPECT_EQ(Fmc().FilterModeUnd(), row.undulations);
         EXPECT_EQ(Fmc().FilterModeRwc(), row.cutoff);
-        EXPECT_EQ(Fmc().FilterSimpleAvg(), row.option == 0 ? 0 : 4) << "no filter averages nothing; averaging what its list shows";
+        EXPECT_EQ(Fmc().FilterSimpleAvg(), row.option == 0 ? 0 : 4)
+            << "no filter averages nothing; averaging what its list shows";
         EXPECT_EQ(Fmc().FilterUnd(), row.option == 2 ? 15 : 0) << "undulations as their list shows them";
         Restart();
     }
@@ -295,7 +298,8 @@ TEST_F(ScanPage, NextFollowsTheScanValues) {
     };
     // clang-format on
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.command) + " " + row.distTouch + "/" + row.distSlice + " speeds " + row.speed + "/" + row.speed2);
+        SCOPED_TRACE(std::string(row.command) + " " + row.distTouch + "/" + row.distSlice + " speeds " + row.speed +
+                     "/" + row.speed2);
         FormMeasure& w = ShowScanPage(row.command, row.scanMode);
         const std::pair<const char*, const char*> edits[] = {{"txtDistTouch", row.distTouch},
                                                              {"txtDistSlice", row.distSlice},

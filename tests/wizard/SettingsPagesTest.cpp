@@ -67,7 +67,8 @@ TEST_F(SettingsPages, ModeOptionsFollowTheMachineAndTheAgent) {
         EXPECT_TRUE(w.optMode(row.selected).HasFocus()) << row.description;
         // The prompt is for the operator: only manual mode has it.
         EXPECT_EQ(w.cboPrompt.Enabled(), row.selected == 0) << row.description;
-        EXPECT_EQ(w.cboPrompt.BackColor(), row.selected == 0 ? ui::SystemColor::kWindowBackground : ui::SystemColor::kButtonFace)
+        EXPECT_EQ(w.cboPrompt.BackColor(),
+                  row.selected == 0 ? ui::SystemColor::kWindowBackground : ui::SystemColor::kButtonFace)
             << row.description;
         Restart();
     }
@@ -282,7 +283,8 @@ TEST_F(SettingsPages, OffsetsOfAnOffsetPlane) {
     FormMeasure& w = Start("OFFSETPLANE");
     Agent().SetMode(1);
     LoadStep(2);
-    for (ui::Control* offset : std::initializer_list<ui::Control*>{&w.lblOffset1, &w.lblOffset2, &w.txtExtra(2), &w.txtExtra(3)})
+    for (ui::Control* offset :
+         std::initializer_list<ui::Control*>{&w.lblOffset1, &w.lblOffset2, &w.txtExtra(2), &w.txtExtra(3)})
         EXPECT_TRUE(offset->Visible()) << offset->Name();
     EXPECT_FALSE(w.txtExtra(2).Enabled()) << "measured points give the offsets";
     EXPECT_EQ(w.txtExtra(2).Text(), "0.0000") << "in the agent's linear format";
@@ -371,13 +373,15 @@ TEST_F(SettingsPages, BestFitWhereTheMachineSupportsIt) {
         EXPECT_EQ(w.fraBestFitMode.Enabled(), row.offered) << row.description;
         for (ui::OptionButton* option : w.optBestFit.Elements()) {
             EXPECT_EQ(option->Enabled(), row.offered) << row.description;
-            EXPECT_EQ(option->Value(), option->Index() == row.selected) << row.description << ", option " << option->Index();
+            EXPECT_EQ(option->Value(), option->Index() == row.selected)
+                << row.description << ", option " << option->Index();
         }
         EXPECT_EQ(Fmc().BestfitMode(), row.selected) << row.description;
         EXPECT_EQ(std::count(m_host->posted.begin(), m_host->posted.end(), "CM"), row.asksTheMachine ? 1 : 0)
             << row.description;
-        EXPECT_EQ(w.lblHeading(1).Caption(), row.offered ? "Select the measuring process and the best fit method for this feature."
-                                                         : "Select the measuring process for this feature.")
+        EXPECT_EQ(w.lblHeading(1).Caption(),
+                  row.offered ? "Select the measuring process and the best fit method for this feature."
+                              : "Select the measuring process for this feature.")
             << row.description;
         if (row.offered) {
             EXPECT_EQ(w.optBestFit(1).Caption(), "Min. Circumscribed") << row.description;
@@ -451,9 +455,10 @@ TEST_F(SettingsPages, InternalOrExternalForRoundFeatures) {
     LoadStep(5);
     EXPECT_TRUE(w.optExternal(0).Value());
     EXPECT_EQ(Agent().ProbeCompType(), "int") << "the program's selection is a click";
-    EXPECT_EQ(w.lblHeading(2).Caption(),
-              "Please verify the probe compensation direction calculated for this feature: check the side of the feature "
-              "(internal or external).")
+    EXPECT_EQ(
+        w.lblHeading(2).Caption(),
+        "Please verify the probe compensation direction calculated for this feature: check the side of the feature "
+        "(internal or external).")
         << "the heading follows the verification setting on every visit";
 
     // A host that answers an axis for a round feature: no side is named, so internal.
@@ -497,7 +502,8 @@ TEST_F(SettingsPages, WorkingPlaneAutomaticOrTheMachines) {
         Agent().SetActivePlaneText(row.agentPlane);
         LoadStep(3);
         EXPECT_EQ(w.optPlane(0).Enabled(), row.autoEnabled) << row.description;
-        for (int16_t i = 0; i < 4; ++i) EXPECT_EQ(w.optPlane(i).Value(), i == row.selected) << row.description << ", " << i;
+        for (int16_t i = 0; i < 4; ++i)
+            EXPECT_EQ(w.optPlane(i).Value(), i == row.selected) << row.description << ", " << i;
         EXPECT_EQ(Agent().ActivePlane(), row.resulting) << row.description;
         EXPECT_TRUE(w.optPlane(row.selected).HasFocus()) << row.description;
         Restart();

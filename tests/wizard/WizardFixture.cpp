@@ -84,9 +84,9 @@ FormMeasure& WizardTest::Wizard() const {
 }
 
 void WizardTest::RunUntilEngineStarts() {
-    const bool started = m_loop.WaitUntil(
-        [this] { return !m_engine.calls.empty() && m_engine.calls.front() == "MainThread"; },
-        MessageLoop::Milliseconds(2000));
+    const bool started =
+        m_loop.WaitUntil([this] { return !m_engine.calls.empty() && m_engine.calls.front() == "MainThread"; },
+                         MessageLoop::Milliseconds(2000));
     ASSERT_TRUE(started) << "the window's timer did not start the engine";
 }
 

@@ -51,7 +51,8 @@ TEST_F(WizardRules, GraphicTypesOfFeatureWords) {
         EXPECT_EQ(entry->scanIncType, row.scanIncType) << row.word;
         EXPECT_EQ(entry->autoFeature, row.autoFeature) << row.word;
     }
-    for (const char* unknown : {"TORUS", " CIRCLE", "CIRCLES", "AUTO"}) EXPECT_FALSE(rules::GraphicTypeOf(unknown)) << unknown;
+    for (const char* unknown : {"TORUS", " CIRCLE", "CIRCLES", "AUTO"})
+        EXPECT_FALSE(rules::GraphicTypeOf(unknown)) << unknown;
 }
 
 TEST_F(WizardRules, AxisAndPlaneIndices) {
@@ -93,7 +94,8 @@ TEST_F(WizardRules, AxisSearchSkipsDisabledOptionsAndWraps) {
         {"a start outside the options counts from +x", 9, {false, true, true, true, true, true}, 1},
     };
     // clang-format on
-    for (const Row& row : rows) EXPECT_EQ(rules::FirstEnabledAxis(row.start, row.enabled), row.expected) << row.description;
+    for (const Row& row : rows)
+        EXPECT_EQ(rules::FirstEnabledAxis(row.start, row.enabled), row.expected) << row.description;
 }
 
 TEST_F(WizardRules, StatusLineAndPointLabels) {
@@ -110,8 +112,9 @@ TEST_F(WizardRules, StatusLineAndPointLabels) {
         const char* text;
         const char* expected;
     };
-    const Strip strips[] = {{"&Next", "Next"}, {"Probe &Compensation", "Probe Compensation"}, {"Plain", "Plain"},
-                            {"A&&B", "A&B"},   {"&", ""},                                     {"end&", "end"}};
+    const Strip strips[] = {{"&Next", "Next"},  {"Probe &Compensation", "Probe Compensation"},
+                            {"Plain", "Plain"}, {"A&&B", "A&B"},
+                            {"&", ""},          {"end&", "end"}};
     for (const Strip& strip : strips) EXPECT_EQ(rules::StripAccelerator(strip.text), strip.expected) << strip.text;
 
     EXPECT_EQ(rules::PointCountText(0), "0 Points");
