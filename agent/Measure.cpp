@@ -149,14 +149,14 @@ std::shared_ptr<FeatureCalculation> Measure::FMC() {
     return program.fmc;
 }
 
-CoreData& Measure::Mlb() {
+CoreData& Measure::MlbOrRaise() {
     auto mlb = MLB();
     if (!mlb)
         throw AgentError(vbError::kObjectVariableNotSet, kAgentSource, "object variable not set: the core data object");
     return *mlb;
 }
 
-FeatureCalculation& Measure::Fmc() {
+FeatureCalculation& Measure::FmcOrRaise() {
     auto fmc = FMC();
     if (!fmc)
         throw AgentError(vbError::kObjectVariableNotSet, kAgentSource,
@@ -250,7 +250,7 @@ bool Measure::AllowMorePoints() const {
 }
 
 std::string Measure::ClearDirection() {
-    if (m_activePlane == "AUTO") m_activePlane = Fmc().ActivePlane();
+    if (m_activePlane == "AUTO") m_activePlane = FmcOrRaise().ActivePlane();
     if (m_activePlane == "XY") return "Z";
     if (m_activePlane == "YZ") return "X";
     if (m_activePlane == "ZX") return "Y";
@@ -294,9 +294,13 @@ void Measure::SetProbeCompType(int16_t iValue) {
     m_probeCompType = (*list)[static_cast<size_t>(iValue)];
 }
 
-std::string Measure::LinearFormat() { return "0." + std::string(static_cast<size_t>(std::max(0, Mlb().S6A(1))), '0'); }
+std::string Measure::LinearFormat() {
+    return "0." + std::string(static_cast<size_t>(std::max(0, MlbOrRaise().S6A(1))), '0');
+}
 
-std::string Measure::AngularFormat() { return "0." + std::string(static_cast<size_t>(std::max(0, Mlb().S6A(2))), '0'); }
+std::string Measure::AngularFormat() {
+    return "0." + std::string(static_cast<size_t>(std::max(0, MlbOrRaise().S6A(2))), '0');
+}
 
 int16_t Measure::LegalFeature(int16_t index) const {
     if (index < 0 || index > 9)
@@ -420,12 +424,12 @@ void Measure::CompleteAgent(bool cancelled) {
 
 double Measure::QueryProbeSize() {
     InternalSendCommand("PR");
-    return Mlb().S7();
+    return MlbOrRaise().S7();
 }
 
 bool Measure::QueryVersionTwo() {
     InternalSendCommand("RV -1");
-    return Mlb().S7() >= 2;
+    return MlbOrRaise().S7() >= 2;
 }
 
 // ---------------------------------------------------------------- touch input and the CAD path

@@ -207,9 +207,10 @@ public:
     void SetDCCDialog(std::shared_ptr<AgentDialog> dialog) { m_dccDialog = std::move(dialog); }
     std::vector<std::string>& KeptRows() { return m_keptRows; }
     std::vector<std::string>& KeptColumns() { return m_keptColumns; }
-    // The core data object, raising AgentError 91 when there is none (the engine's run catches it).
-    CoreData& Mlb();
-    FeatureCalculation& Fmc();
+    // The core data object and the calculation object as MLB() and FMC() make them, but raising
+    // AgentError 91 instead of handing back nothing (the engine's run catches it).
+    CoreData& MlbOrRaise();
+    FeatureCalculation& FmcOrRaise();
 
     // The posting link's other members.
     void PostPriorityAndWait(const Variant& v);

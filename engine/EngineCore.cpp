@@ -29,14 +29,14 @@ std::shared_ptr<WizardWindow> EngineCore::Window() {
     return window;
 }
 
-FeatureCalculation& EngineCore::Fmc() {
+FeatureCalculation& EngineCore::FmcOrRaise() {
     ThrowIfTerminated();
-    return m_agent.Fmc();
+    return m_agent.FmcOrRaise();
 }
 
-CoreData& EngineCore::Mlb() {
+CoreData& EngineCore::MlbOrRaise() {
     ThrowIfTerminated();
-    return m_agent.Mlb();
+    return m_agent.MlbOrRaise();
 }
 
 void EngineCore::ThrowIfTerminated() const {
@@ -55,7 +55,7 @@ void EngineCore::SendUnit(const std::vector<std::string>& lines, std::optional<b
     m_agent.InternalSendCommand(Variant(VariantArray::FromVector(std::move(elements))), reportErrors);
 }
 
-int32_t EngineCore::Status() { return Mlb().S0(); }
+int32_t EngineCore::Status() { return MlbOrRaise().S0(); }
 
 bool EngineCore::Stopped() const { return m_agent.Cancel() || m_agent.bAck() || m_agent.Terminated(); }
 bool EngineCore::Terminated() const { return m_agent.Terminated(); }
@@ -93,7 +93,7 @@ int16_t EngineCore::MessageWithTitle(const std::string& text, int16_t style, con
 }
 
 std::string EngineCore::RecordedMoveLine() {
-    CoreData& mlb = Mlb();
+    CoreData& mlb = MlbOrRaise();
     const std::string format = m_agent.LinearFormat();
     return "AM X" + modUtilities::CommandNumber(mlb.s8(), format) + ",Y" +
            modUtilities::CommandNumber(mlb.s10(), format) + ",Z" + modUtilities::CommandNumber(mlb.s11(), format);

@@ -33,8 +33,8 @@ public:
     std::shared_ptr<WizardWindow> Window();
     // The calculation object and the core data object; AgentError 91 when they cannot be had or
     // the agent is terminated.
-    FeatureCalculation& Fmc();
-    CoreData& Mlb();
+    FeatureCalculation& FmcOrRaise();
+    CoreData& MlbOrRaise();
 
     // Posts one line, or the lines as one unit, and waits (the agent's posting link). A missing
     // report flag means True.

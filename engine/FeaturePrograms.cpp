@@ -52,18 +52,18 @@ bool FeaturePrograms::Run() {
 
 bool FeaturePrograms::ReplayPoints() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     if (agent.AutoPlaneAllowed())
         agent.SetActivePlane(0);
     else
-        agent.SetActivePlane(static_cast<int16_t>(m_core.Mlb().s1() - 1));
+        agent.SetActivePlane(static_cast<int16_t>(m_core.MlbOrRaise().s1() - 1));
     const int16_t type = agent.ChosenFeatureType();
     fmc.NewFeature(type);
     if (type == featureType::kPoint || type == featureType::kRadialPoint) fmc.SetQualifyPoint(agent.QualifyActive());
     for (int32_t i = 1; i <= agent.PointsTaken(); ++i) {
         m_core.Send("RB " + std::to_string(-i) + ",INTERNAL");
         if (m_core.Terminated()) return kSuccess;
-        CoreData& mlb = m_core.Mlb();
+        CoreData& mlb = m_core.MlbOrRaise();
         fmc.AddPoint(mlb.S7(), mlb.s8(), mlb.s10());
     }
     bool failed = Run();
@@ -75,7 +75,7 @@ std::string FeaturePrograms::BestFitSuffix() {
     Measure& agent = m_core.Agent();
     const int16_t type = agent.ChosenFeatureType();
     if (type != featureType::kCircle && type != featureType::kSphere && type != featureType::kCylinder) return {};
-    const int16_t mode = m_core.Fmc().BestfitMode();
+    const int16_t mode = m_core.FmcOrRaise().BestfitMode();
     if (mode <= -1 || !agent.SMP400Available()) return {};
     if (mode >= static_cast<int16_t>(agent.BestFitCodes().size()))
         throw AgentError(vbError::kSubscriptOutOfRange, "Quillmet.Measure",
@@ -84,7 +84,7 @@ std::string FeaturePrograms::BestFitSuffix() {
 }
 
 std::string FeaturePrograms::DeclarationCode(int base) {
-    const std::string pct = AsciiCase::Upper(m_core.Fmc().ProbeCompType());
+    const std::string pct = AsciiCase::Upper(m_core.FmcOrRaise().ProbeCompType());
     if (pct == "EXT") return std::to_string(base);
     if (pct == "INT") return std::to_string(base + 2);
     return std::to_string(base + 1);
@@ -99,7 +99,7 @@ std::string FeaturePrograms::PlaneVector(const std::string& plane) const {
 
 bool FeaturePrograms::SetupCompensation() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     if ((fmc.AutoMode() && !fmc.TeachMode()) || fmc.ProbeCompState()) {
         m_core.ShowPage(agent.WizardStep());
         m_core.WaitForOperator();
@@ -122,7 +122,7 @@ FeaturePrograms::Build FeaturePrograms::FirstBuild(const std::vector<std::string
 
 FeaturePrograms::Build FeaturePrograms::PlaneBuild(const std::string& build, bool reportErrors) {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     if (!agent.AutoPlane()) {
         fmc.SetActivePlane(agent.ActivePlane());
         return FirstBuild({agent.ActivePlane(), build}, reportErrors);
@@ -130,7 +130,7 @@ FeaturePrograms::Build FeaturePrograms::PlaneBuild(const std::string& build, boo
     Build result = FirstBuild({build + ",AP"}, reportErrors);
     if (result != Build::kBuilt) return result;
     // The plane whose normal the fitted axis follows; a later axis wins, none leaves the plane.
-    CoreData& mlb = m_core.Mlb();
+    CoreData& mlb = m_core.MlbOrRaise();
     if (mlb.s(14, 0) > 0.5) fmc.SetActivePlane("YZ");
     if (mlb.s(15, 0) > 0.5) fmc.SetActivePlane("ZX");
     if (mlb.s(16, 0) > 0.5) fmc.SetActivePlane("XY");
@@ -141,12 +141,12 @@ FeaturePrograms::Build FeaturePrograms::PlaneBuild(const std::string& build, boo
 
 bool FeaturePrograms::SettleCompensation(const Compensation& rule, bool askHost) {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     if (askHost) {
         m_core.Send("CP");
         if (m_core.Stopped()) return false;
     }
-    CoreData& mlb = m_core.Mlb();
+    CoreData& mlb = m_core.MlbOrRaise();
     const std::string answer = mlb.S0D();
     const bool hostOff = AsciiCase::Upper(answer) == "OFF";
     const bool operatorDecides =
@@ -157,7 +157,7 @@ bool FeaturePrograms::SettleCompensation(const Compensation& rule, bool askHost)
         m_core.ShowPage(agent.WizardStep());
         m_core.WaitForOperator();
         if (m_core.Stopped()) return false;
-        m_core.Mlb().SetS0D(agent.ProbeCompType());
+        m_core.MlbOrRaise().SetS0D(agent.ProbeCompType());
         fmc.SetProbeCompType(agent.ProbeCompType());
         if (fmc.ProbeCompState()) m_core.SendUnit(rule.compensated(fmc.ProbeCompType()));
     } else {
@@ -186,7 +186,7 @@ bool FeaturePrograms::RunProgram(const Program& program) {
     const Build build = program.firstBuild();
     if (build != Build::kBuilt) return build == Build::kFailed;
     if (!SettleCompensation(program.compensation, program.asksHost)) return kSuccess;
-    program.results(m_core.Mlb(), m_core.Fmc());
+    program.results(m_core.MlbOrRaise(), m_core.FmcOrRaise());
     return kSuccess;
 }
 
@@ -200,7 +200,7 @@ bool FeaturePrograms::PostUnit(const std::vector<std::string>& lines) {
     return !m_core.Stopped();
 }
 
-std::string FeaturePrograms::Pct() { return m_core.Fmc().ProbeCompType(); }
+std::string FeaturePrograms::Pct() { return m_core.FmcOrRaise().ProbeCompType(); }
 
 namespace {
 
@@ -240,9 +240,10 @@ bool FeaturePrograms::Point(bool radial) {
                 // The point is recalled and judged in one unit; a recall cannot fail.
                 m_core.SendUnit({recall, radial ? "CP P" : "CP"}, false);
                 if (m_core.Stopped()) return Build::kLeft;
-                const std::string answer = m_core.Mlb().S0D();
+                const std::string answer = m_core.MlbOrRaise().S0D();
                 // An answer naming a side is no compensation direction for a radial point.
-                if (radial && !answer.empty() && AsciiCase::Upper(answer.front()) == 'S') m_core.Mlb().SetS0D("off");
+                if (radial && !answer.empty() && AsciiCase::Upper(answer.front()) == 'S')
+                    m_core.MlbOrRaise().SetS0D("off");
                 return Build::kBuilt;
             },
         .compensation = {.compensated =
@@ -309,7 +310,7 @@ bool FeaturePrograms::Plane() {
 
 bool FeaturePrograms::Circle() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     const std::string suffix = BestFitSuffix();
     return RunProgram({
         .beforeSetup = [&] { fmc.SetActivePlane(agent.ActivePlane()); },
@@ -339,7 +340,7 @@ bool FeaturePrograms::Circle() {
 
 bool FeaturePrograms::Ellipse() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     return RunProgram({
         .beforeSetup = [&] { fmc.SetActivePlane(agent.ActivePlane()); },
         .setup =
@@ -397,7 +398,7 @@ bool FeaturePrograms::Cylinder() {
 }
 
 bool FeaturePrograms::StepCylinder() {
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     return RunProgram({
         .setup =
             [&] {
@@ -490,7 +491,7 @@ bool FeaturePrograms::Cone() {
 
 bool FeaturePrograms::Width() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     const bool autoPlane = agent.AutoPlane();
     return RunProgram({
         .setup =
@@ -526,11 +527,11 @@ bool FeaturePrograms::Width() {
 
 bool FeaturePrograms::OffsetPlane() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     // The probe's approach vector proposes the compensation axis: its dominant component.
     m_core.Send("QV");
     if (m_core.Stopped()) return kSuccess;
-    CoreData& mlb = m_core.Mlb();
+    CoreData& mlb = m_core.MlbOrRaise();
     const double vx = mlb.S7(), vy = mlb.s8(), vz = mlb.s10();
     const bool noVector = vx == 0 && vy == 0 && vz == 0;
     if (noVector) {

@@ -30,7 +30,7 @@ FeatureRecognition::FeatureRecognition(EngineCore& core, FeaturePrograms& progra
 
 bool FeatureRecognition::Left() { return m_core.Agent().Cancel() || m_core.Terminated(); }
 
-double FeatureRecognition::Tolerance() { return m_core.Mlb().Inches() ? kInchTolerance : kMillimetreTolerance; }
+double FeatureRecognition::Tolerance() { return m_core.MlbOrRaise().Inches() ? kInchTolerance : kMillimetreTolerance; }
 
 bool FeatureRecognition::Fit(const std::string& line) {
     m_core.Send(line, false);
@@ -44,14 +44,14 @@ bool FeatureRecognition::FitUnit(const std::string& line) {
 
 void FeatureRecognition::Drop() { m_core.Send("PO D", false); }
 
-double FeatureRecognition::FormError() { return m_core.Mlb().s(13, 4); }
+double FeatureRecognition::FormError() { return m_core.MlbOrRaise().s(13, 4); }
 
 void FeatureRecognition::RecogniseFeature() {
     Measure& agent = m_core.Agent();
     m_core.SetPointer(pointer::kHourglass);
     m_core.SendUnit({"CB INTERNAL"});
     if (Left()) return;
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     const int32_t points = agent.PointsTaken();
     for (int32_t p = 1; p <= points; ++p) {
         double x = 0, y = 0, z = 0;
@@ -120,7 +120,7 @@ std::string FeatureRecognition::Classify(int32_t points) {
     if (Left()) return {};
 
     if (!FitUnit("BP INTERNAL")) return Left() ? std::string() : ClassifySolid(points);
-    CoreData& mlb = m_core.Mlb();
+    CoreData& mlb = m_core.MlbOrRaise();
     const double i = mlb.s(14, 0), j = mlb.s(15, 0), k = mlb.s(16, 0);
     const double form = FormError();
     Drop();
@@ -150,7 +150,7 @@ std::string FeatureRecognition::ClassifyPlanar(int32_t points, double normalI, d
     if (Left()) return {};
     if (points <= 4) return fits.circleForm ? "CIRCLE" : "";
     if (Fit("BD INTERNAL,AP")) {
-        CoreData& mlb = m_core.Mlb();
+        CoreData& mlb = m_core.MlbOrRaise();
         fits.ellipseForm = FormError();
         fits.axisDifference = mlb.s(17, 0) - mlb.s(5, 0);
         Drop();
@@ -184,9 +184,9 @@ std::string FeatureRecognition::ClassifySolid(int32_t points) {
     const auto tryFit = [&](const char* line, int16_t type, const char* name) {
         if (Left() || !Fit(line)) return;
         Candidate candidate{type, FormError(), 0, name, 0};
-        if (type == featureType::kCone) candidate.angle = m_core.Mlb().s(7, 0);
+        if (type == featureType::kCone) candidate.angle = m_core.MlbOrRaise().s(7, 0);
         m_core.Send("EN", false);
-        candidate.en = m_core.Mlb().S7();
+        candidate.en = m_core.MlbOrRaise().S7();
         Drop();
         if (type == featureType::kCylinder) cylinderFitted = true;
         if (type == featureType::kCone && candidate.angle < kSmallestConeAngle && cylinderFitted) return;

@@ -26,7 +26,7 @@ MotionList::MotionList(EngineCore& core) : m_core(core) {}
 
 void MotionList::BuildCommandList() {
     Measure& agent = m_core.Agent();
-    const int16_t result = m_core.Fmc().MakeCommandList(agent.PointsNeeded());
+    const int16_t result = m_core.FmcOrRaise().MakeCommandList(agent.PointsNeeded());
     if (result <= 0 || agent.Terminated()) return;
     std::string text;
     switch (result) {
@@ -42,7 +42,7 @@ void MotionList::BuildCommandList() {
 
 void MotionList::LoadCommandList() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     auto window = m_core.Window();
     std::string longest = "END";
     int16_t count = 0;
@@ -94,7 +94,7 @@ void MotionList::SetCommand(const std::string& sKey) {
 void MotionList::InsertCommand(const std::string& sKey, const std::string& sCmd, int16_t iType) {
     Measure& agent = m_core.Agent();
     if (agent.Terminated() || sCmd.empty()) return;
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     // No key is the end of the list: the DCC dialog gets none for "END" in a list without solving
     // lines, and a record key of 0 appends. A key that is no number is the caller's type mismatch.
     const int32_t before = sKey.empty() ? 0 : Variant(sKey).ToLong();
@@ -113,7 +113,7 @@ void MotionList::InsertCommand(const std::string& sKey, const std::string& sCmd,
 }
 
 bool MotionList::SeekRecord(int32_t key) {
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     fmc.ResetCommandList();
     CommandRecord record;
     while (fmc.GetNextRecord(record))
@@ -123,13 +123,13 @@ bool MotionList::SeekRecord(int32_t key) {
 
 std::string MotionList::TargetMoveLine(int32_t key) {
     double x = 0, y = 0, z = 0;
-    m_core.Fmc().GetRecordTarget(key, x, y, z);
+    m_core.FmcOrRaise().GetRecordTarget(key, x, y, z);
     return "AM X" + FormatInvariant(x) + ",Y" + FormatInvariant(y) + ",Z" + FormatInvariant(z);
 }
 
 void MotionList::StartList() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     m_core.SetPointer(pointer::kHourglass);
     agent.SetPointsTaken(0);
     int32_t listedKey = 0;
@@ -146,11 +146,11 @@ void MotionList::StartList() {
             if (m_core.Stopped()) return;
         }
     }
-    if (listedKey != 0 && m_core.Mlb().MpOnLine()) {
+    if (listedKey != 0 && m_core.MlbOrRaise().MpOnLine()) {
         // The first motion line starts from where the machine stands now.
         m_core.Send("QP");
         if (m_core.Stopped()) return;
-        CoreData& mlb = m_core.Mlb();
+        CoreData& mlb = m_core.MlbOrRaise();
         fmc.SetRecordTarget(listedKey, mlb.s8(), mlb.s10(), mlb.s11());
     }
     m_core.Window()->MESetCurrent(listedKey != 0 ? std::to_string(listedKey) : "END");
@@ -158,7 +158,7 @@ void MotionList::StartList() {
 
 void MotionList::RestartList() {
     m_core.Window()->DisableAll(true);
-    m_core.Fmc().ResetCommandList();
+    m_core.FmcOrRaise().ResetCommandList();
     StartList();
     if (!m_core.Terminated()) m_core.Window()->DisableAll(false);
 }
@@ -183,7 +183,7 @@ void MotionList::TeachPositions() {
             agent.AbortCommand(agent.LastCommandId());
             return;
         }
-        const std::string answer = Upper(m_core.Mlb().S0D());
+        const std::string answer = Upper(m_core.MlbOrRaise().S0D());
         if (answer == "R") {
             agent.SetAdvance(true);
             return;

@@ -76,7 +76,7 @@ void MotionListEditor::HandleEdit(int32_t code) {
 
 void MotionListEditor::Play() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     auto window = m_core.Window();
     m_core.SetPointer(pointer::kArrowHourglass);
     window->DisableAll(true);
@@ -113,7 +113,7 @@ void MotionListEditor::Play() {
 }
 
 void MotionListEditor::Step() {
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     auto window = m_core.Window();
     window->DisableAll(true);
     CommandRecord record;
@@ -152,7 +152,7 @@ void MotionListEditor::Step() {
 
 MotionListEditor::RunResult MotionListEditor::AdvanceToListed() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     CommandRecord record;
     while (fmc.GetNextRecord(record)) {
         if (!Live(record)) continue;
@@ -169,8 +169,8 @@ MotionListEditor::RunResult MotionListEditor::AdvanceToListed() {
 }
 
 void MotionListEditor::MakeCurrent(const CommandRecord& record) {
-    CoreData& mlb = m_core.Mlb();
-    m_core.Fmc().SetRecordTarget(record.key, mlb.s8(), mlb.s10(), mlb.s11());
+    CoreData& mlb = m_core.MlbOrRaise();
+    m_core.FmcOrRaise().SetRecordTarget(record.key, mlb.s8(), mlb.s10(), mlb.s11());
     m_core.Window()->MESetCurrent(std::to_string(record.key));
 }
 
@@ -265,7 +265,7 @@ std::string MotionListEditor::RetreatMoveLine(const std::string& text) {
     }
     if (values.size() < 6) return {};
     if (!m_retreatDistance) {
-        FeatureCalculation& fmc = m_core.Fmc();
+        FeatureCalculation& fmc = m_core.FmcOrRaise();
         double clearance = fmc.Clearance();
         if (fmc.InchMode()) clearance /= kMillimetresPerInch;
         const double probe = m_core.Agent().QueryProbeSize();
@@ -279,12 +279,12 @@ std::string MotionListEditor::RetreatMoveLine(const std::string& text) {
 MotionListEditor::RunResult MotionListEditor::PostTargetMove(int32_t key) {
     double x = 0, y = 0, z = 0;
     // A line that never ran has no start to go back to (and the origin is no place to drive to).
-    if (!m_core.Fmc().GetRecordTarget(key, x, y, z)) return RunResult::kDone;
+    if (!m_core.FmcOrRaise().GetRecordTarget(key, x, y, z)) return RunResult::kDone;
     return Post(m_list.TargetMoveLine(key));
 }
 
 void MotionListEditor::StepBack() {
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     auto window = m_core.Window();
     window->DisableAll(true);
     CommandRecord start;
@@ -313,7 +313,7 @@ void MotionListEditor::StepBack() {
 }
 
 void MotionListEditor::BackOut() {
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     auto window = m_core.Window();
     window->DisableAll(true);
     CommandRecord record;
@@ -347,7 +347,7 @@ void MotionListEditor::Delete(bool bDelete) {
     // The closing item is no record.
     if (record == 0) return;
     window->MEDeleteItem(key, bDelete);
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     if (bDelete)
         fmc.DeleteRecordByKey(record);
     else
@@ -378,7 +378,7 @@ void MotionListEditor::Insert() {
         insertKey = window->MESolveKey();
     } else if (selected == window->MECurrentKey()) {
         CommandRecord current;
-        if (m_core.Fmc().GetCurrentRecord(current)) insertKey = std::to_string(current.key);
+        if (m_core.FmcOrRaise().GetCurrentRecord(current)) insertKey = std::to_string(current.key);
     }
     dialog->SetInsertKey(insertKey);
     const int16_t type = agent.ChosenFeatureType();
@@ -418,18 +418,18 @@ void MotionListEditor::Record() {
             return;
         }
         if (agent.Busy()) break;  // Stop while the machine waits for the answer
-        const std::string answer = Upper(m_core.Mlb().S0D());
+        const std::string answer = Upper(m_core.MlbOrRaise().S0D());
         if (answer == "D") {
             if (Post("QP") == RunResult::kInterrupted) return;
             m_list.InsertCommand(insertKey, m_core.RecordedMoveLine(), kRecordedMove);
         } else if (answer == "P") {
             if (Post("PB") == RunResult::kInterrupted) return;
-            if (m_core.Mlb().S7() != 2) {
+            if (m_core.MlbOrRaise().S7() != 2) {
                 if (Post(kBeep) == RunResult::kInterrupted) return;
                 continue;
             }
             if (Post("RE") == RunResult::kInterrupted) return;
-            CoreData& mlb = m_core.Mlb();
+            CoreData& mlb = m_core.MlbOrRaise();
             const std::string format = agent.LinearFormat();
             const double x = mlb.s(2, 0), y = mlb.s(3, 0), z = mlb.s(4, 0);
             const std::string px = modUtilities::CommandNumber(Variant(x), format);

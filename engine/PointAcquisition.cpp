@@ -52,7 +52,7 @@ void PointAcquisition::AcquirePoints() {
     } else if (agent.ChosenFeatureType() == featureType::kPoint ||
                agent.ChosenFeatureType() == featureType::kRadialPoint) {
         m_core.Window()->SetQualifyOption(qualify ? 1 : 0, true);
-        m_core.Fmc().SetQualifyPoint(qualify);
+        m_core.FmcOrRaise().SetQualifyPoint(qualify);
     }
 
     bool firstPoint = true;
@@ -62,7 +62,7 @@ void PointAcquisition::AcquirePoints() {
             // The operator switched qualifying: stop the waiting command and probe the new way.
             qualify = agent.QualifyValue();
             command = ProbingCommand(false, qualify);
-            m_core.Fmc().SetQualifyPoint(qualify);
+            m_core.FmcOrRaise().SetQualifyPoint(qualify);
             agent.PostPriorityAndWait(kStopProbing);
             m_core.Send(command, false);
         }
@@ -107,8 +107,8 @@ bool PointAcquisition::OperatorLeft() {
 
 bool PointAcquisition::TakePoint(bool qualify, bool& firstPoint) {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
-    CoreData& mlb = m_core.Mlb();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
+    CoreData& mlb = m_core.MlbOrRaise();
     const bool snapshot = mlb.Snapshot();
     if (agent.AutoFeatureMode()) {
         auto window = m_core.Window();
@@ -158,7 +158,7 @@ void PointAcquisition::UpdateDriveButton() {
 void PointAcquisition::DeletePoint() {
     Measure& agent = m_core.Agent();
     agent.InternalPostPriority(kDeleteLastPoint);
-    agent.SetPointsTaken(m_core.Fmc().DeletePoint());
+    agent.SetPointsTaken(m_core.FmcOrRaise().DeletePoint());
     auto window = m_core.Window();
     if (agent.PointsTaken() > 0 || !agent.DriveButtonEnabled())
         window->DisableDriveButton();

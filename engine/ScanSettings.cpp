@@ -27,13 +27,13 @@ ScanSettings::ScanSettings(EngineCore& core) : m_core(core) {}
 
 void ScanSettings::ApplyScanMode() {
     const int16_t mode = m_core.Agent().ScanMode();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     fmc.SetScanMode(mode != 0);
     fmc.SetAnalogMode(mode == 2);
 }
 
 void ScanSettings::ClearScanMode() {
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     fmc.SetScanMode(false);
     fmc.SetAnalogMode(false);
 }
@@ -41,8 +41,8 @@ void ScanSettings::ClearScanMode() {
 void ScanSettings::QueryTrackSpeed() {
     m_core.Send("KS");
     if (m_core.Terminated()) return;
-    CoreData& mlb = m_core.Mlb();
-    m_core.Fmc().SetTrackSpeed(mlb.Inches() ? mlb.S7() * kMillimetresPerInch : mlb.S7());
+    CoreData& mlb = m_core.MlbOrRaise();
+    m_core.FmcOrRaise().SetTrackSpeed(mlb.Inches() ? mlb.S7() * kMillimetresPerInch : mlb.S7());
 }
 
 std::string ScanSettings::PlotClass(int16_t type) {
@@ -62,7 +62,7 @@ std::string ScanSettings::PlotClass(int16_t type) {
 
 void ScanSettings::PreparePlotObject() {
     Measure& agent = m_core.Agent();
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     const int16_t type = agent.ChosenFeatureType();
     const double points = agent.PointsNeeded();
     switch (type) {

@@ -80,7 +80,7 @@ void WizardEngine::Start() {
     agent.SetMonitor(monitor);
     monitor->Initialize(agent.Context());
 
-    CoreData& mlb = m_core.Mlb();
+    CoreData& mlb = m_core.MlbOrRaise();
     agent.SetActivePlane(static_cast<int16_t>(mlb.s1() - 1));
     const bool autoFeature = agent.AutoFeatureMode();
     if (mlb.MpOnLine() && agent.DCCAvailable() && !agent.DesignMode()) {
@@ -195,7 +195,7 @@ StepOutcome WizardEngine::ModeStep() {
     agent.SetOkToBack(false);
     agent.SetScanMode(0);
     m_scan.ClearScanMode();
-    agent.SetActivePlane(static_cast<int16_t>(m_core.Mlb().s1() - 1));
+    agent.SetActivePlane(static_cast<int16_t>(m_core.MlbOrRaise().s1() - 1));
     if (agent.DesignMode()) {
         agent.SetMode(0);
         agent.SetProbeComp(true);
@@ -219,7 +219,7 @@ StepOutcome WizardEngine::ProcessStep() {
     }
     m_core.ShowPage(wizardStep::kProcess);
     for (;;) {
-        if (m_core.Mlb().MpOnLine() && agent.AutoMode())
+        if (m_core.MlbOrRaise().MpOnLine() && agent.AutoMode())
             m_list.TeachPositions();
         else
             m_core.WaitForOperator();
@@ -252,12 +252,12 @@ StepOutcome WizardEngine::MeasureStep() {
     const bool autoFeature = agent.AutoFeatureMode();
     agent.SetOkToBack(!(agent.DesignMode() || agent.StreamlinedMode()));
     agent.SetSkipToReport(false);
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     if (!autoFeature) {
         if (agent.StreamlinedMode() && agent.AutoPlaneAllowed()) agent.SetActivePlane(0);
         fmc.NewFeature(agent.ChosenFeatureType());
     }
-    CoreData& mlb = m_core.Mlb();
+    CoreData& mlb = m_core.MlbOrRaise();
     fmc.SetLinearResolution(mlb.S6A(1));
     fmc.SetInchMode(mlb.Inches());
     fmc.SetProbeCompState(agent.ProbeComp());
@@ -324,7 +324,7 @@ StepOutcome WizardEngine::ProgramStep() {
         m_core.Message(113024, 48);
         return StepOutcome::kBack;
     }
-    m_core.Fmc().ComputeFeatureData();
+    m_core.FmcOrRaise().ComputeFeatureData();
     return StepOutcome::kForward;
 }
 
@@ -437,7 +437,7 @@ int16_t WizardEngine::StepBack() {
 }
 
 bool WizardEngine::OffsetsGiven() {
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     if (fmc.Offset() != 0 || fmc.Offset2() != 0) return true;
     const int16_t answer = m_core.Message(113026, 36);
     if (m_agent.Terminated()) return true;
@@ -445,7 +445,7 @@ bool WizardEngine::OffsetsGiven() {
 }
 
 bool WizardEngine::ScanDistancesValid() {
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     if (fmc.DistSlice() > 0) return true;
     // A circle may be scanned either way round; other features only forwards.
     if (m_agent.ChosenFeatureType() == featureType::kCircle ? fmc.DistTouch() != 0 : fmc.DistTouch() > 0) return true;
@@ -469,7 +469,7 @@ bool WizardEngine::InternalRoundFeature() {
 }
 
 bool WizardEngine::ClearanceFits() {
-    FeatureCalculation& fmc = m_core.Fmc();
+    FeatureCalculation& fmc = m_core.FmcOrRaise();
     double clearance = 2 * fmc.Clearance();
     if (fmc.InchMode()) clearance /= kMillimetresPerInch;
     const double needed = clearance + m_agent.QueryProbeSize();
@@ -488,7 +488,7 @@ bool WizardEngine::ClearanceFits() {
 
 bool WizardEngine::EnoughPointsForList() {
     const bool teach = m_agent.TeachMode();
-    return (m_core.Fmc().ScanMode() && !teach) || m_agent.PointsTaken() >= m_agent.DefaultPoints() ||
+    return (m_core.FmcOrRaise().ScanMode() && !teach) || m_agent.PointsTaken() >= m_agent.DefaultPoints() ||
            (teach && m_agent.ScanCommandRun());
 }
 

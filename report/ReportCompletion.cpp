@@ -31,7 +31,7 @@ void ReportCompletion::RecogniseFeature() { m_recognition.RecogniseFeature(); }
 CompletionOutcome ReportCompletion::Complete() {
     EngineCore& core = m_engine.Core();
     Measure& agent = core.Agent();
-    FeatureCalculation& fmc = core.Fmc();
+    FeatureCalculation& fmc = core.FmcOrRaise();
     MoveToEnd();
 
     std::string label;
@@ -44,8 +44,8 @@ CompletionOutcome ReportCompletion::Complete() {
         label = agent.FormFitAlignment()
                     ? agent.FormFitLabel()
                     : modRptResults::NextFeatureName(
-                          agent.Context() ? agent.Context()->ProgramInformationFile() : "", core.Mlb().S4(), true,
-                          [&core](const std::string& text, int16_t style, const std::string& title) {
+                          agent.Context() ? agent.Context()->ProgramInformationFile() : "", core.MlbOrRaise().S4(),
+                          true, [&core](const std::string& text, int16_t style, const std::string& title) {
                               return core.MessageWithTitle(text, style, title);
                           });
         Append("SF " + label);
@@ -125,7 +125,7 @@ CompletionOutcome ReportCompletion::MeasureAgain(bool remeasure) {
     CompletionOutcome outcome = CompletionOutcome::kMeasureFromMode;
     if (remeasure) {
         if (!agent.StreamlinedMode() && !agent.AutoFeatureMode()) return outcome;
-        core.Fmc().NewFeature(agent.ChosenFeatureType());
+        core.FmcOrRaise().NewFeature(agent.ChosenFeatureType());
         return CompletionOutcome::kMeasureFromPoints;
     }
     if (agent.StreamlinedMode()) {
@@ -134,14 +134,14 @@ CompletionOutcome ReportCompletion::MeasureAgain(bool remeasure) {
         outcome = CompletionOutcome::kMeasureFromPoints;
     }
     if (agent.AutoFeatureMode()) {
-        core.Fmc().NewFeature(agent.ChosenFeatureType());
+        core.FmcOrRaise().NewFeature(agent.ChosenFeatureType());
         outcome = CompletionOutcome::kMeasureFromPoints;
     }
     return outcome;
 }
 
 std::string ReportCompletion::PlotLine() {
-    FeatureCalculation& fmc = m_engine.Core().Fmc();
+    FeatureCalculation& fmc = m_engine.Core().FmcOrRaise();
     const ProgramState& program = Program();
     std::string source = "INTERNAL";
     if (fmc.ScanMode()) source = fmc.FilterModeUnd() || fmc.FilterModeRwc() ? "FLTRDATA" : "SCANDATA";
@@ -163,7 +163,7 @@ std::string ReportCompletion::PlotLine() {
 }
 
 void ReportCompletion::MoveToEnd() {
-    FeatureCalculation& fmc = m_engine.Core().Fmc();
+    FeatureCalculation& fmc = m_engine.Core().FmcOrRaise();
     CommandRecord record;
     while (fmc.GetNextRecord(record)) {
     }
@@ -171,7 +171,7 @@ void ReportCompletion::MoveToEnd() {
 
 void ReportCompletion::Append(const std::string& line) {
     EngineCore& core = m_engine.Core();
-    if (core.Fmc().AppendRecord(recordFlag::kExecutable, line) == 0)
+    if (core.FmcOrRaise().AppendRecord(recordFlag::kExecutable, line) == 0)
         core.MessageWithTitle(modStringRes::GetText(kRecordNotAdded), 0, modStringRes::GetText(kTitle));
 }
 
@@ -179,7 +179,7 @@ bool ReportCompletion::PostNewRecords() {
     EngineCore& core = m_engine.Core();
     Measure& agent = core.Agent();
     CommandRecord record;
-    while (core.Fmc().GetNextRecord(record)) {
+    while (core.FmcOrRaise().GetNextRecord(record)) {
         if (!record.IsSent()) continue;
         core.Send(record.text);
         if (core.Terminated()) return false;
@@ -195,7 +195,7 @@ bool ReportCompletion::PostNewRecords() {
 
 void ReportCompletion::RecordFeatureBlock(const std::string& label) {
     EngineCore& core = m_engine.Core();
-    FeatureCalculation& fmc = core.Fmc();
+    FeatureCalculation& fmc = core.FmcOrRaise();
     fmc.ResetCommandList();
     std::vector<Variant> block{Variant("3"), Variant(std::string(fmc.ScanMode() ? "Scan" : "Measure") + label)};
     CommandRecord record;

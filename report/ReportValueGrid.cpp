@@ -123,8 +123,8 @@ ReportValueGrid::ReportValueGrid(ui::Form& form, ui::Control& page, Hooks hooks)
 void ReportValueGrid::Load(Measure& agent, int32_t code, const std::string& baseKey,
                            const std::vector<std::string>& keptRows, const std::vector<std::string>& keptColumns) {
     m_agent = &agent;
-    m_mlb = &agent.Mlb();
-    m_fmc = &agent.Fmc();
+    m_mlb = &agent.MlbOrRaise();
+    m_fmc = &agent.FmcOrRaise();
     m_lengthDecimals = static_cast<int16_t>(m_mlb->S6A(1));
     m_angleDecimals = static_cast<int16_t>(m_mlb->S6A(2));
     LoadColumns(baseKey, keptColumns);

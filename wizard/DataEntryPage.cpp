@@ -218,7 +218,7 @@ void DataEntryPage::Leave() {
 
 bool DataEntryPage::DataComplete() {
     FormMeasure& f = m_form;
-    return f.FeatureCopy().pointsNeeded >= f.Agent().DefaultPoints() && f.Fmc().CheckData();
+    return f.FeatureCopy().pointsNeeded >= f.Agent().DefaultPoints() && f.FmcOrRaise().CheckData();
 }
 
 // ---------------------------------------------------------------- layout
@@ -248,7 +248,7 @@ void DataEntryPage::LayoutEntryFields(std::optional<bool> fullArcChoice) {
         control->SetEnabled(slices);
 
     FeatureData& copy = f.FeatureCopy();
-    modWizardRules::ReadFeatureData(copy, f.Fmc(), agent.PointsNeeded(), true);
+    modWizardRules::ReadFeatureData(copy, f.FmcOrRaise(), agent.PointsNeeded(), true);
     copy.fullArc = fullArcChoice.value_or(FullArcOf(copy.offset2));
     if (type == graphicType::kCircle) Program().fullArc = copy.fullArc;
 
@@ -274,7 +274,7 @@ void DataEntryPage::LayoutEntryFields(std::optional<bool> fullArcChoice) {
         const std::string axis = agent.ClearDirection();
         f.optClearDir(0).SetCaption("+ " + axis);
         f.optClearDir(1).SetCaption("- " + axis);
-        f.optClearDir(f.Fmc().ClearDirection() == -1 ? 1 : 0).SetValue(true);
+        f.optClearDir(f.FmcOrRaise().ClearDirection() == -1 ? 1 : 0).SetValue(true);
         f.fraClearDir.SetVisible(true);
     }
     if (entries.scanOptionHidden) {
@@ -358,8 +358,8 @@ void DataEntryPage::ShowFieldValue(ui::TextBox& box) {
     FormMeasure& f = m_form;
     // Each field reads the calculation object afresh: showing the one before may have written to it.
     FeatureData& copy = f.FeatureCopy();
-    modWizardRules::ReadFeatureData(copy, f.Fmc(), f.Agent().PointsNeeded(), true);
-    const auto text = modDataEntryLayout::FieldText(box.Tag(), copy, f.Fmc().GetDMSConeAngle(),
+    modWizardRules::ReadFeatureData(copy, f.FmcOrRaise(), f.Agent().PointsNeeded(), true);
+    const auto text = modDataEntryLayout::FieldText(box.Tag(), copy, f.FmcOrRaise().GetDMSConeAngle(),
                                                     {f.LinearFormat(), f.AngularFormat()});
     if (text) box.SetText(*text);
 }
@@ -374,7 +374,7 @@ void DataEntryPage::ApplyFieldValue(ui::TextBox& box) {
 
 void DataEntryPage::ApplyValue(const std::string& tag, double value) {
     FormMeasure& f = m_form;
-    FeatureCalculation& fmc = f.Fmc();
+    FeatureCalculation& fmc = f.FmcOrRaise();
     FeatureData& copy = f.FeatureCopy();
     const double unit = fmc.InchMode() ? kMillimetresPerInch : 1.0;
     const std::string upper = AsciiCase::Upper(tag);
@@ -462,7 +462,7 @@ void DataEntryPage::ArcTypeClick(int16_t index) {
 void DataEntryPage::ClearDirClick(int16_t index) {
     FormMeasure& f = m_form;
     if (!f.HasAgent() || f.LayoutInProgress()) return;
-    f.Fmc().SetClearDirection(index == 0 ? 1 : -1);
+    f.FmcOrRaise().SetClearDirection(index == 0 ? 1 : -1);
 }
 
 void DataEntryPage::PaintDiagram() {

@@ -88,7 +88,7 @@ bool FormAFRGetPoints::Initialize(Measure& agent, const std::string&, int32_t lL
     modWizardWindows::InitializeScreen(m_screenRes, bLarge);
     m_currentPage = 0;
     agent.SetScanMode(0);
-    agent.Fmc().SetScanMode(false);
+    agent.FmcOrRaise().SetScanMode(false);
     m_helpAvailable = false;
     m_helpContext = 12001;
     if (modUtilities::FindHelpFile(lLanguageID, modWizardWindows::kHelpBaseName)) m_helpAvailable = true;
@@ -165,7 +165,7 @@ void FormAFRGetPoints::DeletePoint() {
 
 void FormAFRGetPoints::SetFeatureData() {
     if (!m_agent) return;
-    modWizardRules::ReadFeatureData(m_featureData, m_agent->Fmc(), m_agent->PointsNeeded(), false);
+    modWizardRules::ReadFeatureData(m_featureData, m_agent->FmcOrRaise(), m_agent->PointsNeeded(), false);
 }
 
 void FormAFRGetPoints::cmdCancel_Click() {

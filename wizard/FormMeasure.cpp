@@ -280,7 +280,7 @@ bool FormMeasure::Initialize(Measure& agent, const std::string& sCmd, int32_t lL
 
     m_currentPage = 0;
     agent.SetScanMode(0);
-    Fmc().SetScanMode(false);
+    FmcOrRaise().SetScanMode(false);
     Load();
     cboScanOpt.SetListIndex(0);
 
@@ -520,7 +520,7 @@ Measure& FormMeasure::Agent() const {
     return *m_agent;
 }
 
-FeatureCalculation& FormMeasure::Fmc() const { return Agent().Fmc(); }
+FeatureCalculation& FormMeasure::FmcOrRaise() const { return Agent().FmcOrRaise(); }
 
 void FormMeasure::ShowSelf() { Show(); }
 void FormMeasure::Show() { ui::Form::Show(); }
@@ -540,7 +540,7 @@ void FormMeasure::SetGraphicType(const std::string& sCmd) {
     const auto entry = modWizardRules::GraphicTypeOf(sCmd);
     if (!entry) return;
     m_graphicType = entry->graphicType;
-    if (!entry->scanIncType.empty()) Fmc().SetScanIncType(entry->scanIncType);
+    if (!entry->scanIncType.empty()) FmcOrRaise().SetScanIncType(entry->scanIncType);
     if (entry->autoFeature) m_autoFeatureMode = true;
 }
 
@@ -567,7 +567,7 @@ void FormMeasure::SetExtras() {
 }
 
 void FormMeasure::SetFeatureData() {
-    modWizardRules::ReadFeatureData(m_featureData, Fmc(), Agent().PointsNeeded(), true);
+    modWizardRules::ReadFeatureData(m_featureData, FmcOrRaise(), Agent().PointsNeeded(), true);
 }
 
 void FormMeasure::SavePrompts() { m_modePage->SavePrompts(); }

@@ -129,7 +129,7 @@ public:
     // The agent; raises AgentError 91 once the window has let it go.
     Measure& Agent() const;
     bool HasAgent() const { return m_agent != nullptr; }
-    FeatureCalculation& Fmc() const;
+    FeatureCalculation& FmcOrRaise() const;
     int16_t CurrentPage() const { return m_currentPage; }
     int16_t GraphicType() const { return m_graphicType; }
     int32_t HelpContext() const { return m_helpContext; }

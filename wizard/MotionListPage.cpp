@@ -100,7 +100,7 @@ void MotionListPage::ItemClicked(const ui::ListItem& item) {
     const std::string& tag = item.Tag();
     bar.SetButtonEnabled("Delete", tag.empty());
     bar.SetButtonEnabled("Undelete", tag == kDeletedTag);
-    bar.SetButtonEnabled("Record", m_form.Agent().Mlb().MpOnLine());
+    bar.SetButtonEnabled("Record", m_form.Agent().MlbOrRaise().MpOnLine());
 }
 
 void MotionListPage::ListClicked() {
@@ -169,7 +169,7 @@ void MotionListPage::SetToolbarForCurrent(int32_t count) {
     ui::Toolbar& bar = m_form.tlbMotionEdit;
     Measure& agent = m_form.Agent();
     const bool running = m_lastButton == "Start";
-    const bool onLine = agent.Mlb().MpOnLine();
+    const bool onLine = agent.MlbOrRaise().MpOnLine();
     const bool scanning = agent.ScanMode() != 0;
     const auto set = [&bar](const char* key, bool enabled) { bar.SetButtonEnabled(key, enabled); };
     set("Delete", false);
@@ -212,7 +212,7 @@ void MotionListPage::MEButtonClick(const std::string& sKey) {
     if (action == "RESTART") {
         set({"Restart", "StepBack", "Stop", "Pause", "Insert", "Delete", "Undelete"}, false);
         set({"Start", "Step"}, true);
-        set({"Record"}, m_form.Agent().Mlb().MpOnLine());
+        set({"Record"}, m_form.Agent().MlbOrRaise().MpOnLine());
     } else if (action == "START" || action == "PLAY" || action == "STEP") {
         set({"Restart", "StepBack", "Start", "Step", "Record", "Insert", "Delete", "Undelete"}, false);
         set({"Stop"}, true);

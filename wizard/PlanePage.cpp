@@ -46,7 +46,7 @@ ui::Control* PlanePage::Prepare() {
         f.optPlane(0).SetEnabled(false);
         f.optPlane(0).SetValue(false);
         // Without automatic planes the feature starts in the machine's current working plane.
-        agent.SetActivePlane(static_cast<int16_t>(agent.Mlb().s1() - 1));
+        agent.SetActivePlane(static_cast<int16_t>(agent.MlbOrRaise().s1() - 1));
     }
     auto& chosen = f.optPlane(modWizardRules::PlaneIndex(agent.ActivePlane()));
     chosen.SetValue(true);

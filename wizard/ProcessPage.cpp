@@ -89,7 +89,7 @@ void ProcessPage::Design() {
         option.Click.Connect([this, &option] {
             if (!m_form.HasAgent()) return;
             Measure& agent = m_form.Agent();
-            m_form.Fmc().SetBestfitMode(agent.SMP400Available() ? option.Index() : int16_t{-1});
+            m_form.FmcOrRaise().SetBestfitMode(agent.SMP400Available() ? option.Index() : int16_t{-1});
         });
     });
 
@@ -139,7 +139,7 @@ void ProcessPage::SetBestFitTexts() {
 ui::Control* ProcessPage::Prepare() {
     FormMeasure& f = m_form;
     Measure& agent = f.Agent();
-    const bool onLine = agent.Mlb().MpOnLine();
+    const bool onLine = agent.MlbOrRaise().MpOnLine();
 
     // Normal needs the machine on line; teach needs automatic mode.
     f.optProcess(0).SetEnabled(onLine);
@@ -177,18 +177,18 @@ ui::Control* ProcessPage::Prepare() {
             option->SetEnabled(true);
             option->SetVisible(true);
         }
-        int16_t mode = f.Fmc().BestfitMode();
+        int16_t mode = f.FmcOrRaise().BestfitMode();
         if (mode == -1) {
             // The calculation object has no method yet: the machine says which one it uses now.
             agent.InternalSendCommand("CM");
-            mode = static_cast<int16_t>(agent.Mlb().s8());
+            mode = static_cast<int16_t>(agent.MlbOrRaise().s8());
         }
         if (f.optBestFit.Exists(mode)) f.optBestFit(mode).SetValue(true);
     } else {
         if (agent.SMP400Available()) f.lblHeading(wizardPage::kProcess).SetCaption(modStringRes::GetText(113051));
         f.fraBestFitMode.SetEnabled(false);
         f.fraBestFitMode.SetVisible(false);
-        f.Fmc().SetBestfitMode(-1);
+        f.FmcOrRaise().SetBestfitMode(-1);
         for (ui::OptionButton* option : f.optBestFit.Elements()) option->SetEnabled(false);
     }
     return focus;
@@ -228,8 +228,8 @@ void ProcessPage::WithScanClick() {
     if (!f.HasAgent()) return;
     const bool ticked = f.chkWithScan.Value() == 1;
     f.Agent().SetScanMode(ticked ? 2 : 0);
-    f.Fmc().SetScanMode(ticked);
-    f.Fmc().SetAnalogMode(ticked);
+    f.FmcOrRaise().SetScanMode(ticked);
+    f.FmcOrRaise().SetAnalogMode(ticked);
 }
 
 void ProcessPage::SetExtras() {

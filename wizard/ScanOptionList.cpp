@@ -54,7 +54,7 @@ void ScanOptionList::ListClick() {
     const int16_t index = f.cboScanOpt.ListIndex();
     if (!f.HasAgent() || index < 0) return;
     Measure& agent = f.Agent();
-    FeatureCalculation& fmc = f.Fmc();
+    FeatureCalculation& fmc = f.FmcOrRaise();
     agent.SetScanMode(index);
     if (index != kAnalogScan) {
         fmc.SetScanMode(index == kTouchScan);
@@ -86,7 +86,7 @@ void ScanOptionList::CheckClick() {
         f.txtNeeded.SetBackColor(ui::SystemColor::kButtonFace);
         f.lblDENeeded.SetEnabled(false);
     }
-    f.Fmc().SetScanMode(ticked);
+    f.FmcOrRaise().SetScanMode(ticked);
 }
 
 }  // namespace quillmet

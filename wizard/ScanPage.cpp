@@ -215,7 +215,7 @@ void ScanPage::Localise() {
     for (const auto& [label, text] : labels) label->SetCaption(modStringRes::GetText(text));
     for (const auto& [option, text] : options) option->SetCaption(modStringRes::GetText(text));
     f.chkAdvSettings.SetCaption(modStringRes::GetText(124252));
-    const int32_t speedUnits = f.Fmc().InchMode() ? 124184 : 124185;
+    const int32_t speedUnits = f.FmcOrRaise().InchMode() ? 124184 : 124185;
     for (ui::Label* unit : f.lblScanUnits.Elements()) unit->SetCaption(modStringRes::GetText(speedUnits));
 }
 
@@ -241,7 +241,7 @@ bool ScanPage::Refresh() {
     FormMeasure& f = m_form;
     ShowValues();
     FeatureData& copy = f.FeatureCopy();
-    modWizardRules::ReadFeatureData(copy, f.Fmc(), f.Agent().PointsNeeded(), true);
+    modWizardRules::ReadFeatureData(copy, f.FmcOrRaise(), f.Agent().PointsNeeded(), true);
     return modWizardRules::ScanValuesValid(f.GraphicType(), copy, f.Agent().AnalogMode());
 }
 
@@ -254,9 +254,9 @@ void ScanPage::ReadMachineFilter() {
     const double average = agent.MLB()->S7();
     if (std::abs(average) > 32767) return;  // not a 16-bit number: the machine has no filter to offer
     const auto filter = static_cast<int16_t>(std::lround(average));
-    f.Fmc().SetFilterSimpleAvg(filter);
+    f.FmcOrRaise().SetFilterSimpleAvg(filter);
     if (filter >= 0 && filter < f.cboFilters(0).ListCount()) f.cboFilters(0).SetListIndex(filter);
-    ShowListValue(2, f.Fmc().FilterRwc());
+    ShowListValue(2, f.FmcOrRaise().FilterRwc());
 }
 
 // ---------------------------------------------------------------- enabling
@@ -297,12 +297,12 @@ void ScanPage::EnableFilterLists() {
 
 void ScanPage::SetTargetUnits() {
     FormMeasure& f = m_form;
-    const std::string method = f.Fmc().ScanIncType();
+    const std::string method = f.FmcOrRaise().ScanIncType();
     int32_t text = 0;
     if (method == "PA")
         text = 124036;
     else if (method == "PX" || method == "PY" || method == "PZ" || method == "PS")
-        text = f.Fmc().InchMode() ? 124034 : 124035;
+        text = f.FmcOrRaise().InchMode() ? 124034 : 124035;
     if (text != 0) f.lblTargetUnits(0).SetCaption(modStringRes::GetText(text));
 }
 
@@ -310,7 +310,7 @@ void ScanPage::SelectTargetMethod() {
     FormMeasure& f = m_form;
     // Targets are spaced along the part's surface or around its axis, never along a machine axis.
     for (ui::OptionButton* option : {&f.optPartAxisX, &f.optPartAxisY, &f.optPartAxisZ}) option->SetEnabled(false);
-    const std::string method = f.Fmc().ScanIncType();
+    const std::string method = f.FmcOrRaise().ScanIncType();
     const std::pair<const char*, ui::OptionButton*> options[] = {{"PX", &f.optPartAxisX},
                                                                  {"PY", &f.optPartAxisY},
                                                                  {"PZ", &f.optPartAxisZ},
@@ -339,15 +339,15 @@ void ScanPage::ShowValues() {
     // format must not write the rounded value back (a speed would creep with every refresh).
     AutoReset<bool> showing(m_showingValues, true);
     FeatureData& copy = f.FeatureCopy();
-    modWizardRules::ReadFeatureData(copy, f.Fmc(), f.Agent().PointsNeeded(), true);
+    modWizardRules::ReadFeatureData(copy, f.FmcOrRaise(), f.Agent().PointsNeeded(), true);
     const modDataEntryLayout::DisplayFormats formats{f.LinearFormat(), f.AngularFormat()};
     std::vector<ui::TextBox*> fields{&f.txtDistTouch, &f.txtScanSpeed, &f.txtSecScanSpeed};
     if (!f.Agent().Feature2D()) fields.push_back(&f.txtDistSlice);
     for (ui::TextBox* field : fields)
         if (const auto text = modDataEntryLayout::FieldText(field->Tag(), copy, {}, formats)) field->SetText(*text);
-    ShowListValue(0, f.Fmc().FilterSimpleAvg());
-    ShowListValue(1, f.Fmc().FilterUnd());
-    ShowListValue(2, f.Fmc().FilterRwc());
+    ShowListValue(0, f.FmcOrRaise().FilterSimpleAvg());
+    ShowListValue(1, f.FmcOrRaise().FilterUnd());
+    ShowListValue(2, f.FmcOrRaise().FilterRwc());
 }
 
 void ScanPage::ShowListValue(int16_t index, double value) {
@@ -373,14 +373,14 @@ void ScanPage::DistanceLostFocus(ui::TextBox& box) {
 void ScanPage::TargetMethodClick(ui::OptionButton& option, const char* code) {
     FormMeasure& f = m_form;
     if (!f.HasAgent()) return;
-    if (option.Value()) f.Fmc().SetScanIncType(code);
+    if (option.Value()) f.FmcOrRaise().SetScanIncType(code);
     SetTargetUnits();
 }
 
 void ScanPage::FilterClick(int16_t index) {
     FormMeasure& f = m_form;
     if (!f.HasAgent() || !f.optFilters(index).Value()) return;
-    FeatureCalculation& fmc = f.Fmc();
+    FeatureCalculation& fmc = f.FmcOrRaise();
     fmc.SetFilterModeUnd(index == kUndulations);
     fmc.SetFilterModeRwc(index == kUndulations || index == kCutoff);
     if (index == kNoFilter)
@@ -398,14 +398,14 @@ void ScanPage::FilterListClick(int16_t index) {
     const ParsedNumber item = ParseNumber(list.List(list.ListIndex()));
     if (!item.Ok()) return;
     if (index == 2) {
-        f.Fmc().SetFilterRwc(item.value);
+        f.FmcOrRaise().SetFilterRwc(item.value);
         return;
     }
     const auto whole = static_cast<int16_t>(std::lround(item.value));
     if (index == 0)
-        f.Fmc().SetFilterSimpleAvg(whole);
+        f.FmcOrRaise().SetFilterSimpleAvg(whole);
     else
-        f.Fmc().SetFilterUnd(whole);
+        f.FmcOrRaise().SetFilterUnd(whole);
 }
 
 }  // namespace quillmet

@@ -34,16 +34,16 @@ void ConnectOffsetField(FormMeasure& form, ui::TextBox& box) {
         const ParsedNumber number = ParseNumber(box.Text());
         if (!number.Ok()) return;
         if (second)
-            form.Fmc().SetOffset2(number.value);
+            form.FmcOrRaise().SetOffset2(number.value);
         else
-            form.Fmc().SetOffset(number.value);
+            form.FmcOrRaise().SetOffset(number.value);
     });
 }
 
 void ShowOffsets(FormMeasure& form, ui::TextBox& offset1, ui::TextBox& offset2) {
     // A shown value goes back to the calculation object through the field's change, at the shown precision.
-    offset1.SetText(FormatNumber(form.Fmc().Offset(), form.LinearFormat()));
-    offset2.SetText(FormatNumber(form.Fmc().Offset2(), form.LinearFormat()));
+    offset1.SetText(FormatNumber(form.FmcOrRaise().Offset(), form.LinearFormat()));
+    offset2.SetText(FormatNumber(form.FmcOrRaise().Offset2(), form.LinearFormat()));
 }
 
 }  // namespace quillmet::modWizardFields

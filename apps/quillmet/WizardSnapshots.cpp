@@ -74,7 +74,7 @@ void Render(const WizardOptions& options) {
         points->PageLoad(step);
         if (options.points > 0) points->Show();
         for (int32_t i = 0; i < options.points; ++i) {
-            agent->SetPointsTaken(agent->Fmc().AddPoint(i, i, 0));
+            agent->SetPointsTaken(agent->FmcOrRaise().AddPoint(i, i, 0));
             points->MeasureComplete(true);
         }
         points->Show();
@@ -91,8 +91,8 @@ void Render(const WizardOptions& options) {
         if (options.page == 3) wizard.SetSliderRange(static_cast<int16_t>(agent->DefaultPoints()), 25);
         if (options.page == 4) {
             // The data-entry page shows the nominal the measuring step leaves in the calculation object.
-            agent->Fmc().NewFeature(agent->ChosenFeatureType());
-            agent->Fmc().ComputeFeatureData();
+            agent->FmcOrRaise().NewFeature(agent->ChosenFeatureType());
+            agent->FmcOrRaise().ComputeFeatureData();
             wizard.SetFeatureData();
         }
         int16_t step = StepOfPage(options.page);
@@ -100,7 +100,7 @@ void Render(const WizardOptions& options) {
         if (options.page == 3) {
             wizard.InitComplete();
             for (int32_t i = 0; i < options.points; ++i) {
-                agent->SetPointsTaken(agent->Fmc().AddPoint(i, i, 0));
+                agent->SetPointsTaken(agent->FmcOrRaise().AddPoint(i, i, 0));
                 wizard.MeasureComplete(true);
             }
         }

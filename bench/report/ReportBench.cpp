@@ -105,7 +105,7 @@ void RecogniseCone(benchmark::State& state) {
             at.v = 2.0 + 4.0 * (i / 3 % 3);
             const sim::SurfacePoint surface = cone->At(at);
             const sim::Vec3 centre = surface.point + surface.normal * tip;
-            run.agent->Fmc().AddPoint(centre.x(), centre.y(), centre.z());
+            run.agent->FmcOrRaise().AddPoint(centre.x(), centre.y(), centre.z());
             run.agent->PointVectors()[static_cast<size_t>(i)] = {surface.normal.x(), surface.normal.y(),
                                                                  surface.normal.z()};
         }

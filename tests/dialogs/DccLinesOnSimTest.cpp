@@ -17,7 +17,7 @@ protected:
         std::vector<std::pair<std::string, int32_t>> played;
         for (const CommandRecord& record : Inserted()) {
             agent->InternalSendCommand(record.text);
-            played.emplace_back(record.text, agent->Mlb().S0());
+            played.emplace_back(record.text, agent->MlbOrRaise().S0());
         }
         return played;
     }

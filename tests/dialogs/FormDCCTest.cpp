@@ -90,7 +90,7 @@ TEST_P(DccEntryTest, InsertsTheLineOfTheEntryBeforeTheInsertKey) {
     EXPECT_EQ(inserted[0].text, row.expected);
     EXPECT_EQ(inserted[0].flags, row.recordType);
     // It went in before the insert key and shows in the list.
-    FeatureCalculation& fmc = agent->Fmc();
+    FeatureCalculation& fmc = agent->FmcOrRaise();
     fmc.ResetCommandList();
     CommandRecord record;
     std::vector<std::string> texts;

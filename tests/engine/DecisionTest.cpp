@@ -89,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DecisionTest, OffsetsGivenAsksOnlyWhenBothOffsetsAreZero) {
     ASSERT_TRUE(Start("OFFSETPLANE"));
-    Fmc().SetOffset2(-0.5);
+    FmcOrRaise().SetOffset2(-0.5);
     EXPECT_TRUE(Engine().OffsetsGiven());
     EXPECT_TRUE(messages.shown.empty());
 
-    Fmc().SetOffset2(0);
+    FmcOrRaise().SetOffset2(0);
     messages.Answer(kAnswerYes);
     messages.Answer(kAnswerNo);
     EXPECT_TRUE(Engine().OffsetsGiven());
@@ -124,8 +124,8 @@ class ScanDistanceTest : public DecisionTest, public ::testing::WithParamInterfa
 TEST_P(ScanDistanceTest, InvalidDistancesAreShown) {
     const ScanDistanceCase& row = GetParam();
     ASSERT_TRUE(Start(row.feature));
-    Fmc().SetDistSlice(row.distSlice);
-    Fmc().SetDistTouch(row.distTouch);
+    FmcOrRaise().SetDistSlice(row.distSlice);
+    FmcOrRaise().SetDistTouch(row.distTouch);
     EXPECT_EQ(Engine().ScanDistancesValid(), row.valid);
     if (row.valid) {
         EXPECT_TRUE(messages.shown.empty());
@@ -188,10 +188,10 @@ class ClearanceTest : public DecisionTest, public ::testing::WithParamInterface<
 TEST_P(ClearanceTest, TheProbeMustFitWithItsClearanceOnBothSides) {
     const ClearanceCase& row = GetParam();
     ASSERT_TRUE(Start(row.feature));
-    Fmc().SetInchMode(row.inches);
-    Fmc().SetClearance(row.clearance);
-    Fmc().SetDiameter(row.diameter);
-    Fmc().SetDiameter2(row.diameter2);
+    FmcOrRaise().SetInchMode(row.inches);
+    FmcOrRaise().SetClearance(row.clearance);
+    FmcOrRaise().SetDiameter(row.diameter);
+    FmcOrRaise().SetDiameter2(row.diameter2);
     host->Answer("PR", Registers().Values(row.probe, 0, 0));
     EXPECT_EQ(Engine().ClearanceFits(), row.fits);
     EXPECT_EQ(host->posts, std::vector<std::string>{"PR"});
@@ -229,7 +229,7 @@ class EnoughPointsTest : public DecisionTest, public ::testing::WithParamInterfa
 TEST_P(EnoughPointsTest, TheListHasTakenEnoughPoints) {
     const EnoughCase& row = GetParam();
     ASSERT_TRUE(Start("CIRCLE"));  // three default points
-    Fmc().SetScanMode(row.fmcScan);
+    FmcOrRaise().SetScanMode(row.fmcScan);
     agent->SetProcess(row.process);
     agent->SetPointsTaken(row.taken);
     agent->SetScanCommandRun(row.scanCommandRun);
@@ -266,11 +266,11 @@ TEST_P(PlotObjectTest, TheTouchPitchAndPlotFollowTheFeature) {
     const PlotCase& row = GetParam();
     ASSERT_TRUE(Start(row.feature));
     agent->SetPointsNeeded(row.pointsNeeded);
-    Fmc().NewFeature(agent->ChosenFeatureType());
-    Fmc().SetArcLength(row.arcLength);
-    Fmc().SetAxisLength(row.axisLength);
-    Fmc().SetDistSlice(row.distSlice);
-    Fmc().SetDistTouch(-7);
+    FmcOrRaise().NewFeature(agent->ChosenFeatureType());
+    FmcOrRaise().SetArcLength(row.arcLength);
+    FmcOrRaise().SetAxisLength(row.axisLength);
+    FmcOrRaise().SetDistSlice(row.distSlice);
+    FmcOrRaise().SetDistTouch(-7);
     if (std::isnan(row.distTouch)) {
         try {
             Engine().Scan().PreparePlotObject();
@@ -282,8 +282,8 @@ TEST_P(PlotObjectTest, TheTouchPitchAndPlotFollowTheFeature) {
         return;
     }
     Engine().Scan().PreparePlotObject();
-    EXPECT_DOUBLE_EQ(Fmc().DistTouch(), row.distTouch);
-    EXPECT_DOUBLE_EQ(Fmc().ArcLength(), row.arcAfter);
+    EXPECT_DOUBLE_EQ(FmcOrRaise().DistTouch(), row.distTouch);
+    EXPECT_DOUBLE_EQ(FmcOrRaise().ArcLength(), row.arcAfter);
     if (row.plotClass) {
         EXPECT_EQ(plotsCreated, std::vector<std::string>{row.plotClass});
         auto plot = std::dynamic_pointer_cast<FakePlot>(Program().scanPlot);

@@ -106,7 +106,7 @@ protected:
     WizardEngine& Engine();
 
     RecordingWindow& Window() { return *windows.front(); }
-    FeatureCalculation& Fmc() { return agent->Fmc(); }
+    FeatureCalculation& FmcOrRaise() { return agent->FmcOrRaise(); }
     // The operator's buttons, as actions for a page or a probing wait.
     std::function<void()> Next() {
         return [this] { agent->SetAdvance(true); };

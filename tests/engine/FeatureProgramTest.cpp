@@ -365,7 +365,7 @@ TEST_P(FeatureProgramTest, PostsTheProgramsLines) {
     agent->SetActivePlaneText(row.plane);
     agent->SetVerifyProbeComp(row.verify);
     agent->SetWizardStep(5);
-    FeatureCalculation& fmc = Fmc();
+    FeatureCalculation& fmc = FmcOrRaise();
     fmc.NewFeature(agent->ChosenFeatureType());
     fmc.SetAutoMode(row.mode == 1);
     fmc.SetTeachMode(row.teach);
@@ -415,8 +415,8 @@ protected:
         ASSERT_TRUE(Start(feature));
         agent->SetPointsTaken(points);
         agent->SetActivePlaneText("XY");
-        Fmc().NewFeature(agent->ChosenFeatureType());
-        Fmc().SetProbeCompState(true);
+        FmcOrRaise().NewFeature(agent->ChosenFeatureType());
+        FmcOrRaise().SetProbeCompState(true);
         host->Answer("CP", Registers().Answer("EXT"));
     }
     bool RunProgram() {
@@ -436,11 +436,11 @@ TEST_F(ProgramResultsTest, ACircleCopiesCentreDiameterAxisAndFormError) {
     Prepare("CIRCLE", 3);
     host->Answer("BC", Registers().Triple(2, 10, 20, 5).Cell(5, 0, 25).Triple(14, 0, 0, 1).Cell(13, 4, 0.012));
     EXPECT_FALSE(RunProgram());
-    EXPECT_EQ(Get(&FeatureCalculation::GetFirstPosition, Fmc()), (std::array<double, 3>{10, 20, 5}));
-    EXPECT_EQ(Fmc().Diameter(), 25);
-    EXPECT_EQ(Get(&FeatureCalculation::GetDirectionVector, Fmc()), (std::array<double, 3>{0, 0, 1}));
+    EXPECT_EQ(Get(&FeatureCalculation::GetFirstPosition, FmcOrRaise()), (std::array<double, 3>{10, 20, 5}));
+    EXPECT_EQ(FmcOrRaise().Diameter(), 25);
+    EXPECT_EQ(Get(&FeatureCalculation::GetDirectionVector, FmcOrRaise()), (std::array<double, 3>{0, 0, 1}));
     EXPECT_EQ(agent->LastFormError(), 0.012);
-    EXPECT_EQ(Fmc().ProbeCompType(), "EXT");
+    EXPECT_EQ(FmcOrRaise().ProbeCompType(), "EXT");
 }
 
 TEST_F(ProgramResultsTest, AStepCylinderReadsItsSecondStepBetweenTheTwoSwitches) {
@@ -449,10 +449,10 @@ TEST_F(ProgramResultsTest, AStepCylinderReadsItsSecondStepBetweenTheTwoSwitches)
     host->Queue("XC", Registers().Triple(2, 1, 2, 13).Cell(5, 0, 20));
     host->Queue("XC", Registers().Triple(2, 1, 2, 3).Cell(5, 0, 30));
     EXPECT_FALSE(RunProgram());
-    EXPECT_EQ(Get(&FeatureCalculation::GetFirstPosition, Fmc()), (std::array<double, 3>{1, 2, 3}));
-    EXPECT_EQ(Get(&FeatureCalculation::GetThirdPosition, Fmc()), (std::array<double, 3>{1, 2, 13}));
-    EXPECT_EQ(Fmc().Diameter(), 30);
-    EXPECT_EQ(Fmc().Diameter2(), 20);
+    EXPECT_EQ(Get(&FeatureCalculation::GetFirstPosition, FmcOrRaise()), (std::array<double, 3>{1, 2, 3}));
+    EXPECT_EQ(Get(&FeatureCalculation::GetThirdPosition, FmcOrRaise()), (std::array<double, 3>{1, 2, 13}));
+    EXPECT_EQ(FmcOrRaise().Diameter(), 30);
+    EXPECT_EQ(FmcOrRaise().Diameter2(), 20);
     EXPECT_EQ(host->Queued("XC"), 0u);
 }
 
@@ -460,18 +460,18 @@ TEST_F(ProgramResultsTest, AnEllipseTakesItsDiametersAndAngleFromTheirRows) {
     Prepare("ELLIPSE", 5);
     host->Answer("BD", Registers().Triple(2, 4, 5, 6).Cell(5, 0, 99).Cell(6, 0, 20).Cell(7, 0, 15).Cell(17, 0, 30));
     EXPECT_FALSE(RunProgram());
-    EXPECT_EQ(Get(&FeatureCalculation::GetFirstPosition, Fmc()), (std::array<double, 3>{4, 5, 6}));
-    EXPECT_EQ(Fmc().Diameter(), 30);
-    EXPECT_EQ(Fmc().Diameter2(), 20);
-    EXPECT_EQ(Fmc().Offset(), 15);
+    EXPECT_EQ(Get(&FeatureCalculation::GetFirstPosition, FmcOrRaise()), (std::array<double, 3>{4, 5, 6}));
+    EXPECT_EQ(FmcOrRaise().Diameter(), 30);
+    EXPECT_EQ(FmcOrRaise().Diameter2(), 20);
+    EXPECT_EQ(FmcOrRaise().Offset(), 15);
 }
 
 TEST_F(ProgramResultsTest, ALineAndAConeFillTheSecondPosition) {
     Prepare("LINE", 2);
     host->Answer("B2", Registers().Triple(2, 7, 8, 9).Triple(14, 1, 0, 0).Cell(13, 4, 0.2));
     EXPECT_FALSE(RunProgram());
-    EXPECT_EQ(Get(&FeatureCalculation::GetSecondPosition, Fmc()), (std::array<double, 3>{7, 8, 9}));
-    EXPECT_EQ(Get(&FeatureCalculation::GetDirectionVector, Fmc()), (std::array<double, 3>{1, 0, 0}));
+    EXPECT_EQ(Get(&FeatureCalculation::GetSecondPosition, FmcOrRaise()), (std::array<double, 3>{7, 8, 9}));
+    EXPECT_EQ(Get(&FeatureCalculation::GetDirectionVector, FmcOrRaise()), (std::array<double, 3>{1, 0, 0}));
     EXPECT_EQ(agent->LastFormError(), 0.2);
     // A line's answer is not the agent's compensation choice.
     EXPECT_EQ(agent->ProbeCompType(), "off");
@@ -497,13 +497,13 @@ protected:
         return "(" + Text(v[0]) + "," + Text(v[1]) + "," + Text(v[2]) + ")";
     }
     std::map<std::string, std::string> State() {
-        return {{"first", Text(Get(&FeatureCalculation::GetFirstPosition, Fmc()))},
-                {"second", Text(Get(&FeatureCalculation::GetSecondPosition, Fmc()))},
-                {"third", Text(Get(&FeatureCalculation::GetThirdPosition, Fmc()))},
-                {"direction", Text(Get(&FeatureCalculation::GetDirectionVector, Fmc()))},
-                {"diameter", Text(Fmc().Diameter())},
-                {"diameter2", Text(Fmc().Diameter2())},
-                {"offset", Text(Fmc().Offset())},
+        return {{"first", Text(Get(&FeatureCalculation::GetFirstPosition, FmcOrRaise()))},
+                {"second", Text(Get(&FeatureCalculation::GetSecondPosition, FmcOrRaise()))},
+                {"third", Text(Get(&FeatureCalculation::GetThirdPosition, FmcOrRaise()))},
+                {"direction", Text(Get(&FeatureCalculation::GetDirectionVector, FmcOrRaise()))},
+                {"diameter", Text(FmcOrRaise().Diameter())},
+                {"diameter2", Text(FmcOrRaise().Diameter2())},
+                {"offset", Text(FmcOrRaise().Offset())},
                 {"form", Text(agent->LastFormError())}};
     }
 };
@@ -549,7 +549,7 @@ TEST_F(ProgramResultsTest, LeavingDuringTheCompensationPageCopiesNothing) {
     agent->SetWizardStep(5);
     Window().OnPage(5, CancelButton());
     EXPECT_FALSE(RunProgram());  // leaving is not a failure
-    EXPECT_EQ(Fmc().Diameter(), 0);
+    EXPECT_EQ(FmcOrRaise().Diameter(), 0);
     EXPECT_EQ(host->posts.back(), "CP");
 }
 
@@ -557,7 +557,7 @@ TEST_F(ProgramResultsTest, ReplayPointsRecallsEveryPointAndRunsTheProgram) {
     ASSERT_TRUE(Start("CIRCLE"));
     mlb->plane = 3;  // YZ
     agent->SetPointsTaken(3);
-    Fmc().SetProbeCompState(true);  // as the measuring step left it
+    FmcOrRaise().SetProbeCompState(true);  // as the measuring step left it
     for (int i = 1; i <= 3; ++i) host->Queue("RB -" + std::to_string(i), Registers().Values(i, 10 * i, 0));
     host->Answer("CP", Registers().Answer("INT"));
     bool failed = true;
@@ -565,9 +565,9 @@ TEST_F(ProgramResultsTest, ReplayPointsRecallsEveryPointAndRunsTheProgram) {
     EXPECT_FALSE(failed);
     EXPECT_EQ(host->posts, (std::vector<std::string>{"RB -1,INTERNAL", "RB -2,INTERNAL", "RB -3,INTERNAL", "CM OFF",
                                                      "~[YZ | BC INTERNAL]", "CP"}));
-    ASSERT_EQ(Fmc().PointCount(), 3);
+    ASSERT_EQ(FmcOrRaise().PointCount(), 3);
     double x = 0, y = 0, z = 0;
-    ASSERT_TRUE(Fmc().GetPoint(3, x, y, z));
+    ASSERT_TRUE(FmcOrRaise().GetPoint(3, x, y, z));
     EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{3, 30, 0}));
 }
 
@@ -586,10 +586,10 @@ TEST_F(ProgramResultsTest, ReplayingAPointCarriesTheQualifyMode) {
     ASSERT_TRUE(Start("POINT"));
     agent->SetPointsTaken(1);
     agent->SetQualifyActive(false);
-    Fmc().SetProbeCompState(true);
+    FmcOrRaise().SetProbeCompState(true);
     host->Answer("CP", Registers().Answer("0,0,NPR"));
     Guarded([&] { Engine().Programs().ReplayPoints(); });
-    EXPECT_FALSE(Fmc().QualifyPoint());
+    EXPECT_FALSE(FmcOrRaise().QualifyPoint());
     EXPECT_EQ(host->posts.front(), "RB -1,INTERNAL");
     EXPECT_EQ(host->posts.back(), "~[RB 1,INTERNAL | CP]");
 }

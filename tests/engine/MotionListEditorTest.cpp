@@ -41,18 +41,18 @@ class MotionListEditorTest : public EngineFixture {
 public:
     // The table rows arrange their list states through these.
     using EngineFixture::agent;
-    using EngineFixture::Fmc;
+    using EngineFixture::FmcOrRaise;
 
     // The agent on the list, started as the motion page starts it; the machine stands at home.
     void StartList(const std::string& command = "CIRCLE", std::span<const ListLine> lines = kCircleList) {
         ASSERT_TRUE(Start(command));
         mlb->onLine = true;
-        Fmc().SetClearance(4);
+        FmcOrRaise().SetClearance(4);
         host->Answer("QP", Registers().Position(0, 0, 50));
         Registers probe;
         probe.s7 = 2;  // the probe's diameter
         host->Answer("PR", probe);
-        for (const ListLine& line : lines) ASSERT_NE(Fmc().AppendRecord(line.flags, line.text), 0) << line.text;
+        for (const ListLine& line : lines) ASSERT_NE(FmcOrRaise().AppendRecord(line.flags, line.text), 0) << line.text;
         agent->MELoadCommandList();
         Engine().List().StartList();
         host->posts.clear();
@@ -68,7 +68,7 @@ public:
     std::string Current() { return Window().MECurrentKey(); }
     std::string CursorKey() {
         CommandRecord record;
-        return Fmc().GetCurrentRecord(record) ? std::to_string(record.key) : "none";
+        return FmcOrRaise().GetCurrentRecord(record) ? std::to_string(record.key) : "none";
     }
     std::vector<std::string> MessageTexts() const {
         std::vector<std::string> texts;
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"a deleted point stays out of Play",
                    "CIRCLE",
                    editCode::kPlay,
-                   [](MotionListEditorTest& t) { t.Fmc().DeleteRecordByKey(3); },
+                   [](MotionListEditorTest& t) { t.FmcOrRaise().DeleteRecordByKey(3); },
                    {"QP", "~[AM X20,Y0,Z5 | WM XI0]", "~[AM X20,Y20,Z5 | WM XI0]", "QP", "~[AM X0,Y20,Z5 | WM XI0]",
                     "QP", "~[VT 0,10,0,0,1,0,NV]", "~[BC INTERNAL | WM XI0]", "~[CM OFF | WM XI0]"},
                    "END",
@@ -363,14 +363,14 @@ TEST_F(MotionListEditorTest, DeleteAndUndeleteFollowTheSelection) {
     Window().selectedKey = "5";
     Edit(editCode::kDelete);
     CommandRecord record;
-    Fmc().ResetCommandList();
-    while (Fmc().GetNextRecord(record) && record.key != 5) {
+    FmcOrRaise().ResetCommandList();
+    while (FmcOrRaise().GetNextRecord(record) && record.key != 5) {
     }
     EXPECT_TRUE(record.flags & kDeleted);
     Window().selectedKey = "5";
     Edit(editCode::kUndelete);
-    Fmc().ResetCommandList();
-    while (Fmc().GetNextRecord(record) && record.key != 5) {
+    FmcOrRaise().ResetCommandList();
+    while (FmcOrRaise().GetNextRecord(record) && record.key != 5) {
     }
     EXPECT_FALSE(record.flags & kDeleted);
     EXPECT_EQ(Window().calls, (std::vector<std::string>{"MEDeleteItem(5,True)", "MousePointer(0)",
@@ -397,8 +397,8 @@ TEST_F(MotionListEditorTest, ThreeMovesRecordedThenReadyGoBeforeTheSelectedLine)
     EXPECT_EQ(host->posts, (std::vector<std::string>{prompt, "QP", prompt, "QP", prompt, "QP", prompt}));
     std::vector<std::string> texts;
     CommandRecord record;
-    Fmc().ResetCommandList();
-    while (Fmc().GetNextRecord(record)) texts.push_back(record.text);
+    FmcOrRaise().ResetCommandList();
+    while (FmcOrRaise().GetNextRecord(record)) texts.push_back(record.text);
     EXPECT_EQ(std::vector<std::string>(texts.begin() + 4, texts.begin() + 8),
               (std::vector<std::string>{"AM X1,Y10,Z20", "AM X2,Y10,Z20", "AM X3.25,Y10,Z20", "AM X0,Y20,Z5"}));
     EXPECT_EQ(Window().MEInsertKey(), "5");
@@ -457,8 +457,8 @@ TEST_P(ProbedPointTable, APointProbedAtTheMachineIsRecordedAsItsTouch) {
     EXPECT_EQ(posts, row.posts);
     std::string inserted;
     CommandRecord record;
-    Fmc().ResetCommandList();
-    while (Fmc().GetNextRecord(record))
+    FmcOrRaise().ResetCommandList();
+    while (FmcOrRaise().GetNextRecord(record))
         if (record.flags & kInserted) inserted = record.text + " " + std::to_string(record.flags);
     EXPECT_EQ(inserted, row.recorded);
 }
@@ -501,11 +501,11 @@ TEST_F(MotionListEditorTest, AProbeButtonWithoutATouchBeepsAndRecordsNothing) {
     moved.s7 = 1;
     host->Queue("PB", moved);
     host->Queue("G$", Registers().Answer("x"));
-    const int32_t before = Fmc().RecordCount();
+    const int32_t before = FmcOrRaise().RecordCount();
     Edit(editCode::kRecord);
     EXPECT_EQ(host->posts[1], "PB");
     EXPECT_EQ(host->posts[2], "BZ 3,5");
-    EXPECT_EQ(Fmc().RecordCount(), before);
+    EXPECT_EQ(FmcOrRaise().RecordCount(), before);
 }
 
 TEST_F(MotionListEditorTest, StopOrCancelDuringTheRecordingPromptAbortsIt) {
@@ -604,8 +604,8 @@ TEST_F(InsertTest, AtTheEndOfAListWithoutSolvingLinesTheDialogInsertsAtTheEnd) {
     Edit(editCode::kInsert);
     EXPECT_EQ(dialog->insertKey, "");
     CommandRecord last;
-    Fmc().ResetCommandList();
-    for (CommandRecord record; Fmc().GetNextRecord(record);) last = record;
+    FmcOrRaise().ResetCommandList();
+    for (CommandRecord record; FmcOrRaise().GetNextRecord(record);) last = record;
     EXPECT_EQ(last.text, "AM X5,Y5,Z5");
     EXPECT_EQ(last.flags, 11);
     EXPECT_EQ(Window().items.back().key, "END");

@@ -20,7 +20,7 @@ protected:
     MotionList& List() { return Engine().List(); }
     // Appends a record and returns its key as the window knows it.
     std::string Add(int32_t flags, const std::string& text) {
-        int32_t key = Fmc().AppendRecord(flags, text);
+        int32_t key = FmcOrRaise().AppendRecord(flags, text);
         EXPECT_NE(key, 0) << text;
         return std::to_string(key);
     }
@@ -50,7 +50,7 @@ TEST_F(MotionListTest, LoadingFillsTheWindowFromTheRecords) {
     EXPECT_EQ(agent->LongestCommand(), "VT 10,20,0,0,0,1,NV");
     // The records are rewound for the list to start from the top.
     CommandRecord first;
-    ASSERT_TRUE(Fmc().GetNextRecord(first));
+    ASSERT_TRUE(FmcOrRaise().GetNextRecord(first));
     EXPECT_EQ(first.text, "CB INTERNAL");
 }
 
@@ -94,8 +94,8 @@ TEST_F(MotionListTest, AnInsertedCommandGoesBeforeItsKeyInTheRecordsAndTheList) 
     agent->InternalInsertCommand(second, "AM X10,Y20,Z30.125", 11);
     CommandRecord record;
     std::vector<std::string> texts;
-    Fmc().ResetCommandList();
-    while (Fmc().GetNextRecord(record)) texts.push_back(record.text);
+    FmcOrRaise().ResetCommandList();
+    while (FmcOrRaise().GetNextRecord(record)) texts.push_back(record.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"AM X1,Y1,Z1", "AM X10,Y20,Z30.125", "AM X2,Y2,Z2"}));
     const std::string inserted = std::to_string(std::stoi(second) + 1);
     EXPECT_EQ(ItemKeys(), (std::vector<std::string>{first, inserted, second, "END"}));
@@ -108,14 +108,14 @@ TEST_F(MotionListTest, ACommandInsertedBeforeTheCurrentOneBecomesCurrent) {
     Add(kExecutable | kListed, "AM X1,Y1,Z1");
     const std::string second = Add(kExecutable | kListed, "AM X2,Y2,Z2");
     CommandRecord record;
-    Fmc().ResetCommandList();
-    Fmc().GetNextRecord(record);
-    Fmc().GetNextRecord(record);  // the list stands on the second record
+    FmcOrRaise().ResetCommandList();
+    FmcOrRaise().GetNextRecord(record);
+    FmcOrRaise().GetNextRecord(record);  // the list stands on the second record
     Window().MESetCurrent(second);
     Window().SetMEInsertKey(second);
     agent->InternalInsertCommand(second, "AM X5,Y5,Z5", 11);
     EXPECT_EQ(Window().calls.back(), "MESetCurrent(" + std::to_string(std::stoi(second) + 1) + ")");
-    ASSERT_TRUE(Fmc().GetCurrentRecord(record));
+    ASSERT_TRUE(FmcOrRaise().GetCurrentRecord(record));
     EXPECT_EQ(record.text, "AM X5,Y5,Z5");
 }
 
@@ -143,8 +143,8 @@ TEST_F(MotionListTest, ACommandWithoutAKeyGoesAtTheEnd) {
     agent->InternalInsertCommand("", "AM X2,Y2,Z2", 11);
     CommandRecord record;
     std::vector<std::string> texts;
-    Fmc().ResetCommandList();
-    while (Fmc().GetNextRecord(record)) texts.push_back(record.text);
+    FmcOrRaise().ResetCommandList();
+    while (FmcOrRaise().GetNextRecord(record)) texts.push_back(record.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"AM X1,Y1,Z1", "AM X2,Y2,Z2"}));
     EXPECT_EQ(ItemKeys(), (std::vector<std::string>{first, std::to_string(std::stoi(first) + 1), "END"}));
 
@@ -154,7 +154,7 @@ TEST_F(MotionListTest, ACommandWithoutAKeyGoesAtTheEnd) {
     } catch (const AgentError& error) {
         EXPECT_EQ(error.Number(), 13);
     }
-    EXPECT_EQ(Fmc().RecordCount(), 2);
+    EXPECT_EQ(FmcOrRaise().RecordCount(), 2);
     EXPECT_EQ(ItemKeys().size(), 3u);
 }
 
@@ -162,7 +162,7 @@ TEST_F(MotionListTest, AnEmptyCommandOrATerminatedAgentInsertsNothing) {
     ASSERT_TRUE(Start("CIRCLE"));
     const std::string first = Add(kExecutable | kListed, "AM X1,Y1,Z1");
     agent->InternalInsertCommand(first, "", 11);
-    EXPECT_EQ(Fmc().RecordCount(), 1);
+    EXPECT_EQ(FmcOrRaise().RecordCount(), 1);
     auto window = windows.front();
     agent->Terminate();
     window->calls.clear();
@@ -173,7 +173,7 @@ TEST_F(MotionListTest, AnEmptyCommandOrATerminatedAgentInsertsNothing) {
 TEST_F(MotionListTest, TheTargetMoveLineUsesTheInvariantNumberForm) {
     ASSERT_TRUE(Start("CIRCLE"));
     const std::string key = Add(kExecutable | kListed, "AM X0,Y0,Z0");
-    ASSERT_TRUE(Fmc().SetRecordTarget(std::stoi(key), 1.5, -0.25, 100));
+    ASSERT_TRUE(FmcOrRaise().SetRecordTarget(std::stoi(key), 1.5, -0.25, 100));
     ScopedLocale german("de-DE");
     EXPECT_EQ(List().TargetMoveLine(std::stoi(key)), "AM X1.5,Y-.25,Z100");
 }
@@ -252,7 +252,7 @@ TEST_F(MotionListTest, StartingPostsTheHiddenCommandsUpToTheFirstMotionLine) {
     EXPECT_EQ(agent->PointsTaken(), 0);
     EXPECT_EQ(Window().calls.back(), "MESetCurrent(" + first + ")");
     double x = 0, y = 0, z = 0;
-    ASSERT_TRUE(Fmc().GetRecordTarget(std::stoi(first), x, y, z));
+    ASSERT_TRUE(FmcOrRaise().GetRecordTarget(std::stoi(first), x, y, z));
     EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{4, 5, 6}));
 }
 

@@ -58,9 +58,9 @@ TEST_F(PointAcquisitionTest, QualifyingEndsAtThePointsNeeded) {
     Acquire();
     EXPECT_EQ(host->posts, std::vector<std::string>(3, "~QQ $CRI"));
     EXPECT_EQ(agent->PointsTaken(), 3);
-    EXPECT_EQ(Fmc().PointCount(), 3);
+    EXPECT_EQ(FmcOrRaise().PointCount(), 3);
     double x = 0, y = 0, z = 0;
-    ASSERT_TRUE(Fmc().GetPoint(2, x, y, z));
+    ASSERT_TRUE(FmcOrRaise().GetPoint(2, x, y, z));
     EXPECT_EQ((std::array<double, 3>{x, y, z}), (std::array<double, 3>{2, 4, 0}));  // S7, s8, s10
     EXPECT_EQ(Count(Window().calls, "MeasureComplete(True)"), 3u);
     EXPECT_FALSE(agent->Advance());
@@ -87,7 +87,7 @@ TEST_F(PointAcquisitionTest, WithoutQualifyingAFeatureThatTakesNoMorePointsEndsA
     EXPECT_EQ(host->posts, std::vector<std::string>(1, "~QQ $CRQI"));
     // A point shows the qualify option the loop starts with and tells the calculation object.
     EXPECT_EQ(Count(Window().calls, "SetQualifyOption(0,True)"), 1u);
-    EXPECT_FALSE(Fmc().QualifyPoint());
+    EXPECT_FALSE(FmcOrRaise().QualifyPoint());
 }
 
 TEST_F(PointAcquisitionTest, FinishingWithoutPointsKeepsProbing) {
@@ -112,7 +112,7 @@ TEST_F(PointAcquisitionTest, ADeletionAtTheMachineDeletesTheLastPoint) {
     EXPECT_EQ(Count(Window().calls, "DeletePoint"), 1u);
     EXPECT_EQ(Count(Window().calls, "MeasureComplete(False)"), 1u);
     EXPECT_EQ(agent->PointsTaken(), 3);
-    EXPECT_EQ(Fmc().PointCount(), 3);
+    EXPECT_EQ(FmcOrRaise().PointCount(), 3);
 }
 
 TEST_F(PointAcquisitionTest, TheDeleteButtonDuringTheWaitDeletesAheadOfTheQueue) {
@@ -155,7 +155,7 @@ TEST_F(PointAcquisitionTest, SwitchingTheQualifyModeStopsAndRepostsTheProbingCom
     EXPECT_EQ(host->posts,
               (std::vector<std::string>{"~QQ $CRI", "~QQ $CRI", "~QQ $CRQI", "~QQ $CRQI", "~QQ $CRQI", "~QQ $CRQI"}));
     EXPECT_EQ(host->priority, std::vector<std::string>{"%&17=1"});
-    EXPECT_FALSE(Fmc().QualifyPoint());
+    EXPECT_FALSE(FmcOrRaise().QualifyPoint());
     EXPECT_EQ(agent->PointsTaken(), 4);  // not qualifying: on past the three points needed
 }
 
@@ -220,8 +220,8 @@ TEST_F(PointAcquisitionTest, ASnapshotIsResetAfterEachPoint) {
 
 TEST_F(PointAcquisitionTest, DeletePointUpdatesTheCountAndTheDriveButton) {
     ASSERT_TRUE(Start("CIRCLE"));
-    Fmc().AddPoint(1, 0, 0);
-    Fmc().AddPoint(0, 1, 0);
+    FmcOrRaise().AddPoint(1, 0, 0);
+    FmcOrRaise().AddPoint(0, 1, 0);
     agent->SetPointsTaken(2);
     agent->SetDriveButtonEnabled(true);
     agent->DeletePoint();
@@ -255,7 +255,7 @@ TEST_F(PointAcquisitionTest, AutoFeatureModeStopsAtTwentyFivePointsWithTheirVect
     EXPECT_EQ(agent->FirstPointVector(), (std::array<double, 3>{0, 0, 1}));
     EXPECT_EQ(agent->PointVectors()[24], (std::array<double, 3>{0, 0, 25}));
     double x = 0, y = 0, z = 0;
-    ASSERT_TRUE(Fmc().GetPoint(25, x, y, z));
+    ASSERT_TRUE(FmcOrRaise().GetPoint(25, x, y, z));
     EXPECT_EQ(x, 25);  // s(2, 0) in auto-feature mode
     // The window shows itself with the first point, and the host hears of it once.
     EXPECT_EQ(host->events, (std::vector<std::pair<int32_t, std::string>>{{19, ""}}));

@@ -61,10 +61,10 @@ TEST_F(StateMachineTest, AManualCircleRunsFromTheModePageToCompletion) {
     EXPECT_TRUE(Called(Window(), "InitComplete"));
     EXPECT_EQ(host->attaches, 1);
     // The fitted circle is in the calculation object, with the touch pitch of a full circle.
-    EXPECT_EQ(Fmc().Diameter(), 25);
-    EXPECT_EQ(Fmc().DistTouch(), 120);
+    EXPECT_EQ(FmcOrRaise().Diameter(), 25);
+    EXPECT_EQ(FmcOrRaise().DistTouch(), 120);
     EXPECT_EQ(plotsCreated, std::vector<std::string>{"Grivane.PlotCircle"});
-    EXPECT_FALSE(Fmc().ScanMode());
+    EXPECT_FALSE(FmcOrRaise().ScanMode());
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -200,8 +200,8 @@ TEST_P(ScanSequenceTest, EachScanModeHasItsStepSequence) {
     host->Answer("KS", Registers().Values(4, 0, 0));
     bool scanAtList = false, analogAtList = false;
     listActions.onEdit = [&](WizardEngine& engine, int32_t) {
-        scanAtList = engine.Core().Fmc().ScanMode();
-        analogAtList = engine.Core().Fmc().AnalogMode();
+        scanAtList = engine.Core().FmcOrRaise().ScanMode();
+        analogAtList = engine.Core().FmcOrRaise().AnalogMode();
         // Playing the list takes its points and reaches the end.
         engine.Core().Agent().SetPointsTaken(3);
         engine.Core().Window()->MESetCurrent("END");
@@ -235,7 +235,7 @@ TEST_F(StateMachineTest, TheMotionListWaitsForEnoughPointsBeforeTheReport) {
         agent->SetProbeCompType(0);
         agent->SetAdvance(true);
     });
-    Fmc().SetDiameter(20);
+    FmcOrRaise().SetDiameter(20);
     int plays = 0;
     listActions.onEdit = [&](WizardEngine& engine, int32_t) {
         engine.Core().Window()->MESetCurrent("END");
@@ -306,7 +306,7 @@ TEST_F(StateMachineTest, AnOffsetPlaneWithoutOffsetsAsksAndNoReturnsToTheExtras)
         messages.onShow = nullptr;
         // After No the operator enters an offset on the extras and goes on.
         WhenIdle(*agent, [this] {
-            Fmc().SetOffset(1.5);
+            FmcOrRaise().SetOffset(1.5);
             agent->SetAdvance(true);
         });
     };
@@ -346,7 +346,7 @@ TEST_F(StateMachineTest, AManualOffsetPlaneAsksForOffsetsAfterMeasuring) {
     messages.onShow = [this] {
         messages.onShow = nullptr;
         WhenIdle(*agent, [this] {
-            Fmc().SetOffset2(0.25);
+            FmcOrRaise().SetOffset2(0.25);
             agent->SetAdvance(true);
         });
     };

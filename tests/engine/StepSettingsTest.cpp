@@ -25,7 +25,7 @@ protected:
     }
     // What the calculation object holds of the run's settings.
     std::string Settings() {
-        FeatureCalculation& fmc = Fmc();
+        FeatureCalculation& fmc = FmcOrRaise();
         std::ostringstream out;
         out << "resolution " << fmc.LinearResolution() << ", inch " << fmc.InchMode() << ", compensated "
             << fmc.ProbeCompState() << ", auto " << fmc.AutoMode() << ", scan " << fmc.ScanMode() << ", analog "
@@ -108,8 +108,8 @@ TEST_F(StepSettingsTest, TheStreamlinedStartResetsWhatTheIniFileChose) {
     Run();
     EXPECT_EQ(Window().pages, std::vector<int16_t>{4}) << "skipping would have shown no measuring page";
     EXPECT_EQ(seen, "process 0, scan mode 0, compensated yes, drive yes");
-    EXPECT_FALSE(Fmc().ScanMode());
-    EXPECT_FALSE(Fmc().AnalogMode());
+    EXPECT_FALSE(FmcOrRaise().ScanMode());
+    EXPECT_FALSE(FmcOrRaise().AnalogMode());
 }
 
 TEST_F(StepSettingsTest, AProbeThatDoesNotFitTheBoreIsRefusedUntilTheDataLetIt) {
@@ -132,7 +132,7 @@ TEST_F(StepSettingsTest, AProbeThatDoesNotFitTheBoreIsRefusedUntilTheDataLetIt) 
         const double diameter = corrections.front();
         corrections.pop_front();
         WhenIdle(*agent, [this, diameter] {
-            Fmc().SetDiameter(diameter);
+            FmcOrRaise().SetDiameter(diameter);
             agent->SetAdvance(true);
         });
     };
@@ -151,7 +151,7 @@ TEST_F(StepSettingsTest, AProbeThatDoesNotFitTheBoreIsRefusedUntilTheDataLetIt) 
         EXPECT_EQ(shown.style, 64);
     }
     EXPECT_EQ(PostsStartingWith("PR").size(), 3u) << "each press asks for the probe's size";
-    EXPECT_DOUBLE_EQ(Fmc().Diameter(), 40);
+    EXPECT_DOUBLE_EQ(FmcOrRaise().Diameter(), 40);
     EXPECT_EQ(host->completions, std::vector<bool>{false});
 }
 

@@ -38,7 +38,7 @@ int16_t ScriptedReportDialog::Invoke(int16_t mode, Measure& agent, std::string& 
         m_script.answers.pop_front();
     }
     if (answer == reportAnswer::kOk || answer == reportAnswer::kRepeat) {
-        agent.Fmc().AppendRecord(1, "SF " + m_script.name);
+        agent.FmcOrRaise().AppendRecord(1, "SF " + m_script.name);
         label = m_script.name;
     }
     return answer;

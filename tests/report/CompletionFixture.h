@@ -75,7 +75,7 @@ protected:
     void Restart();
 
     RecordingWindow& Window() { return *windows.front(); }
-    FeatureCalculation& Fmc() { return agent->Fmc(); }
+    FeatureCalculation& FmcOrRaise() { return agent->FmcOrRaise(); }
     // The commands the host completed, as "lines  => status".
     std::vector<std::string> Commands() const;
     // The commands posted from the first one that starts with the prefix.

@@ -274,7 +274,7 @@ TEST_F(CompletionTest, AScannedFullCircleWithItsFormAppendsThePlotLine) {
         Program().includeFeatureForm = true;
         Program().plotMagnification = 2.5;
         Program().fullArc = true;
-        measuring.Fmc().SetScanMode(true);
+        measuring.FmcOrRaise().SetScanMode(true);
     };
     ManualCircle("CIRCLE");
     const auto posted = CommandsFrom("SF");
@@ -315,7 +315,7 @@ TEST_F(CompletionTest, ThePlotLineFollowsTheFeatureTypeAndTheData) {
     Program().plotMagnification = 0.75;
     for (const Row& row : rows) {
         agent->ResolveFeatureType(row.type);
-        FeatureCalculation& fmc = Fmc();
+        FeatureCalculation& fmc = FmcOrRaise();
         fmc.SetScanMode(row.scan);
         fmc.SetFilterModeUnd(row.filterUnd);
         fmc.SetFilterModeRwc(row.filterRwc);

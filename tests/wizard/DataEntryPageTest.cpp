@@ -49,9 +49,9 @@ protected:
                           const std::function<void()>& before = {}) {
         FormMeasure& w = Start(command);
         // As the measuring step leaves it: the feature made and laid out from its points.
-        Fmc().NewFeature(Agent().ChosenFeatureType());
-        Fmc().ComputeFeatureData();
-        Fmc().SetFeatureData(nominal);
+        FmcOrRaise().NewFeature(Agent().ChosenFeatureType());
+        FmcOrRaise().ComputeFeatureData();
+        FmcOrRaise().SetFeatureData(nominal);
         if (before) before();
         w.SetFeatureData();
         LoadStep(kDataStep);
@@ -205,7 +205,7 @@ TEST_F(DataEntryPage, FieldsShowTheNominalInTheirFormats) {
     EXPECT_EQ(w.txtPosition(6).Text(), Format(d.thirdPosition.z, linear));
     EXPECT_EQ(w.txtVector(3).Text(), "1.000000");
     EXPECT_EQ(w.txtOther(1).Text(), Format(d.offset, angular));
-    EXPECT_EQ(w.txtOther(2).Text(), Fmc().GetDMSConeAngle());
+    EXPECT_EQ(w.txtOther(2).Text(), FmcOrRaise().GetDMSConeAngle());
     EXPECT_EQ(w.txtOther(3).Text(), Format(d.axisLength, linear));
     EXPECT_EQ(w.txtOther(4).Text(), Format(d.diameter2, linear));
     EXPECT_EQ(w.txtOther(5).Text(), Format(d.diameter, linear));
@@ -296,26 +296,26 @@ TEST_F(DataEntryPage, EditsLandInTheirPropertyAndComputedFieldsFollow) {
         const std::string path = std::string("FormMeasure.") + row.field;
         m_driver.SetText(path, "");
         m_driver.TypeText(path, row.text);
-        row.check(Fmc(), Agent(), w);
+        row.check(FmcOrRaise(), Agent(), w);
         Restart();
     }
 }
 
 TEST_F(DataEntryPage, InchModeWritesTheAltitudeInMillimetres) {
-    ShowPage("CIRCLE", KnownNominal(), [this] { Fmc().SetInchMode(true); });
+    ShowPage("CIRCLE", KnownNominal(), [this] { FmcOrRaise().SetInchMode(true); });
     m_driver.SetText("FormMeasure.txtAltitude", "2");
-    EXPECT_DOUBLE_EQ(Fmc().Altitude(), 50.8);
+    EXPECT_DOUBLE_EQ(FmcOrRaise().Altitude(), 50.8);
 }
 
 TEST_F(DataEntryPage, TextThatIsNotANumberChangesNothing) {
     FormMeasure& w = ShowPage("CIRCLE");
-    const FeatureData before = Fmc().GetFeatureData();
+    const FeatureData before = FmcOrRaise().GetFeatureData();
     const bool next = w.cmdNext.Enabled();
     for (const char* pasted : {"abc", "", "-", "1,2,3", "2e"}) {
         m_driver.SetText("FormMeasure.txtOther(1)", pasted);
         m_driver.SetText("FormMeasure.txtPosition(2)", pasted);
         m_driver.SetText("FormMeasure.txtNeeded", pasted);
-        EXPECT_EQ(Fmc().GetFeatureData(), before) << pasted;
+        EXPECT_EQ(FmcOrRaise().GetFeatureData(), before) << pasted;
         EXPECT_EQ(w.cmdNext.Enabled(), next) << pasted;
     }
 }
@@ -335,13 +335,13 @@ TEST_F(DataEntryPage, KeyFiltersKeepOutWhatAFieldCannotHold) {
 
 TEST_F(DataEntryPage, NextFollowsTheCheckOfTheData) {
     FormMeasure& w = ShowPage("CIRCLE");
-    ASSERT_TRUE(Fmc().CheckData());
+    ASSERT_TRUE(FmcOrRaise().CheckData());
     EXPECT_TRUE(w.cmdNext.Enabled());
 
     // A pasted negative diameter: the calculation object refuses it and Next goes off.
     m_driver.SetText("FormMeasure.txtOther(1)", "-5");
-    EXPECT_DOUBLE_EQ(Fmc().Diameter(), -5);
-    EXPECT_FALSE(Fmc().CheckData());
+    EXPECT_DOUBLE_EQ(FmcOrRaise().Diameter(), -5);
+    EXPECT_FALSE(FmcOrRaise().CheckData());
     EXPECT_FALSE(w.cmdNext.Enabled());
     m_driver.SetText("FormMeasure.txtOther(1)", "20");
     EXPECT_TRUE(w.cmdNext.Enabled());
@@ -360,13 +360,13 @@ TEST_F(DataEntryPage, AZeroVectorDoesWhatTheCheckSays) {
     ASSERT_TRUE(w.cmdNext.Enabled());
     for (int16_t i = 1; i <= 3; ++i) m_driver.SetText("FormMeasure.txtVector(" + std::to_string(i) + ")", "0");
     double i = 1, j = 1, k = 1;
-    Fmc().GetDirectionVector(i, j, k);
+    FmcOrRaise().GetDirectionVector(i, j, k);
     EXPECT_EQ(i + j + k, 0);
     // A sphere's direction must be a unit vector: the check refuses, and Next goes off.
-    EXPECT_FALSE(Fmc().CheckData());
+    EXPECT_FALSE(FmcOrRaise().CheckData());
     EXPECT_FALSE(w.cmdNext.Enabled());
     m_driver.SetText("FormMeasure.txtVector(2)", "1");
-    EXPECT_TRUE(Fmc().CheckData());
+    EXPECT_TRUE(FmcOrRaise().CheckData());
     EXPECT_TRUE(w.cmdNext.Enabled());
 }
 
@@ -379,17 +379,17 @@ TEST_F(DataEntryPage, AFullCircleGainsItsArcFieldsWhenMadePartial) {
     EXPECT_TRUE(Program().fullArc);
     EXPECT_EQ(FieldsShown(w), Join({Column("pos", 1, "FirstPosition"), {"other1 Diameter"}}));
 
-    Fmc().SetOffset2(45);
+    FmcOrRaise().SetOffset2(45);
     m_driver.Click("FormMeasure.optArcType(1)");
     EXPECT_FALSE(Program().fullArc);
     EXPECT_FALSE(w.FeatureCopy().fullArc);
     EXPECT_EQ(FieldsShown(w), Join({Column("pos", 1, "FirstPosition"),
                                     {"pos4 SecondPosition.x", "pos5 SecondPosition.y"},
                                     {"other1 Diameter", "other2 Offset2Angular"}}));
-    EXPECT_DOUBLE_EQ(Fmc().ArcLength(), 45) << "the copy's Offset2 becomes the arc length";
+    EXPECT_DOUBLE_EQ(FmcOrRaise().ArcLength(), 45) << "the copy's Offset2 becomes the arc length";
 
     m_driver.Click("FormMeasure.optArcType(0)");
-    EXPECT_DOUBLE_EQ(Fmc().ArcLength(), 360);
+    EXPECT_DOUBLE_EQ(FmcOrRaise().ArcLength(), 360);
     EXPECT_TRUE(Program().fullArc);
     EXPECT_EQ(FieldsShown(w).size(), 4u);
 }
@@ -425,9 +425,9 @@ TEST_F(DataEntryPage, ClearDirectionShowsAndSetsTheSide) {
     EXPECT_EQ(w.optClearDir(0).Caption(), "+ " + Agent().ClearDirection());
     EXPECT_EQ(w.optClearDir(1).Caption(), "- " + Agent().ClearDirection());
     m_driver.Click("FormMeasure.optClearDir(0)");
-    EXPECT_EQ(Fmc().ClearDirection(), 1);
+    EXPECT_EQ(FmcOrRaise().ClearDirection(), 1);
     m_driver.Click("FormMeasure.optClearDir(1)");
-    EXPECT_EQ(Fmc().ClearDirection(), -1);
+    EXPECT_EQ(FmcOrRaise().ClearDirection(), -1);
 }
 
 TEST_F(DataEntryPage, RadialPointLeavesTheCoordinateOffThePlaneEditable) {
@@ -539,7 +539,7 @@ TEST_F(DataEntryPage, TouchKeypadOpensOnlyForEditableFields) {
     m_driver.MouseDown("FormMeasure.txtVector(6)");
     EXPECT_EQ(opened, 1);
     double i, j, k;
-    Fmc().GetSurfaceNormal(i, j, k);
+    FmcOrRaise().GetSurfaceNormal(i, j, k);
     EXPECT_DOUBLE_EQ(k, 4);
 }
 

@@ -12,7 +12,7 @@ namespace {
 class AutoFeatureWindow : public WizardTest {
 protected:
     void TakePoint() {
-        Agent().SetPointsTaken(Fmc().AddPoint(1, 2, 3));
+        Agent().SetPointsTaken(FmcOrRaise().AddPoint(1, 2, 3));
         Program().wizardWindow->MeasureComplete(true);
     }
 };
@@ -41,7 +41,7 @@ TEST_F(AutoFeatureWindow, StartsTheEngineAndCountsFromNothing) {
 TEST_F(AutoFeatureWindow, NextAndDeleteFollowThePointsTaken) {
     FormAFRGetPoints& w = StartAutoFeature();
     m_engine.deletePoint = [this] {
-        Agent().SetPointsTaken(Fmc().DeletePoint());
+        Agent().SetPointsTaken(FmcOrRaise().DeletePoint());
         Program().wizardWindow->MeasureComplete(false);
     };
     Agent().SetPointsTaken(0);
@@ -113,8 +113,8 @@ TEST_F(AutoFeatureWindow, MembersWithoutMeaningChangeNothing) {
 
 TEST_F(AutoFeatureWindow, FeatureDataCopyLeavesTheScanSpeeds) {
     FormAFRGetPoints& w = StartAutoFeature();
-    Fmc().SetDiameter(12);
-    Fmc().SetTrackSpeed(40);
+    FmcOrRaise().SetDiameter(12);
+    FmcOrRaise().SetTrackSpeed(40);
     w.SetFeatureData();
     EXPECT_DOUBLE_EQ(w.FeatureCopy().diameter, 12);
     EXPECT_DOUBLE_EQ(w.FeatureCopy().trackSpeed, 0);

@@ -33,7 +33,7 @@ TEST_F(FormMeasureTest, InitializeLoadsTheWindowAndStartsTheEngineOnce) {
     EXPECT_EQ(w.CurrentPage(), 0);
     EXPECT_EQ(w.HelpContext(), 12001);
     EXPECT_TRUE(w.HelpAvailable()) << "the English help page lies next to the program";
-    EXPECT_EQ(Fmc().ScanIncType(), "PA");
+    EXPECT_EQ(FmcOrRaise().ScanIncType(), "PA");
     EXPECT_EQ(w.cboScanOpt.ListIndex(), 0);
     EXPECT_EQ(Agent().ScanMode(), 0);
     // The agent's settings shown at once.
@@ -320,15 +320,15 @@ TEST_F(FormMeasureTest, GraphicTypeKeepsUnknownWordsAndTheAutoFeatureMode) {
     EXPECT_EQ(w.GraphicType(), 5);
     w.SetGraphicType("TORUS");
     EXPECT_EQ(w.GraphicType(), 5);
-    Fmc().SetScanIncType("PX");
+    FmcOrRaise().SetScanIncType("PX");
     w.SetGraphicType("WIDTH");
     EXPECT_EQ(w.GraphicType(), 8);
-    EXPECT_EQ(Fmc().ScanIncType(), "PX") << "a width writes no target method";
+    EXPECT_EQ(FmcOrRaise().ScanIncType(), "PX") << "a width writes no target method";
     w.SetGraphicType("AUTOFEATURE");
     EXPECT_TRUE(w.AutoFeatureMode());
     w.SetGraphicType("SPHERE");
     EXPECT_EQ(w.GraphicType(), 6);
-    EXPECT_EQ(Fmc().ScanIncType(), "PS");
+    EXPECT_EQ(FmcOrRaise().ScanIncType(), "PS");
     EXPECT_TRUE(w.AutoFeatureMode()) << "once auto-feature, always";
     EXPECT_TRUE(w.ScanFeature3D());
 }

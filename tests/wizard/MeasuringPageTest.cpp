@@ -25,14 +25,14 @@ protected:
         w.InitComplete();
         // Deleting in the window goes to the agent, which updates its count and reports back.
         m_engine.deletePoint = [this] {
-            Agent().SetPointsTaken(Fmc().DeletePoint());
+            Agent().SetPointsTaken(FmcOrRaise().DeletePoint());
             Wizard().MeasureComplete(false);
         };
         return w;
     }
     void TakePointsOnTheFeature(int32_t count) {
         for (int32_t i = 0; i < count; ++i) {
-            Agent().SetPointsTaken(Fmc().AddPoint(i, 2 * i, 0));
+            Agent().SetPointsTaken(FmcOrRaise().AddPoint(i, 2 * i, 0));
             Wizard().MeasureComplete(true);
         }
     }
@@ -150,7 +150,7 @@ TEST_F(MeasuringPageTest, OffsetPlaneShowsItsVectorAndOffsets) {
     EXPECT_TRUE(w.txtExtra(1).Visible());
     EXPECT_EQ(w.txtExtra(0).Text(), "0.0000");
     m_driver.SetText("FormMeasure.txtExtra(1)", "2.5");
-    EXPECT_DOUBLE_EQ(Fmc().Offset2(), 2.5);
+    EXPECT_DOUBLE_EQ(FmcOrRaise().Offset2(), 2.5);
     TakePointsOnTheFeature(1);
     EXPECT_TRUE(w.cmdDelete.Enabled());
     w.SetExtras();

@@ -36,8 +36,8 @@ protected:
         m_host->registers.inches = inches;
         m_host->posted.clear();
         FormMeasure& w = Start(command);
-        Fmc().NewFeature(Agent().ChosenFeatureType());
-        Fmc().SetInchMode(inches);
+        FmcOrRaise().NewFeature(Agent().ChosenFeatureType());
+        FmcOrRaise().SetInchMode(inches);
         return w;
     }
 
@@ -46,8 +46,8 @@ protected:
                               const std::function<void()>& before = {}) {
         FormMeasure& w = Begin(command, inches);
         Agent().SetScanMode(scanMode);
-        Fmc().SetScanMode(scanMode != 0);
-        Fmc().SetAnalogMode(scanMode == 2);
+        FmcOrRaise().SetScanMode(scanMode != 0);
+        FmcOrRaise().SetAnalogMode(scanMode == 2);
         if (before) before();
         LoadStep(kScanStep);
         ui::DirtyTracker::Instance().Flush();
@@ -143,22 +143,22 @@ TEST_F(ScanPage, EachFieldWritesItsValueIntoTheCalculationObject) {
         const std::string path = std::string("FormMeasure.") + row.field;
         m_driver.SetText(path, "");
         m_driver.TypeText(path, row.text);
-        EXPECT_NEAR((Fmc().*row.read)(), row.expected, 1e-9);
+        EXPECT_NEAR((FmcOrRaise().*row.read)(), row.expected, 1e-9);
         Restart();
     }
 }
 
 TEST_F(ScanPage, OnAnInchMachineTheSpeedsShowInInchesAndARefreshKeepsThem) {
     FormMeasure& w = ShowScanPage("CIRCLE", 2, true, [this] {
-        Fmc().SetTrackSpeed(10);
-        Fmc().SetTrackSpeed2(1);
+        FmcOrRaise().SetTrackSpeed(10);
+        FmcOrRaise().SetTrackSpeed2(1);
     });
     EXPECT_EQ(w.txtScanSpeed.Text(), FormatNumber(10 / 25.4, w.LinearFormat()));
     EXPECT_EQ(w.lblScanUnits(0).Caption(), modStringRes::GetText(124184));
     w.RefreshPageState();
     w.RefreshPageState();
-    EXPECT_EQ(Fmc().TrackSpeed(), 10) << "showing a speed rounded must not store it rounded";
-    EXPECT_EQ(Fmc().TrackSpeed2(), 1);
+    EXPECT_EQ(FmcOrRaise().TrackSpeed(), 10) << "showing a speed rounded must not store it rounded";
+    EXPECT_EQ(FmcOrRaise().TrackSpeed2(), 1);
     Restart();
 
     FormMeasure& metric = ShowScanPage("CIRCLE", 2);
@@ -185,12 +185,12 @@ TEST_F(ScanPage, TargetMethodsWriteTheirCodeAndTheUnitFollows) {
         FormMeasure& w = ShowScanPage("CYLINDER", 1, row.inches);
         m_driver.Click("FormMeasure.optPartSurface");
         m_driver.Click(std::string("FormMeasure.") + row.option);
-        EXPECT_EQ(Fmc().ScanIncType(), row.code);
+        EXPECT_EQ(FmcOrRaise().ScanIncType(), row.code);
         EXPECT_EQ(w.lblTargetUnits(0).Caption(), modStringRes::GetText(row.units));
         Restart();
     }
     // A method the page has no option for leaves the unit as it was.
-    FormMeasure& w = ShowScanPage("CIRCLE", 1, false, [this] { Fmc().SetScanIncType("PQ"); });
+    FormMeasure& w = ShowScanPage("CIRCLE", 1, false, [this] { FmcOrRaise().SetScanIncType("PQ"); });
     EXPECT_EQ(w.lblTargetUnits(0).Caption(), "[mm]");
 }
 
@@ -213,18 +213,18 @@ TEST_F(ScanPage, FilterOptionsSetTheModesAndEnableTheirList) {
         SCOPED_TRACE("filter option " + std::to_string(row.option));
         // A circle offers undulations, a line the cutoff.
         FormMeasure& w = ShowScanPage(row.option == 3 ? "LINE" : "CIRCLE", 2, false, [this] {
-            Fmc().SetFilterModeUnd(true);
-            Fmc().SetFilterModeRwc(true);
+            FmcOrRaise().SetFilterModeUnd(true);
+            FmcOrRaise().SetFilterModeRwc(true);
         });
-        EXPECT_EQ(Fmc().FilterSimpleAvg(), 4) << "the machine's averaging filter";
+        EXPECT_EQ(FmcOrRaise().FilterSimpleAvg(), 4) << "the machine's averaging filter";
         if (row.option == 1) m_driver.Click("FormMeasure.optFilters(0)");
         m_driver.Click("FormMeasure.optFilters(" + std::to_string(row.option) + ")");
         EXPECT_EQ(Enabled({&w.cboFilters(0), &w.cboFilters(1), &w.cboFilters(2)}), row.lists);
-        EXPECT_EQ(Fmc().FilterModeUnd(), row.undulations);
-        EXPECT_EQ(Fmc().FilterModeRwc(), row.cutoff);
-        EXPECT_EQ(Fmc().FilterSimpleAvg(), row.option == 0 ? 0 : 4)
+        EXPECT_EQ(FmcOrRaise().FilterModeUnd(), row.undulations);
+        EXPECT_EQ(FmcOrRaise().FilterModeRwc(), row.cutoff);
+        EXPECT_EQ(FmcOrRaise().FilterSimpleAvg(), row.option == 0 ? 0 : 4)
             << "no filter averages nothing; averaging what its list shows";
-        EXPECT_EQ(Fmc().FilterUnd(), row.option == 2 ? 15 : 0) << "undulations as their list shows them";
+        EXPECT_EQ(FmcOrRaise().FilterUnd(), row.option == 2 ? 15 : 0) << "undulations as their list shows them";
         Restart();
     }
 }
@@ -233,16 +233,16 @@ TEST_F(ScanPage, FilterListsWriteTheirNumbers) {
     ShowScanPage("LINE", 2);
     m_driver.Click("FormMeasure.optFilters(1)");
     m_driver.ChooseItemText("FormMeasure.cboFilters(0)", "6");
-    EXPECT_EQ(Fmc().FilterSimpleAvg(), 6);
+    EXPECT_EQ(FmcOrRaise().FilterSimpleAvg(), 6);
     m_driver.Click("FormMeasure.optFilters(3)");
     m_driver.ChooseItemText("FormMeasure.cboFilters(2)", "2.5");
-    EXPECT_EQ(Fmc().FilterRwc(), 2.5);
+    EXPECT_EQ(FmcOrRaise().FilterRwc(), 2.5);
     Restart();
 
     ShowScanPage("CIRCLE", 2);
     m_driver.Click("FormMeasure.optFilters(2)");
     m_driver.ChooseItemText("FormMeasure.cboFilters(1)", "50");
-    EXPECT_EQ(Fmc().FilterUnd(), 50);
+    EXPECT_EQ(FmcOrRaise().FilterUnd(), 50);
 }
 
 TEST_F(ScanPage, CutoffLengthsInTheLocalesFormWithTheMachinesDefault) {
@@ -253,17 +253,17 @@ TEST_F(ScanPage, CutoffLengthsInTheLocalesFormWithTheMachinesDefault) {
         for (int16_t i = 0; i < w.cboFilters(2).ListCount(); ++i) items.push_back(w.cboFilters(2).List(i));
         EXPECT_EQ(items, (std::vector<std::string>{"0,025", "0,08", "0,25", "0,8", "2,5", "8"}));
         EXPECT_EQ(w.cboFilters(2).ListIndex(), 3);
-        EXPECT_EQ(Fmc().FilterRwc(), 0.8) << "the list's click hands the default over";
+        EXPECT_EQ(FmcOrRaise().FilterRwc(), 0.8) << "the list's click hands the default over";
         Agent().SetScanMode(2);
         LoadStep(kScanStep);
         m_driver.Click("FormMeasure.optFilters(3)");
         m_driver.ChooseItemText("FormMeasure.cboFilters(2)", "0,25");
-        EXPECT_EQ(Fmc().FilterRwc(), 0.25);
+        EXPECT_EQ(FmcOrRaise().FilterRwc(), 0.25);
         Restart();
     }
     FormMeasure& inch = Begin("LINE", true);
     EXPECT_EQ(inch.cboFilters(2).ListIndex(), 0);
-    EXPECT_EQ(Fmc().FilterRwc(), 0.025);
+    EXPECT_EQ(FmcOrRaise().FilterRwc(), 0.025);
 }
 
 TEST_F(ScanPage, TheMachinesFilterIsAskedForOnceAndShown) {
@@ -316,13 +316,13 @@ TEST_F(ScanPage, NextFollowsTheScanValues) {
 }
 
 TEST_F(ScanPage, AnEmptyDistanceBecomesZeroWhenLeft) {
-    FormMeasure& w = ShowScanPage("CIRCLE", 1, false, [this] { Fmc().SetDistTouch(10); });
+    FormMeasure& w = ShowScanPage("CIRCLE", 1, false, [this] { FmcOrRaise().SetDistTouch(10); });
     m_driver.Focus("FormMeasure.txtDistTouch");
     m_driver.SetText("FormMeasure.txtDistTouch", "");
-    EXPECT_EQ(Fmc().DistTouch(), 10) << "an empty text is no number yet";
+    EXPECT_EQ(FmcOrRaise().DistTouch(), 10) << "an empty text is no number yet";
     m_driver.Focus("FormMeasure.optPartAxisA");
     EXPECT_EQ(w.txtDistTouch.Text(), FormatNumber(0, w.LinearFormat()));
-    EXPECT_EQ(Fmc().DistTouch(), 0);
+    EXPECT_EQ(FmcOrRaise().DistTouch(), 0);
     EXPECT_FALSE(w.cmdNext.Enabled());
 }
 
@@ -396,11 +396,11 @@ TEST_F(ScanPage, ChoosingAScanSetsTheModesAndFetchesTheSpeeds) {
         if (row.choice == 0) m_driver.ChooseItem("FormMeasure.cboScanOpt", 1);
         m_driver.ChooseItem("FormMeasure.cboScanOpt", row.choice);
         EXPECT_EQ(Agent().ScanMode(), row.choice);
-        EXPECT_EQ(Fmc().ScanMode(), row.fmcScan);
-        EXPECT_EQ(Fmc().AnalogMode(), row.fmcAnalog);
+        EXPECT_EQ(FmcOrRaise().ScanMode(), row.fmcScan);
+        EXPECT_EQ(FmcOrRaise().AnalogMode(), row.fmcAnalog);
         EXPECT_EQ(Posted("KS"), row.choice == 2 ? 1 : 0);
-        EXPECT_DOUBLE_EQ(Fmc().TrackSpeed(), row.speed);
-        EXPECT_DOUBLE_EQ(Fmc().TrackSpeed2(), row.speed2);
+        EXPECT_DOUBLE_EQ(FmcOrRaise().TrackSpeed(), row.speed);
+        EXPECT_DOUBLE_EQ(FmcOrRaise().TrackSpeed2(), row.speed2);
         if (row.choice == 2) {
             // Every load of the page with an analog scan chosen asks the machine again.
             LoadStep(kDataStep);
@@ -418,11 +418,11 @@ TEST_F(ScanPage, TheHiddenCheckBoxLocksThePointCountOfScannedSurfaces) {
     EXPECT_FALSE(cylinder.txtNeeded.Enabled());
     EXPECT_FALSE(cylinder.lblDENeeded.Enabled());
     EXPECT_EQ(cylinder.txtNeeded.BackColor(), ui::SystemColor::kButtonFace);
-    EXPECT_TRUE(Fmc().ScanMode());
+    EXPECT_TRUE(FmcOrRaise().ScanMode());
     cylinder.SetScanOptValue(0);
     EXPECT_TRUE(cylinder.txtNeeded.Enabled());
     EXPECT_EQ(cylinder.txtNeeded.BackColor(), ui::SystemColor::kWindowBackground);
-    EXPECT_FALSE(Fmc().ScanMode());
+    EXPECT_FALSE(FmcOrRaise().ScanMode());
     Restart();
 
     // A circle's count stays the operator's.
@@ -430,7 +430,7 @@ TEST_F(ScanPage, TheHiddenCheckBoxLocksThePointCountOfScannedSurfaces) {
     LoadStep(kDataStep);
     circle.SetScanOptValue(1);
     EXPECT_TRUE(circle.txtNeeded.Enabled());
-    EXPECT_TRUE(Fmc().ScanMode());
+    EXPECT_TRUE(FmcOrRaise().ScanMode());
 }
 
 }  // namespace

@@ -294,13 +294,13 @@ TEST_F(SettingsPages, OffsetsOfAnOffsetPlane) {
     EXPECT_TRUE(w.lblOffset2.Enabled());
     m_driver.TypeText("FormMeasure.txtExtra(2)", "-12.5-");
     EXPECT_EQ(w.txtExtra(2).Text(), "-12.5") << "a leading minus and one separator";
-    EXPECT_DOUBLE_EQ(Fmc().Offset(), -12.5);
+    EXPECT_DOUBLE_EQ(FmcOrRaise().Offset(), -12.5);
     m_driver.SetText("FormMeasure.txtExtra(3)", "7");
-    EXPECT_DOUBLE_EQ(Fmc().Offset2(), 7);
+    EXPECT_DOUBLE_EQ(FmcOrRaise().Offset2(), 7);
     m_driver.SetText("FormMeasure.txtExtra(3)", "7..2");
-    EXPECT_DOUBLE_EQ(Fmc().Offset2(), 7) << "text that is not a number is ignored";
+    EXPECT_DOUBLE_EQ(FmcOrRaise().Offset2(), 7) << "text that is not a number is ignored";
     m_driver.SetText("FormMeasure.txtExtra(3)", "-");
-    EXPECT_DOUBLE_EQ(Fmc().Offset2(), 7);
+    EXPECT_DOUBLE_EQ(FmcOrRaise().Offset2(), 7);
 
     w.SetExtras();
     EXPECT_TRUE(w.txtExtra(3).HasFocus()) << "offset 2 takes the focus when the offsets are missing";
@@ -320,12 +320,12 @@ TEST_F(SettingsPages, SoftScanOnlyForATaughtPlane) {
     EXPECT_TRUE(w.chkWithScan.Enabled());
     m_driver.Click("FormMeasure.chkWithScan");
     EXPECT_EQ(Agent().ScanMode(), 2);
-    EXPECT_TRUE(Fmc().ScanMode());
-    EXPECT_TRUE(Fmc().AnalogMode());
+    EXPECT_TRUE(FmcOrRaise().ScanMode());
+    EXPECT_TRUE(FmcOrRaise().AnalogMode());
     m_driver.Click("FormMeasure.chkWithScan");
     EXPECT_EQ(Agent().ScanMode(), 0);
-    EXPECT_FALSE(Fmc().ScanMode());
-    EXPECT_FALSE(Fmc().AnalogMode());
+    EXPECT_FALSE(FmcOrRaise().ScanMode());
+    EXPECT_FALSE(FmcOrRaise().AnalogMode());
     m_driver.Click("FormMeasure.chkWithScan");
     m_driver.Click("FormMeasure.optProcess(2)");
     EXPECT_FALSE(w.chkWithScan.Visible());
@@ -367,7 +367,7 @@ TEST_F(SettingsPages, BestFitWhereTheMachineSupportsIt) {
         m_host->answers["CM"] = [answer = row.machineAnswer](Registers& registers) { registers.s8 = answer; };
         m_host->posted.clear();
         FormMeasure& w = Start(row.command);
-        Fmc().SetBestfitMode(row.fmcMode);
+        FmcOrRaise().SetBestfitMode(row.fmcMode);
         LoadStep(2);
         EXPECT_EQ(w.fraBestFitMode.Visible(), row.offered) << row.description;
         EXPECT_EQ(w.fraBestFitMode.Enabled(), row.offered) << row.description;
@@ -376,7 +376,7 @@ TEST_F(SettingsPages, BestFitWhereTheMachineSupportsIt) {
             EXPECT_EQ(option->Value(), option->Index() == row.selected)
                 << row.description << ", option " << option->Index();
         }
-        EXPECT_EQ(Fmc().BestfitMode(), row.selected) << row.description;
+        EXPECT_EQ(FmcOrRaise().BestfitMode(), row.selected) << row.description;
         EXPECT_EQ(std::count(m_host->posted.begin(), m_host->posted.end(), "CM"), row.asksTheMachine ? 1 : 0)
             << row.description;
         EXPECT_EQ(w.lblHeading(1).Caption(),
@@ -386,7 +386,7 @@ TEST_F(SettingsPages, BestFitWhereTheMachineSupportsIt) {
         if (row.offered) {
             EXPECT_EQ(w.optBestFit(1).Caption(), "Min. Circumscribed") << row.description;
             m_driver.Click("FormMeasure.optBestFit(1)");
-            EXPECT_EQ(Fmc().BestfitMode(), 1) << row.description;
+            EXPECT_EQ(FmcOrRaise().BestfitMode(), 1) << row.description;
         }
         Restart();
     }

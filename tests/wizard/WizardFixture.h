@@ -154,7 +154,7 @@ protected:
 
     FormMeasure& Wizard() const;
     Measure& Agent() { return *m_measure; }
-    FeatureCalculation& Fmc() { return m_measure->Fmc(); }
+    FeatureCalculation& FmcOrRaise() { return m_measure->FmcOrRaise(); }
 
     TempFolder m_folder;
     std::shared_ptr<Hive> m_hive;
