@@ -12,6 +12,7 @@
 #include "agent/AgentDialog.h"
 #include "agent/CommandParser.h"
 #include "agent/FeatureCalculation.h"
+#include "agent/FeatureType.h"
 #include "agent/MeasureEngine.h"
 #include "agent/WizardWindow.h"
 #include "agent/host/CommandCompletionSink.h"
@@ -27,24 +28,6 @@ class Monitor;
 namespace ui {
 class TextBox;
 }
-
-// The agent's feature type numbers (the window's graphic types and the host's codes differ).
-namespace featureType {
-constexpr int16_t kUnknown = 0;  // auto-feature: recognised from the points
-constexpr int16_t kPoint = 1;
-constexpr int16_t kCircle = 2;
-constexpr int16_t kCircularPlane = 3;
-constexpr int16_t kCone = 4;
-constexpr int16_t kCylinder = 5;
-constexpr int16_t kEllipse = 6;
-constexpr int16_t kLine = 7;
-constexpr int16_t kOffsetPlane = 8;
-constexpr int16_t kPlane = 9;
-constexpr int16_t kRadialPoint = 10;
-constexpr int16_t kSphere = 11;
-constexpr int16_t kStepCylinder = 12;
-constexpr int16_t kWidth = 13;
-}  // namespace featureType
 
 class Measure : public Dispatchable, public CommandCompletionSink {
 public:

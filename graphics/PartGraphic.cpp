@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/GraphicType.h"
 #include "graphics/modGraphics.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Colors.h"
@@ -15,7 +16,7 @@ using namespace modGraphics;
 namespace {
 
 constexpr int16_t kNoType = -1;
-constexpr int16_t kLastType = 12;
+constexpr int16_t kLastType = graphicType::kRadialPoint;
 
 double CosDeg(double degrees) { return std::cos(DegToRad(static_cast<float>(degrees))); }
 double SinDeg(double degrees) { return std::sin(DegToRad(static_cast<float>(degrees))); }
@@ -29,24 +30,24 @@ float WholePart(double value) { return static_cast<float>(std::floor(value)); }
 
 int16_t PartGraphic::MinimumPoints(int16_t graphicType) {
     switch (graphicType) {
-        case 0:
-        case 12: return 1;
-        case 1: return 2;
-        case 4:
-        case 5: return 5;
-        case 6: return 4;
-        case 7:
-        case 10: return 6;
+        case graphicType::kPoint:
+        case graphicType::kRadialPoint: return 1;
+        case graphicType::kLine: return 2;
+        case graphicType::kEllipse:
+        case graphicType::kCylinder: return 5;
+        case graphicType::kSphere: return 4;
+        case graphicType::kCone:
+        case graphicType::kStepCylinder: return 6;
         default: return 3;  // plane, circle, width, offset plane, circular plane
     }
 }
 
 int16_t PartGraphic::MaximumPoints(int16_t graphicType) {
     switch (graphicType) {
-        case 0:
-        case 12: return 1;
-        case 9: return 3;
-        case 10: return 6;
+        case graphicType::kPoint:
+        case graphicType::kRadialPoint: return 1;
+        case graphicType::kOffsetPlane: return 3;
+        case graphicType::kStepCylinder: return 6;
         default: return 0;
     }
 }
@@ -238,19 +239,19 @@ void PartGraphic::GraphicDraw() {
     if (!Ready()) return;
     Surface().SetDrawWidth(2);
     switch (m_type) {
-        case 0: DrawPoint(); break;
-        case 1: DrawLineFeature(); break;
-        case 2: DrawPlane(); break;
-        case 3:
-        case 11:
-        case 12: DrawCircleFeature(); break;
-        case 4: DrawEllipseFeature(); break;
-        case 5: DrawCylinder(); break;
-        case 6: DrawSphere(); break;
-        case 7: DrawCone(); break;
-        case 8: DrawWidthFeature(); break;
-        case 9: DrawOffsetPlane(); break;
-        case 10: DrawStepCylinder(); break;
+        case graphicType::kPoint: DrawPoint(); break;
+        case graphicType::kLine: DrawLineFeature(); break;
+        case graphicType::kPlane: DrawPlane(); break;
+        case graphicType::kCircle:
+        case graphicType::kCircularPlane:
+        case graphicType::kRadialPoint: DrawCircleFeature(); break;
+        case graphicType::kEllipse: DrawEllipseFeature(); break;
+        case graphicType::kCylinder: DrawCylinder(); break;
+        case graphicType::kSphere: DrawSphere(); break;
+        case graphicType::kCone: DrawCone(); break;
+        case graphicType::kWidth: DrawWidthFeature(); break;
+        case graphicType::kOffsetPlane: DrawOffsetPlane(); break;
+        case graphicType::kStepCylinder: DrawStepCylinder(); break;
     }
 }
 

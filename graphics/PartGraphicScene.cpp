@@ -18,7 +18,7 @@ DrawnPartGraphic DrawPartGraphicScene(const PartGraphicScene& scene) {
     graphic.GraphicClear();
     graphic.SetGraphicType(scene.graphicType);
     graphic.SetShowPoints(true);
-    graphic.SetShowVector(scene.graphicType == 9);
+    graphic.SetShowVector(scene.graphicType == graphicType::kOffsetPlane);
     graphic.SetCrossHair(scene.crossHair);
     graphic.SetOriginX(scene.width / 2);
     graphic.SetWidth(scene.width / 2);

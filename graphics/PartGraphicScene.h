@@ -7,13 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "graphics/GraphicType.h"
 #include "graphics/PartGraphic.h"
 #include "platform/canvas/CanvasSurface.h"
 
 namespace quillmet {
 
 struct PartGraphicScene {
-    int16_t graphicType = 3;
+    int16_t graphicType = graphicType::kCircle;
     int16_t points = 3;
     int16_t measured = 0;  // points 1 to measured are measured; the next one is selected
     bool crossHair = false;

@@ -9,7 +9,7 @@ namespace {
 // A bore of 30 mm between two heights, as the cylinder program leaves it, 25 points.
 void MakeCommandListCylinder(benchmark::State& state) {
     Calvex calc;
-    calc.NewFeature(5);
+    calc.NewFeature(featureType::kCylinder);
     calc.SetActivePlane("XY");
     calc.SetAutoMode(true);
     calc.SetProbeCompState(true);

@@ -25,13 +25,15 @@ constexpr double kDegrees = 180.0 / std::numbers::pi;
 // The points each feature type is measured with unless the agent says otherwise (its table of
 // feature types).
 int32_t DefaultPoints(int16_t type) {
-    static const std::array<int32_t, 14> points{1, 1, 3, 3, 6, 5, 5, 2, 3, 3, 1, 4, 6, 3};
+    static const std::array<int32_t, featureType::kCount> points{1, 1, 3, 3, 6, 5, 5, 2, 3, 3, 1, 4, 6, 3};
     if (type < 0 || type >= static_cast<int16_t>(points.size())) return 1;
     return points[static_cast<size_t>(type)];
 }
 
 bool RoundScan(int16_t type) {
-    return type == 2 || type == 3 || type == 4 || type == 5 || type == 6 || type == 11 || type == 12;
+    return type == featureType::kCircle || type == featureType::kCircularPlane || type == featureType::kCone ||
+           type == featureType::kCylinder || type == featureType::kEllipse || type == featureType::kSphere ||
+           type == featureType::kStepCylinder;
 }
 
 void Unpack(const FeatureVector& v, double& x, double& y, double& z) {
@@ -93,7 +95,7 @@ Coverage CoverageOf(const std::vector<Vec>& points, const Vec& centre, const Vec
 
 }  // namespace
 
-Calvex::Calvex() { NewFeature(0); }
+Calvex::Calvex() { NewFeature(featureType::kUnknown); }
 
 bool Calvex::Initialize() { return true; }
 
@@ -185,20 +187,20 @@ void Calvex::UpdateDependents(uint32_t changed) {
     Vec third = fg::ToVec(m_data.thirdPosition);
     bool ends = (changed & (kGivenFirst | kGivenThird)) != 0;
     switch (m_type) {
-        case 7:
-        case 5:
-        case 4:
-        case 12:
+        case featureType::kLine:
+        case featureType::kCylinder:
+        case featureType::kCone:
+        case featureType::kStepCylinder:
             if (ends) {
                 if (auto axis = fg::Normalized(third - first)) m_data.directionVector = fg::ToFeatureVector(*axis);
                 m_data.axisLength = (third - first).norm();
             }
-            if (m_type == 4 && m_data.axisLength > 0) {
+            if (m_type == featureType::kCone && m_data.axisLength > 0) {
                 m_data.offset =
                     2 * std::atan(std::abs(m_data.diameter - m_data.diameter2) / 2 / m_data.axisLength) * kDegrees;
             }
             break;
-        case 9:
+        case featureType::kPlane:
             if (changed & (kGivenFirst | kGivenSecond | kGivenThird)) {
                 Vec width = fg::ToVec(m_data.secondPosition) - first;
                 Vec depth = third - first;
@@ -210,7 +212,7 @@ void Calvex::UpdateDependents(uint32_t changed) {
                 m_data.offset2 = depth.norm();
             }
             break;
-        case 10:
+        case featureType::kRadialPoint:
             if (changed & (kGivenDiameter | kGivenOffset)) {
                 Vec normal = fg::PlaneNormal(m_data.activePlane);
                 Vec u, v;
@@ -297,7 +299,7 @@ void Calvex::ComputeFeatureData() {
     };
 
     switch (m_type) {
-        case 1:
+        case featureType::kPoint:
             if (!given(kGivenFirst) && !points.empty()) m_data.firstPosition = fg::ToFeatureVector(points.back());
             if (compensationAxis) {
                 m_data.directionVector = fg::ToFeatureVector(*compensationAxis);
@@ -305,7 +307,7 @@ void Calvex::ComputeFeatureData() {
                 m_data.directionVector = fg::ToFeatureVector(clearSide);
             }
             break;
-        case 10: {
+        case featureType::kRadialPoint: {
             if (!given(kGivenFirst) && !points.empty()) m_data.firstPosition = fg::ToFeatureVector(points.back());
             Vec p = fg::ToVec(m_data.firstPosition);
             Vec u, v;
@@ -316,7 +318,7 @@ void Calvex::ComputeFeatureData() {
             m_data.directionVector = fg::ToFeatureVector(planeNormal);
             break;
         }
-        case 2: {
+        case featureType::kCircle: {
             Vec axis = fg::IsUnit(direction) ? direction.normalized() : planeNormal;
             axis = TowardsClearSide(axis, planeNormal);
             if (!given(kGivenFirst) || !given(kGivenDiameter)) {
@@ -330,8 +332,8 @@ void Calvex::ComputeFeatureData() {
             m_data.offset = layOutArc(first, axis, m_data.diameter / 2);
             break;
         }
-        case 3:
-        case 9: {
+        case featureType::kCircularPlane:
+        case featureType::kPlane: {
             Vec normal = direction;
             if (!given(kGivenFirst) || !fg::IsUnit(direction)) {
                 if (auto plane = fg::FitPlane(points)) {
@@ -344,7 +346,7 @@ void Calvex::ComputeFeatureData() {
             m_data.directionVector = fg::ToFeatureVector(normal);
             std::vector<Vec> flat;
             for (const Vec& p : points) flat.push_back(p - (p - first).dot(normal) * normal);
-            if (m_type == 3) {
+            if (m_type == featureType::kCircularPlane) {
                 // The ring's centre is the centre of the points about the normal, on the face.
                 Vec centre = first;
                 if (auto circle = fg::FitCircle(flat, normal)) centre = circle->centre;
@@ -372,8 +374,8 @@ void Calvex::ComputeFeatureData() {
             m_data.offset2 = vHigh - vLow;
             break;
         }
-        case 4:
-        case 5: {
+        case featureType::kCone:
+        case featureType::kCylinder: {
             if (!fg::IsUnit(direction) || points.empty()) break;
             Vec axis = TowardsClearSide(direction.normalized(), clearSide);
             Vec origin = given(kGivenSecond) ? second : first;
@@ -385,7 +387,7 @@ void Calvex::ComputeFeatureData() {
             m_data.directionVector = fg::ToFeatureVector(axis);
             m_data.axisLength = high - low;
             double radius = m_data.diameter / 2;
-            if (m_type == 4) {
+            if (m_type == featureType::kCone) {
                 // Radius against height along the axis, least squares: the diameters at both ends.
                 double n = 0, st = 0, sr = 0, stt = 0, str = 0;
                 for (const Vec& p : points) {
@@ -410,7 +412,7 @@ void Calvex::ComputeFeatureData() {
             layOutArc(bottom, axis, radius);
             break;
         }
-        case 6: {
+        case featureType::kEllipse: {
             m_data.directionVector = fg::ToFeatureVector(planeNormal);
             double a = m_data.diameter / 2;
             double b = m_data.diameter2 / 2;
@@ -452,7 +454,7 @@ void Calvex::ComputeFeatureData() {
             m_data.arcLength = 360;
             break;
         }
-        case 7: {
+        case featureType::kLine: {
             Vec along = direction;
             Vec origin = given(kGivenSecond) ? second : first;
             if (!given(kGivenSecond) || !fg::IsUnit(direction)) {
@@ -485,7 +487,7 @@ void Calvex::ComputeFeatureData() {
             m_data.surfaceNormal = fg::ToFeatureVector(normal.normalized());
             break;
         }
-        case 8: {
+        case featureType::kOffsetPlane: {
             if (!given(kGivenFirst) && points.size() >= 1) m_data.firstPosition = fg::ToFeatureVector(points[0]);
             if (!given(kGivenSecond) && points.size() >= 2) m_data.secondPosition = fg::ToFeatureVector(points[1]);
             if (!given(kGivenThird) && points.size() >= 3) m_data.thirdPosition = fg::ToFeatureVector(points[2]);
@@ -493,7 +495,7 @@ void Calvex::ComputeFeatureData() {
             m_data.directionVector = fg::ToFeatureVector(faceNormal(normal));
             break;
         }
-        case 11: {
+        case featureType::kSphere: {
             if (!given(kGivenFirst) || !given(kGivenDiameter)) {
                 if (auto sphere = fg::FitSphere(points)) {
                     first = sphere->centre;
@@ -512,7 +514,7 @@ void Calvex::ComputeFeatureData() {
             }
             break;
         }
-        case 12: {
+        case featureType::kStepCylinder: {
             if (!fg::IsUnit(direction) || points.size() < 2) break;
             Vec axis = direction.normalized();
             Vec third = fg::ToVec(m_data.thirdPosition);
@@ -531,7 +533,7 @@ void Calvex::ComputeFeatureData() {
             m_data.axisLength = (third - first).norm();
             break;
         }
-        case 13: {
+        case featureType::kWidth: {
             if (!fg::IsUnit(direction) || points.empty()) break;
             Vec across = direction.normalized();
             Vec along = fg::Normalized(planeNormal.cross(across)).value_or(Vec::UnitX());
@@ -555,21 +557,26 @@ void Calvex::ComputeFeatureData() {
         // Inside a round feature the approach positions must stay apart: a quarter of the
         // smallest diameter at most.
         double smallest = m_data.diameter;
-        if (m_type == 4 || m_type == 12) smallest = std::min(m_data.diameter, m_data.diameter2);
-        if (m_type == 6) smallest = m_data.diameter2;
+        if (m_type == featureType::kCone || m_type == featureType::kStepCylinder)
+            smallest = std::min(m_data.diameter, m_data.diameter2);
+        if (m_type == featureType::kEllipse) smallest = m_data.diameter2;
         double limit = (m_inchMode ? smallest * kInch : smallest) / 4;
         if (limit > 0 && m_clearance > limit) m_clearance = limit;
     }
     if (m_scanIncType.empty()) m_scanIncType = RoundScan(m_type) ? "PA" : "PS";
-    if (!(m_data.distSlice > 0)) m_data.distSlice = (m_type == 4 || m_type == 5 || m_type == 11 || m_type == 9) ? 2 : 1;
+    if (!(m_data.distSlice > 0))
+        m_data.distSlice = (m_type == featureType::kCone || m_type == featureType::kCylinder ||
+                            m_type == featureType::kSphere || m_type == featureType::kPlane)
+                               ? 2
+                               : 1;
     if (m_data.distTouch == 0) {
         double perSlice = std::max(1.0, m_data.pointsNeeded / std::max(1.0, m_data.distSlice));
         if (m_scanIncType == "PA") {
             double arc = m_data.arcLength > 0 ? m_data.arcLength : 360;
             m_data.distTouch = arc / perSlice;
-        } else if (m_type == 7) {
+        } else if (m_type == featureType::kLine) {
             m_data.distTouch = m_data.axisLength / std::max(1, m_data.pointsNeeded - 1);
-        } else if (m_type == 9) {
+        } else if (m_type == featureType::kPlane) {
             m_data.distTouch = m_data.offset / std::max(1.0, perSlice - 1);
         }
     }
@@ -591,7 +598,10 @@ std::string Calvex::GetDMSConeAngle() const {
     return buffer;
 }
 
-bool Calvex::BestFit() const { return m_bestfitMode > 0 && (m_type == 2 || m_type == 5 || m_type == 11); }
+bool Calvex::BestFit() const {
+    return m_bestfitMode > 0 &&
+           (m_type == featureType::kCircle || m_type == featureType::kCylinder || m_type == featureType::kSphere);
+}
 
 MotionSettings Calvex::CurrentMotionSettings(int32_t points) const {
     MotionSettings s;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "agent/FeatureCalculation.h"
+#include "agent/FeatureType.h"
 #include "components/calc/CommandRecordList.h"
 #include "platform/automation/Dispatchable.h"
 
@@ -128,7 +129,7 @@ public:
     void ComputeFeatureData() override;
     bool CheckData() const override;
     std::string GetDMSConeAngle() const override;
-    bool TypeIsStepCylinder() const override { return m_type == 12; }
+    bool TypeIsStepCylinder() const override { return m_type == featureType::kStepCylinder; }
     bool BestFit() const override;
     int32_t AddPoint(double x, double y, double z) override;
     int32_t DeletePoint() override;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "agent/FeatureType.h"
 #include "components/calc/FeatureGeometry.h"
 #include "components/calc/NominalCheck.h"
 
@@ -371,14 +372,14 @@ void PlanAxial(const Inputs& in, const ProgramWriter& writer, Plan& plan, int32_
     frame.clearAxis = frame.axis;
     int16_t type = in.s.type;
     double r1 = in.d.diameter / 2;
-    double r2 = type == 5 ? r1 : in.d.diameter2 / 2;
-    Arc arc = type == 12 ? Arc{} : ArcOf(in, frame, first);
+    double r2 = type == featureType::kCylinder ? r1 : in.d.diameter2 / 2;
+    Arc arc = type == featureType::kStepCylinder ? Arc{} : ArcOf(in, frame, first);
     RoundTravel(in, plan, frame, first, std::max(r1, r2));
     Vec unit = along / length;
     auto levelPoint = [&](double t) { return first + t * length * unit; };
     auto radiusAt = [&](double t) { return r1 + t * (r2 - r1); };
 
-    if (type == 12) {
+    if (type == featureType::kStepCylinder) {
         std::vector<int32_t> shares = ShareOut(points, 2);
         RingStations(in, plan, frame, arc, first, r1, shares[0], 0);
         RingStations(in, plan, frame, arc, third, r2, shares[1], 0.5);
@@ -629,7 +630,7 @@ void PlanOffsetPlane(const Inputs& in, Plan& plan) {
 void PlanPoint(const Inputs& in, Plan& plan) {
     Vec point = fg::ToVec(in.d.firstPosition);
     Vec normal;
-    if (in.s.type == 10) {
+    if (in.s.type == featureType::kRadialPoint) {
         Vec radial = point - point.dot(in.planeNormal) * in.planeNormal;
         normal = fg::Normalized(radial).value_or(Vec::UnitX()) * (in.internal.value_or(false) ? -1.0 : 1.0);
         LiftTravel(in, plan);
@@ -816,14 +817,14 @@ std::vector<std::string> BuildLines(const MotionSettings& s, const ProgramWriter
         for (auto& line : rest) lines.push_back(std::move(line));
     };
     switch (s.type) {
-        case 1:
-        case 10:
+        case featureType::kPoint:
+        case featureType::kRadialPoint:
             lines.push_back("RB -1,INTERNAL");
             if (compensate) lines.push_back("MV " + s.probeCompType);
             break;
-        case 2: withPlane({CompensationMode(s, true), "BC INTERNAL" + autoPlane}); break;
-        case 3:
-        case 9: {
+        case featureType::kCircle: withPlane({CompensationMode(s, true), "BC INTERNAL" + autoPlane}); break;
+        case featureType::kCircularPlane:
+        case featureType::kPlane: {
             if (compensate) {
                 lines.push_back("BP INTERNAL, " + s.probeCompType);
                 break;
@@ -835,11 +836,13 @@ std::vector<std::string> BuildLines(const MotionSettings& s, const ProgramWriter
             lines.push_back(text);
             break;
         }
-        case 4: lines = {CompensationMode(s, false), "BK INTERNAL"}; break;
-        case 5: lines = {CompensationMode(s, true), "BI INTERNAL,PLNE"}; break;
-        case 6: withPlane({CompensationMode(s, false), "BD INTERNAL" + autoPlane}); break;
-        case 7: withPlane({compensate ? "B2 INTERNAL, " + s.probeCompType : std::string("B2 INTERNAL")}); break;
-        case 8: {
+        case featureType::kCone: lines = {CompensationMode(s, false), "BK INTERNAL"}; break;
+        case featureType::kCylinder: lines = {CompensationMode(s, true), "BI INTERNAL,PLNE"}; break;
+        case featureType::kEllipse: withPlane({CompensationMode(s, false), "BD INTERNAL" + autoPlane}); break;
+        case featureType::kLine:
+            withPlane({compensate ? "B2 INTERNAL, " + s.probeCompType : std::string("B2 INTERNAL")});
+            break;
+        case featureType::kOffsetPlane: {
             std::string text = "OP INTERNAL,";
             text += compensate ? s.probeCompType : std::string("off");
             text += ",0,";
@@ -851,9 +854,9 @@ std::vector<std::string> BuildLines(const MotionSettings& s, const ProgramWriter
             lines.push_back(text);
             break;
         }
-        case 11: lines = {CompensationMode(s, true), "BS INTERNAL"}; break;
-        case 12: lines = {CompensationMode(s, false), "SC INTERNAL"}; break;
-        case 13: withPlane({CompensationMode(s, false), "BW INTERNAL" + autoPlane}); break;
+        case featureType::kSphere: lines = {CompensationMode(s, true), "BS INTERNAL"}; break;
+        case featureType::kStepCylinder: lines = {CompensationMode(s, false), "SC INTERNAL"}; break;
+        case featureType::kWidth: withPlane({CompensationMode(s, false), "BW INTERNAL" + autoPlane}); break;
         default: break;
     }
     return lines;
@@ -871,45 +874,49 @@ void WriteBuild(ProgramWriter& writer, const MotionSettings& s) {
 }
 
 bool ScannedType(int16_t type) {
-    return type == 2 || type == 3 || type == 4 || type == 5 || type == 6 || type == 7 || type == 9 || type == 11;
+    return type == featureType::kCircle || type == featureType::kCircularPlane || type == featureType::kCone ||
+           type == featureType::kCylinder || type == featureType::kEllipse || type == featureType::kLine ||
+           type == featureType::kPlane || type == featureType::kSphere;
 }
 
 bool ScanSettingsValid(const MotionSettings& s) {
     if (s.data.distTouch == 0 || !std::isfinite(s.data.distTouch)) return false;
-    if (s.data.distTouch < 0 && s.type != 2) return false;
+    if (s.data.distTouch < 0 && s.type != featureType::kCircle) return false;
     if (s.analogMode && !(s.data.trackSpeed > 0)) return false;
     switch (s.type) {
-        case 4:
-        case 5:
-        case 11: return s.data.distSlice > 1;
-        case 3:
-        case 9: return s.data.distSlice > 0;
+        case featureType::kCone:
+        case featureType::kCylinder:
+        case featureType::kSphere: return s.data.distSlice > 1;
+        case featureType::kCircularPlane:
+        case featureType::kPlane: return s.data.distSlice > 0;
         default: return true;
     }
 }
 
 void PlanTargets(const Inputs& in, const ProgramWriter& writer, Plan& plan, int32_t points) {
     switch (in.s.type) {
-        case 1:
-        case 10: PlanPoint(in, plan); break;
-        case 2: PlanCircle(in, writer, plan, points); break;
-        case 3: PlanCircularPlane(in, writer, plan, points); break;
-        case 4:
-        case 5:
-        case 12: PlanAxial(in, writer, plan, points); break;
-        case 6: PlanEllipse(in, writer, plan, points); break;
-        case 7: PlanLine(in, writer, plan, points); break;
-        case 8: PlanOffsetPlane(in, plan); break;
-        case 9: PlanPlane(in, writer, plan, points); break;
-        case 11: PlanSphere(in, writer, plan, points); break;
-        case 13: PlanWidth(in, plan, points); break;
+        case featureType::kPoint:
+        case featureType::kRadialPoint: PlanPoint(in, plan); break;
+        case featureType::kCircle: PlanCircle(in, writer, plan, points); break;
+        case featureType::kCircularPlane: PlanCircularPlane(in, writer, plan, points); break;
+        case featureType::kCone:
+        case featureType::kCylinder:
+        case featureType::kStepCylinder: PlanAxial(in, writer, plan, points); break;
+        case featureType::kEllipse: PlanEllipse(in, writer, plan, points); break;
+        case featureType::kLine: PlanLine(in, writer, plan, points); break;
+        case featureType::kOffsetPlane: PlanOffsetPlane(in, plan); break;
+        case featureType::kPlane: PlanPlane(in, writer, plan, points); break;
+        case featureType::kSphere: PlanSphere(in, writer, plan, points); break;
+        case featureType::kWidth: PlanWidth(in, plan, points); break;
         default: break;
     }
 }
 
 // Types whose compensation text must say inside or outside before the probe can approach.
 bool NeedsSide(int16_t type) {
-    return type == 2 || type == 4 || type == 5 || type == 6 || type == 10 || type == 11 || type == 12 || type == 13;
+    return type == featureType::kCircle || type == featureType::kCone || type == featureType::kCylinder ||
+           type == featureType::kEllipse || type == featureType::kRadialPoint || type == featureType::kSphere ||
+           type == featureType::kStepCylinder || type == featureType::kWidth;
 }
 
 // The clearance must leave room between the approach positions inside an internal feature.
@@ -917,13 +924,13 @@ bool ClearanceFits(const Inputs& in) {
     if (!(in.clearance > 0)) return false;
     if (!in.internal.value_or(false)) return true;
     switch (in.s.type) {
-        case 2:
-        case 5:
-        case 11:
-        case 13: return in.clearance < in.d.diameter / 2;
-        case 4:
-        case 12: return in.clearance < std::min(in.d.diameter, in.d.diameter2) / 2;
-        case 6: return in.clearance < in.d.diameter2 / 2;
+        case featureType::kCircle:
+        case featureType::kCylinder:
+        case featureType::kSphere:
+        case featureType::kWidth: return in.clearance < in.d.diameter / 2;
+        case featureType::kCone:
+        case featureType::kStepCylinder: return in.clearance < std::min(in.d.diameter, in.d.diameter2) / 2;
+        case featureType::kEllipse: return in.clearance < in.d.diameter2 / 2;
         default: return true;
     }
 }
@@ -931,7 +938,7 @@ bool ClearanceFits(const Inputs& in) {
 }  // namespace
 
 int32_t MinimumPoints(int16_t type) {
-    static const std::array<int32_t, 14> minimum{0, 1, 3, 3, 6, 5, 5, 2, 3, 3, 1, 4, 6, 3};
+    static const std::array<int32_t, featureType::kCount> minimum{0, 1, 3, 3, 6, 5, 5, 2, 3, 3, 1, 4, 6, 3};
     if (type < 0 || type >= static_cast<int16_t>(minimum.size())) return 0;
     return minimum[static_cast<size_t>(type)];
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "agent/FeatureType.h"
 #include "components/calc/FeatureGeometry.h"
 #include "components/calc/MotionProgram.h"
 
@@ -52,44 +53,47 @@ bool NominalComplete(const MotionSettings& s) {
     Vec planeNormal = fg::PlaneNormal(d.activePlane);
     Vec direction = fg::ToVec(d.directionVector);
     switch (s.type) {
-        case 1: return fg::IsUnit(direction);
-        case 10: {
+        case featureType::kPoint: return fg::IsUnit(direction);
+        case featureType::kRadialPoint: {
             Vec p = fg::ToVec(d.firstPosition);
             return Positive((p - p.dot(planeNormal) * planeNormal).norm());
         }
-        case 2: {
+        case featureType::kCircle: {
             Vec axis = fg::Normalized(direction).value_or(planeNormal);
             return Positive(d.diameter) && ArcFits(d, fg::ToVec(d.firstPosition), axis);
         }
-        case 3: return fg::IsUnit(direction) && Positive(d.diameter) && d.diameter2 >= 0 && d.diameter2 <= d.diameter;
-        case 4:
-        case 5:
-        case 12: {
+        case featureType::kCircularPlane:
+            return fg::IsUnit(direction) && Positive(d.diameter) && d.diameter2 >= 0 && d.diameter2 <= d.diameter;
+        case featureType::kCone:
+        case featureType::kCylinder:
+        case featureType::kStepCylinder: {
             if (!Distinct(d.firstPosition, d.thirdPosition) || !Positive(d.diameter)) return false;
-            if (s.type != 5 && !Positive(d.diameter2)) return false;
+            if (s.type != featureType::kCylinder && !Positive(d.diameter2)) return false;
             // A cone needs two diameters, else it is a cylinder and has no angle.
-            if (s.type == 4 && !Positive(std::abs(d.diameter - d.diameter2))) return false;
-            if (s.type == 12) return true;
+            if (s.type == featureType::kCone && !Positive(std::abs(d.diameter - d.diameter2))) return false;
+            if (s.type == featureType::kStepCylinder) return true;
             Vec axis = (fg::ToVec(d.thirdPosition) - fg::ToVec(d.firstPosition)).normalized();
             return ArcFits(d, fg::ToVec(d.firstPosition), axis);
         }
-        case 6: return Positive(d.diameter2) && d.diameter >= d.diameter2;
-        case 7: {
+        case featureType::kEllipse: return Positive(d.diameter2) && d.diameter >= d.diameter2;
+        case featureType::kLine: {
             if (!Distinct(d.firstPosition, d.thirdPosition) || !fg::IsUnit(fg::ToVec(d.surfaceNormal))) return false;
             Vec along = (fg::ToVec(d.thirdPosition) - fg::ToVec(d.firstPosition)).normalized();
             // The probe must come at the line from the side, not along it.
             return std::abs(along.dot(fg::ToVec(d.surfaceNormal).normalized())) < 0.99;
         }
-        case 8:
+        case featureType::kOffsetPlane:
             return fg::IsUnit(direction) && Distinct(d.firstPosition, d.secondPosition) &&
                    Distinct(d.firstPosition, d.thirdPosition) && Distinct(d.secondPosition, d.thirdPosition);
-        case 9: {
+        case featureType::kPlane: {
             Vec first = fg::ToVec(d.firstPosition);
             Vec area = (fg::ToVec(d.secondPosition) - first).cross(fg::ToVec(d.thirdPosition) - first);
             return fg::IsUnit(direction) && Positive(area.norm());
         }
-        case 11: return Positive(d.diameter) && fg::IsUnit(direction) && std::abs(d.offset) < d.diameter / 2;
-        case 13: return Positive(d.diameter) && fg::IsUnit(direction) && Distinct(d.firstPosition, d.thirdPosition);
+        case featureType::kSphere:
+            return Positive(d.diameter) && fg::IsUnit(direction) && std::abs(d.offset) < d.diameter / 2;
+        case featureType::kWidth:
+            return Positive(d.diameter) && fg::IsUnit(direction) && Distinct(d.firstPosition, d.thirdPosition);
         default: return false;
     }
 }

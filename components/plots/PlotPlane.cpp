@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "agent/FeatureType.h"
 #include "components/plots/PlotGeometry.h"
 
 namespace quillmet {
@@ -22,10 +23,10 @@ PlotShape PlotPlane::Shape(const FeatureCalculation& feature, const std::vector<
     int16_t type = feature.FeatureType();
     fg::Vec u, v;
     fg::PlaneBasis(*normal, u, v);
-    if (type == 3) {
+    if (type == featureType::kCircularPlane) {
         shape.round = true;
         shape.size = feature.Diameter();
-    } else if (type == 9) {
+    } else if (type == featureType::kPlane) {
         fg::Vec width = PositionOf(feature, FeaturePosition::Second) - first;
         fg::Vec depth = PositionOf(feature, FeaturePosition::Third) - first;
         if (auto along = fg::Normalized(width - width.dot(*normal) * *normal)) {
@@ -40,11 +41,11 @@ PlotShape PlotPlane::Shape(const FeatureCalculation& feature, const std::vector<
                                PositionOf(feature, FeaturePosition::Third)};
     for (size_t n = 0; n < points.size(); ++n) {
         fg::Vec p = fg::ToVec(points[n]);
-        fg::Vec base = type == 8 && n < 3 ? nominal[n] : first;
+        fg::Vec base = type == featureType::kOffsetPlane && n < 3 ? nominal[n] : first;
         fg::Vec w = p - first;
         shape.samples.push_back({w.dot(u), w.dot(v), (p - base).dot(*normal), 0});
     }
-    if (type == 8) {
+    if (type == featureType::kOffsetPlane) {
         // Over the box the three positions span.
         double low = 0, high = 0, low2 = 0, high2 = 0;
         for (const PlotSample& s : shape.samples) {

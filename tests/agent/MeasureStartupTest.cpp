@@ -71,18 +71,29 @@ TEST_F(MeasureStartup, ResolvesEveryFeatureName) {
     };
     // clang-format off
     const Row rows[] = {
-        {"POINT", 1, "Point", 113002, 1},          {"axialpoint", 1, "Point", 113002, 1},
-        {"Axial_Point", 1, "Point", 113002, 1},    {"RADIALPOINT", 10, "RadialPoint", 113003, 1},
-        {"RADIAL_POINT", 10, "RadialPoint", 113003, 1}, {"POLARRADIUSPOINT", 10, "RadialPoint", 113003, 1},
-        {"LINE", 7, "Line", 113004, 2},            {"circle", 2, "Circle", 113005, 3},
-        {"PLANE", 9, "Plane", 113006, 3},          {"ELLIPSE", 6, "Ellipse", 113007, 5},
-        {"CYLINDER", 5, "Cylinder", 113008, 5},    {"STEPCYLINDER", 12, "StepCylinder", 113009, 6},
-        {"STEP_CYLINDER", 12, "StepCylinder", 113009, 6}, {"SPHERE", 11, "Sphere", 113010, 4},
-        {"CONE", 4, "Cone", 113011, 6},            {"OFFSETPLANE", 8, "OffsetPlane", 113012, 3},
-        {"OFFSET_PLANE", 8, "OffsetPlane", 113012, 3}, {"CIRCULARPLANE", 3, "Plane", 113013, 3},
-        {"CIRCULAR_PLANE", 3, "Plane", 113013, 3}, {"WIDTH", 13, "Width", 113014, 3},
-        {"AUTOFEATURE", 0, "Unknown", 113121, 1},  {"TORUS", 1, "Point", 113002, 1},
-        {"", 1, "Point", 113002, 1},
+        {"POINT", featureType::kPoint, "Point", 113002, 1},
+        {"axialpoint", featureType::kPoint, "Point", 113002, 1},
+        {"Axial_Point", featureType::kPoint, "Point", 113002, 1},
+        {"RADIALPOINT", featureType::kRadialPoint, "RadialPoint", 113003, 1},
+        {"RADIAL_POINT", featureType::kRadialPoint, "RadialPoint", 113003, 1},
+        {"POLARRADIUSPOINT", featureType::kRadialPoint, "RadialPoint", 113003, 1},
+        {"LINE", featureType::kLine, "Line", 113004, 2},
+        {"circle", featureType::kCircle, "Circle", 113005, 3},
+        {"PLANE", featureType::kPlane, "Plane", 113006, 3},
+        {"ELLIPSE", featureType::kEllipse, "Ellipse", 113007, 5},
+        {"CYLINDER", featureType::kCylinder, "Cylinder", 113008, 5},
+        {"STEPCYLINDER", featureType::kStepCylinder, "StepCylinder", 113009, 6},
+        {"STEP_CYLINDER", featureType::kStepCylinder, "StepCylinder", 113009, 6},
+        {"SPHERE", featureType::kSphere, "Sphere", 113010, 4},
+        {"CONE", featureType::kCone, "Cone", 113011, 6},
+        {"OFFSETPLANE", featureType::kOffsetPlane, "OffsetPlane", 113012, 3},
+        {"OFFSET_PLANE", featureType::kOffsetPlane, "OffsetPlane", 113012, 3},
+        {"CIRCULARPLANE", featureType::kCircularPlane, "Plane", 113013, 3},
+        {"CIRCULAR_PLANE", featureType::kCircularPlane, "Plane", 113013, 3},
+        {"WIDTH", featureType::kWidth, "Width", 113014, 3},
+        {"AUTOFEATURE", featureType::kUnknown, "Unknown", 113121, 1},
+        {"TORUS", featureType::kPoint, "Point", 113002, 1},
+        {"", featureType::kPoint, "Point", 113002, 1},
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -94,7 +105,7 @@ TEST_F(MeasureStartup, ResolvesEveryFeatureName) {
         EXPECT_EQ(measure.DefaultPoints(), row.points) << row.name;
         EXPECT_EQ(measure.PointsNeeded(), row.points) << row.name;
         EXPECT_EQ(measure.PointsTaken(), 0) << row.name;
-        EXPECT_EQ(measure.AutoFeatureMode(), row.type == 0) << row.name;
+        EXPECT_EQ(measure.AutoFeatureMode(), row.type == featureType::kUnknown) << row.name;
     }
 }
 
@@ -147,7 +158,7 @@ TEST_F(MeasureStartup, TakesTheRegistryMinimumAndTheIniDefaults) {
 
 TEST_F(MeasureStartup, ReadsTheSwitches) {
     ASSERT_TRUE(Start("CIRCLE /DESIGN /FILE=\"C:/out.txt\""));
-    EXPECT_EQ(m_measure->ChosenFeatureType(), 2);
+    EXPECT_EQ(m_measure->ChosenFeatureType(), featureType::kCircle);
     EXPECT_TRUE(m_measure->NoCode());
     EXPECT_FALSE(m_measure->ReportEnabled());
     EXPECT_TRUE(m_measure->DesignMode());

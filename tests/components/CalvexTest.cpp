@@ -42,7 +42,7 @@ TEST(Calvex, IsCreatedByClassIdentifierAsTheTypedInterface) {
 
 TEST(Calvex, KeepsMillimetresAndGivesHostUnitsInFeatureDataInInchMode) {
     Calvex calc;
-    calc.NewFeature(2);
+    calc.NewFeature(featureType::kCircle);
     calc.SetInchMode(true);
     calc.SetAltitude(25.4);
     calc.SetTrackSpeed(50.8);
@@ -70,7 +70,7 @@ TEST(Calvex, FullArcFollowsOffset2) {
     };
     const Case cases[] = {{0, true}, {90, false}, {179.9, false}, {180, true}, {270, true}};
     Calvex calc;
-    calc.NewFeature(2);
+    calc.NewFeature(featureType::kCircle);
     for (const Case& c : cases) {
         calc.SetOffset2(c.offset2);
         EXPECT_EQ(calc.GetFeatureData().fullArc, c.fullArc) << "Offset2 " << c.offset2;
@@ -82,8 +82,12 @@ TEST(Calvex, NewFeatureStartsAFreshFeatureAndKeepsTheSessionSettings) {
         int16_t type;
         int32_t points;
     };
-    const Case cases[] = {{0, 1}, {1, 1}, {2, 3}, {3, 3},  {4, 6},  {5, 5},  {6, 5},
-                          {7, 2}, {8, 3}, {9, 3}, {10, 1}, {11, 4}, {12, 6}, {13, 3}};
+    const Case cases[] = {
+        {featureType::kUnknown, 1},       {featureType::kPoint, 1},       {featureType::kCircle, 3},
+        {featureType::kCircularPlane, 3}, {featureType::kCone, 6},        {featureType::kCylinder, 5},
+        {featureType::kEllipse, 5},       {featureType::kLine, 2},        {featureType::kOffsetPlane, 3},
+        {featureType::kPlane, 3},         {featureType::kRadialPoint, 1}, {featureType::kSphere, 4},
+        {featureType::kStepCylinder, 6},  {featureType::kWidth, 3}};
     Calvex calc;
     for (const Case& c : cases) {
         calc.SetActivePlane("ZX");
@@ -103,7 +107,7 @@ TEST(Calvex, NewFeatureStartsAFreshFeatureAndKeepsTheSessionSettings) {
         EXPECT_EQ(data.clearDirection, 1);
         EXPECT_EQ(data.activePlane, "ZX") << "the working plane is the session's";
         EXPECT_EQ(data.altitude, 40);
-        EXPECT_EQ(calc.TypeIsStepCylinder(), c.type == 12);
+        EXPECT_EQ(calc.TypeIsStepCylinder(), c.type == featureType::kStepCylinder);
     }
 }
 
@@ -135,7 +139,7 @@ TEST(Calvex, GivesTheConeAngleInDegreesMinutesAndSeconds) {
     };
     // clang-format on
     Calvex calc;
-    calc.NewFeature(4);
+    calc.NewFeature(featureType::kCone);
     for (const Case& c : cases) {
         calc.SetOffset(c.degrees);
         EXPECT_EQ(calc.GetDMSConeAngle(), c.text) << c.degrees;
@@ -144,11 +148,12 @@ TEST(Calvex, GivesTheConeAngleInDegreesMinutesAndSeconds) {
 
 TEST(Calvex, BestFitAppliesToCirclesSpheresAndCylindersWithAFitOtherThanLeastSquares) {
     Calvex calc;
-    for (int16_t type = 0; type <= 13; ++type) {
+    for (int16_t type = 0; type < featureType::kCount; ++type) {
         calc.NewFeature(type);
         for (int16_t mode = -1; mode <= 3; ++mode) {
             calc.SetBestfitMode(mode);
-            bool expected = mode >= 1 && (type == 2 || type == 5 || type == 11);
+            bool expected = mode >= 1 && (type == featureType::kCircle || type == featureType::kCylinder ||
+                                          type == featureType::kSphere);
             EXPECT_EQ(calc.BestFit(), expected) << "type " << type << ", mode " << mode;
         }
     }
@@ -352,7 +357,7 @@ TEST(Calvex, RefusesIncompleteOrImpossibleNominals) {
         EXPECT_FALSE(calc.CheckData()) << c.description;
     }
     Calvex unknown;
-    unknown.NewFeature(0);
+    unknown.NewFeature(featureType::kUnknown);
     EXPECT_FALSE(unknown.CheckData()) << "an unrecognised feature has no nominal";
 }
 

@@ -19,7 +19,7 @@ std::vector<FeatureSample> MeasuredSamples() {
 
     // A bore of 20 at (10, 20), measured at z -5, in a block whose top is z 0.
     {
-        FeatureSample s{"bore in the top face", 2, "XY", "INT"};
+        FeatureSample s{"bore in the top face", featureType::kCircle, "XY", "INT"};
         Vec c(10, 20, -5);
         for (double a : {10.0, 100.0, 200.0, 290.0}) s.points.push_back(c + Polar(10, a, 0));
         s.programCopies = [c](FeatureCalculation& f) {
@@ -35,7 +35,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // A boss of 30 at (-40, 0), 20 high on the top face, measured at z 10 over a quarter.
     {
-        FeatureSample s{"partial boss", 2, "XY", "EXT"};
+        FeatureSample s{"partial boss", featureType::kCircle, "XY", "EXT"};
         Vec c(-40, 0, 10);
         for (double a : {5.0, 30.0, 55.0, 80.0}) s.points.push_back(c + Polar(15, a, 0));
         s.programCopies = [c](FeatureCalculation& f) {
@@ -53,7 +53,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // A stud of 12 at (30, -30), 15 high on the top face, measured with three points at z 8.
     {
-        FeatureSample s{"stud", 2, "XY", "EXT"};
+        FeatureSample s{"stud", featureType::kCircle, "XY", "EXT"};
         Vec c(30, -30, 8);
         for (double a : {90.0, 210.0, 330.0}) s.points.push_back(c + Polar(6, a, 0));
         s.programCopies = [c](FeatureCalculation& f) {
@@ -71,7 +71,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // The left face of the block (x = -100), a line along y at z -10.
     {
-        FeatureSample s{"edge line on a side face", 7, "XY", "-x"};
+        FeatureSample s{"edge line on a side face", featureType::kLine, "XY", "-x"};
         for (double y : {-30.0, -5.0, 20.0}) s.points.push_back(Vec(-100, y, -10));
         s.programCopies = [](FeatureCalculation& f) {
             f.SetSecondPosition(-100, -5, 0);
@@ -83,7 +83,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // The top face, z 0, touched over 60 × 40.
     {
-        FeatureSample s{"top face", 9, "XY", "+z"};
+        FeatureSample s{"top face", featureType::kPlane, "XY", "+z"};
         for (Vec p : {Vec(20, 30, 0), Vec(80, 35, 0), Vec(50, 70, 0), Vec(25, 65, 0)}) s.points.push_back(p);
         s.programCopies = [](FeatureCalculation& f) {
             f.SetFirstPosition(43.75, 50, 0);
@@ -95,7 +95,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // The ring face round a bore, between diameters 24 and 40 about (60, -60, 0).
     {
-        FeatureSample s{"ring face", 3, "XY", "+z"};
+        FeatureSample s{"ring face", featureType::kCircularPlane, "XY", "+z"};
         Vec c(60, -60, 0);
         for (double a : {0.0, 120.0, 240.0}) s.points.push_back(c + Polar(a == 0 ? 20 : 12, a, 0));
         s.programCopies = [](FeatureCalculation& f) {
@@ -108,7 +108,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // A bore of 30 at (50, 40), between z -25 and -5; the host reports its axis downwards.
     {
-        FeatureSample s{"cylinder bore", 5, "XY", "INT"};
+        FeatureSample s{"cylinder bore", featureType::kCylinder, "XY", "INT"};
         Vec c(50, 40, 0);
         for (auto [a, z] : {std::pair{0.0, -5.0}, {120.0, -5.0}, {240.0, -5.0}, {60.0, -25.0}, {180.0, -25.0}}) {
             s.points.push_back(c + Polar(15, a, z));
@@ -124,7 +124,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // A countersink: radius 10 at the top (z 0), 5 at z -5, about (-60, -60).
     {
-        FeatureSample s{"conical bore", 4, "XY", "INT"};
+        FeatureSample s{"conical bore", featureType::kCone, "XY", "INT"};
         Vec c(-60, -60, 0);
         for (auto [a, z] :
              {std::pair{0.0, -1.0}, {120.0, -1.0}, {240.0, -1.0}, {60.0, -4.0}, {180.0, -4.0}, {300.0, -4.0}}) {
@@ -143,7 +143,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // An elliptic pocket, semi-axes 20 and 10, the major one at 30°, about (0, -80, -3).
     {
-        FeatureSample s{"elliptic pocket", 6, "XY", "INT"};
+        FeatureSample s{"elliptic pocket", featureType::kEllipse, "XY", "INT"};
         Vec c(0, -80, -3);
         Vec major = Polar(1, 30, 0);
         Vec minor = Polar(1, 120, 0);
@@ -171,7 +171,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // A ball of 25 on a stem at (100, 100, 40); the stem below it.
     {
-        FeatureSample s{"ball", 11, "XY", "EXT"};
+        FeatureSample s{"ball", featureType::kSphere, "XY", "EXT"};
         Vec c(100, 100, 40);
         s.points.push_back(c + Vec(0, 0, 12.5));
         for (double a : {0.0, 120.0, 240.0})
@@ -188,7 +188,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // A counterbore: 30 from z 0 to -10, 16 below it, about (-20, 60).
     {
-        FeatureSample s{"counterbore", 12, "XY", "INT"};
+        FeatureSample s{"counterbore", featureType::kStepCylinder, "XY", "INT"};
         Vec c(-20, 60, 0);
         for (double a : {0.0, 120.0, 240.0}) s.points.push_back(c + Polar(15, a, -5));
         for (double a : {60.0, 180.0, 300.0}) s.points.push_back(c + Polar(8, a, -15));
@@ -211,7 +211,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // A slot 12 wide along x, centre line y 90, from x -60 to -20, 8 deep.
     {
-        FeatureSample s{"slot", 13, "XY", "INT"};
+        FeatureSample s{"slot", featureType::kWidth, "XY", "INT"};
         for (Vec p : {Vec(-55, 96, -4), Vec(-25, 96, -4), Vec(-40, 84, -4)}) s.points.push_back(p);
         s.programCopies = [](FeatureCalculation& f) {
             f.SetSecondPosition(-40, 90, -4);
@@ -224,7 +224,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // Three steps of the top face at z 0, -5 and -12.
     {
-        FeatureSample s{"offset plane", 8, "XY", "+z"};
+        FeatureSample s{"offset plane", featureType::kOffsetPlane, "XY", "+z"};
         for (Vec p : {Vec(-80, -20, 0), Vec(-70, 10, -5), Vec(-60, -30, -12)}) s.points.push_back(p);
         s.programCopies = [](FeatureCalculation& f) { f.SetDirectionVector(0, 0, 1); };
         s.surfaceDistance = [](const Vec& p) {
@@ -236,7 +236,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // A point on the top face.
     {
-        FeatureSample s{"point on the top face", 1, "XY", "0,0,npr"};
+        FeatureSample s{"point on the top face", featureType::kPoint, "XY", "0,0,npr"};
         s.points.push_back(Vec(70, 10, 0));
         s.programCopies = [](FeatureCalculation& f) { f.SetFirstPosition(70, 10, 0); };
         s.surfaceDistance = [](const Vec& p) { return std::abs(p.z()); };
@@ -245,7 +245,7 @@ std::vector<FeatureSample> MeasuredSamples() {
     }
     // A radial point inside a bore of 100 about the origin, at 53.13°.
     {
-        FeatureSample s{"radial point in a bore", 10, "XY", "rpr"};
+        FeatureSample s{"radial point in a bore", featureType::kRadialPoint, "XY", "rpr"};
         s.points.push_back(Vec(30, 40, -2));
         s.programCopies = [](FeatureCalculation& f) { f.SetFirstPosition(30, 40, -2); };
         s.surfaceDistance = [](const Vec& p) { return std::abs(Vec(p.x(), p.y(), 0).norm() - 50); };

@@ -12,6 +12,7 @@
 #include <Eigen/Geometry>
 
 #include "agent/FeatureCalculation.h"
+#include "agent/FeatureType.h"
 
 namespace quillmet::test {
 

@@ -91,9 +91,9 @@ Calvex Generated(const test::FeatureSample& sample, int32_t points) {
 }
 
 int32_t PointsFor(const test::FeatureSample& sample) {
-    if (sample.type == 1 || sample.type == 10) return 1;
-    if (sample.type == 8) return 3;
-    if (sample.type == 12) return 6;
+    if (sample.type == featureType::kPoint || sample.type == featureType::kRadialPoint) return 1;
+    if (sample.type == featureType::kOffsetPlane) return 3;
+    if (sample.type == featureType::kStepCylinder) return 6;
     return static_cast<int32_t>(sample.points.size());
 }
 
@@ -219,7 +219,7 @@ TEST(MotionProgram, BuildsTheFeatureAsItsProgramDoes) {
         Calvex calc;
         const test::FeatureSample& sample = test::SampleNamed(c.sample);
         test::Settle(calc, sample);
-        if (sample.type == 8) {
+        if (sample.type == featureType::kOffsetPlane) {
             calc.SetOffset(1.5);
             calc.SetOffset2(-2.25);
         }
@@ -264,7 +264,7 @@ TEST(MotionProgram, AddsTheBestFitCodeWhereTheMachineHasBestFits) {
 
 TEST(MotionProgram, TeachModeLeavesRoomForTheOperatorBeforeTheSolveMarker) {
     Calvex calc;
-    calc.NewFeature(2);
+    calc.NewFeature(featureType::kCircle);
     calc.SetActivePlane("YZ");
     calc.SetAutoMode(true);
     calc.SetTeachMode(true);
@@ -302,7 +302,7 @@ TEST(MotionProgram, ManualModeProbesEachPointAfterThePrompt) {
     // clang-format on
     for (const Case& c : cases) {
         Calvex calc;
-        calc.NewFeature(2);
+        calc.NewFeature(featureType::kCircle);
         calc.SetActivePlane("XY");
         calc.SetQualifyPoint(c.qualify);
         calc.SetPrompt(c.prompt);
@@ -375,7 +375,7 @@ TEST(MotionProgram, FailsWithACodeAndAnEmptyList) {
         EXPECT_EQ(calc.RecordCount(), 0) << c.description << ": nothing half-made is left";
     }
     Calvex unknown;
-    unknown.NewFeature(0);
+    unknown.NewFeature(featureType::kUnknown);
     unknown.SetAutoMode(true);
     EXPECT_EQ(unknown.MakeCommandList(5), 7) << "an unrecognised feature has no program";
 }
@@ -470,7 +470,9 @@ TEST(MotionProgram, ScansInPlaceOfTouches) {
 
 TEST(MotionProgram, TypesWithoutAScanKeepTheirTouches) {
     for (const auto& sample : test::MeasuredSamples()) {
-        if (sample.type != 12 && sample.type != 13 && sample.type != 8 && sample.type != 1 && sample.type != 10)
+        if (sample.type != featureType::kStepCylinder && sample.type != featureType::kWidth &&
+            sample.type != featureType::kOffsetPlane && sample.type != featureType::kPoint &&
+            sample.type != featureType::kRadialPoint)
             continue;
         Calvex calc;
         test::Settle(calc, sample);

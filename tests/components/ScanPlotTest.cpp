@@ -127,7 +127,7 @@ void CallPlot(const std::string& classId, const ObjectRef& fmc, const ObjectRef&
 // A circle of radius 10 about the origin with eight points, one of them 0.008 out.
 std::shared_ptr<Calvex> BumpedCircle() {
     auto calc = std::make_shared<Calvex>();
-    calc->NewFeature(2);
+    calc->NewFeature(featureType::kCircle);
     calc->SetActivePlane("XY");
     for (int i = 0; i < 8; ++i) {
         Vec p = test::Polar(i == 2 ? 10.008 : 10, i * 45, 0);
@@ -221,7 +221,7 @@ TEST(ScanPlots, WithoutPointsDrawOnlyTheNominal) {
     RegisterComponents();
     PlotFolder folder;
     auto calc = std::make_shared<Calvex>();
-    calc->NewFeature(5);
+    calc->NewFeature(featureType::kCylinder);
     auto picture = std::make_shared<CanvasSurface>(0, 0, 5000, 4000);
     PlotCall call;
     call.plotted = true;
@@ -308,7 +308,7 @@ TEST_F(ScanPlotOnHost, AScannedBoreShowsItsLobes) {
     const size_t scanned = host->State().buffer.size();
     ASSERT_EQ(scanned, 629u);
     auto calc = std::make_shared<Calvex>();
-    calc->NewFeature(2);
+    calc->NewFeature(featureType::kCircle);
     calc->SetActivePlane("XY");
     calc->SetFirstPosition(40, 40, 30);
     calc->SetDiameter(20);

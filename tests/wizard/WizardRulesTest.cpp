@@ -3,7 +3,9 @@
 // the scan values check.
 #include <gtest/gtest.h>
 
+#include "agent/FeatureType.h"
 #include "components/ComponentRegistration.h"
+#include "graphics/GraphicType.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Dispatchable.h"
 #include "support/modStringRes.h"
@@ -165,14 +167,17 @@ TEST_F(WizardRules, ScanValuesByGraphicType) {
         EXPECT_EQ(rules::ScanValuesValid(row.type, data, row.analog), row.valid) << row.description;
     }
     for (int16_t type = 0; type <= 13; ++type)
-        EXPECT_EQ(rules::ScanFeature3D(type), type == 2 || type == 5 || type == 6 || type == 7 || type == 11) << type;
+        EXPECT_EQ(rules::ScanFeature3D(type), type == graphicType::kPlane || type == graphicType::kCylinder ||
+                                                  type == graphicType::kSphere || type == graphicType::kCone ||
+                                                  type == graphicType::kCircularPlane)
+            << type;
 }
 
 TEST_F(WizardRules, FeatureDataCopyTakesHostUnits) {
     RegisterComponents();
     auto fmc = std::dynamic_pointer_cast<FeatureCalculation>(CreateObject("Calvex.Calvex"));
     ASSERT_TRUE(fmc && fmc->Initialize());
-    fmc->NewFeature(2);
+    fmc->NewFeature(featureType::kCircle);
     fmc->SetFirstPosition(1, 2, 3);
     fmc->SetSecondPosition(4, 5, 6);
     fmc->SetThirdPosition(7, 8, 9);
