@@ -216,7 +216,7 @@ private:
     MeasureEngine& Engine();
 
     // State in the order the agent has always kept it.
-    int16_t m_wizardStep = 1;
+    int16_t m_wizardStep = wizardStep::kMode;
     bool m_probeComp = false;
     int16_t m_mode = 0;
     std::string m_prompt;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "agent/WizardStep.h"
 #include "platform/automation/Variant.h"
 
 namespace quillmet {

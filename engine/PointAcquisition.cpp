@@ -188,7 +188,7 @@ void PointAcquisition::ChangeToFullWizard() {
         return;
     }
     wizard->SetGraphicType(agent.ResolvedTypeName());
-    agent.SetWizardStep(5);
+    agent.SetWizardStep(wizardStep::kProgram);
 }
 
 }  // namespace quillmet

@@ -19,20 +19,6 @@ namespace quillmet {
 
 class Measure;
 
-// The steps, as the window's PageLoad knows them.
-namespace wizardStep {
-constexpr int16_t kMode = 1;
-constexpr int16_t kProcess = 2;
-constexpr int16_t kPlane = 3;
-constexpr int16_t kMeasure = 4;
-constexpr int16_t kProgram = 5;
-constexpr int16_t kData = 6;
-constexpr int16_t kMotionList = 7;
-constexpr int16_t kCompletion = 8;
-constexpr int16_t kScan = 9;
-constexpr int16_t kRecognition = 10;
-}  // namespace wizardStep
-
 // How a step ended; NextStep decides where that leads.
 enum class StepOutcome {
     kStay,          // the step number stays (the loop's exits look at Cancel and Terminated)

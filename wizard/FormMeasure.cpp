@@ -370,7 +370,7 @@ void FormMeasure::TimerTick() { modWizardWindows::RunEngineOnce(*this, Timer1, m
 void FormMeasure::PageLoad(int16_t& iStep) {
     SetMousePointer(ui::MousePointer::kHourglass);
     Agent().AddHistory(iStep);
-    if (!(iStep == 5 && m_autoFeatureMode)) LeavePage(m_currentPage);
+    if (!(iStep == wizardStep::kProgram && m_autoFeatureMode)) LeavePage(m_currentPage);
 
     struct StepPage {
         int16_t step;
@@ -379,17 +379,22 @@ void FormMeasure::PageLoad(int16_t& iStep) {
     };
     // clang-format off
     static constexpr StepPage kSteps[] = {
-        {1, wizardPage::kMode, 12007},      {2, wizardPage::kProcess, 12005},    {3, wizardPage::kPlane, 12008},
-        {4, wizardPage::kMeasuring, 12004}, {5, wizardPage::kAxis, 12002},       {6, wizardPage::kDataEntry, 12003},
-        {7, wizardPage::kMotionList, 12006}, {9, wizardPage::kScan, 27005},
+        {wizardStep::kMode, wizardPage::kMode, 12007},
+        {wizardStep::kProcess, wizardPage::kProcess, 12005},
+        {wizardStep::kPlane, wizardPage::kPlane, 12008},
+        {wizardStep::kMeasure, wizardPage::kMeasuring, 12004},
+        {wizardStep::kProgram, wizardPage::kAxis, 12002},
+        {wizardStep::kData, wizardPage::kDataEntry, 12003},
+        {wizardStep::kMotionList, wizardPage::kMotionList, 12006},
+        {wizardStep::kScan, wizardPage::kScan, 27005},
     };
     // clang-format on
     ui::Control* focus = nullptr;
     for (const StepPage& entry : kSteps) {
         if (entry.step != iStep) continue;
-        if (iStep == 9 && modUtilities::FindHelpFile(m_language, kHelpBaseName)) m_helpAvailable = true;
+        if (iStep == wizardStep::kScan && modUtilities::FindHelpFile(m_language, kHelpBaseName)) m_helpAvailable = true;
         // The motion list's heading follows the teach mode, so it is set on every load of its step.
-        if (iStep == 7) m_captionsPending[wizardPage::kMotionList] = true;
+        if (iStep == wizardStep::kMotionList) m_captionsPending[wizardPage::kMotionList] = true;
         m_currentPage = entry.page;
         m_helpContext = entry.help;
         focus = PageOf(entry.page).Prepare();

@@ -40,7 +40,9 @@ struct WizardOptions {
 
 // The engine step that shows each page.
 int16_t StepOfPage(int16_t page) {
-    static constexpr int16_t kSteps[] = {1, 2, 5, 4, 6, 3, 7, 9};
+    static constexpr int16_t kSteps[] = {wizardStep::kMode,       wizardStep::kProcess, wizardStep::kProgram,
+                                         wizardStep::kMeasure,    wizardStep::kData,    wizardStep::kPlane,
+                                         wizardStep::kMotionList, wizardStep::kScan};
     return kSteps[page];
 }
 
@@ -70,7 +72,7 @@ void Render(const WizardOptions& options) {
     if (auto* points = dynamic_cast<FormAFRGetPoints*>(window.get())) {
         // Shown as the engine shows it once the first point is taken.
         points->Timer1.SetEnabled(false);
-        int16_t step = 4;
+        int16_t step = wizardStep::kMeasure;
         points->PageLoad(step);
         if (options.points > 0) points->Show();
         for (int32_t i = 0; i < options.points; ++i) {

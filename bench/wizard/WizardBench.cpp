@@ -70,7 +70,7 @@ void BM_PageLoad(benchmark::State& state) {
     auto host = setup.Host();
     auto agent = setup.Start(*host, host, "CIRCLE /NOREPORT");
     FormMeasure& wizard = Setup::Wizard();
-    int16_t steps[] = {1, 3};
+    int16_t steps[] = {wizardStep::kMode, wizardStep::kPlane};
     size_t i = 0;
     for (auto _ : state) {
         int16_t step = steps[i++ % 2];
@@ -89,7 +89,7 @@ void BM_PointOnTheMeasuringPage(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         agent->SetPointsTaken(0);
-        int16_t step = 4;
+        int16_t step = wizardStep::kMeasure;
         wizard.PageLoad(step);
         wizard.InitComplete();
         ui::DirtyTracker::Instance().Flush();
@@ -111,7 +111,7 @@ void BM_MeasuringPageSvg(benchmark::State& state) {
     auto agent = setup.Start(*host, host, "CONE /NOREPORT");
     FormMeasure& wizard = Setup::Wizard();
     agent->SetPointsTaken(0);
-    int16_t step = 4;
+    int16_t step = wizardStep::kMeasure;
     wizard.PageLoad(step);
     ui::DirtyTracker::Instance().Flush();
     size_t bytes = 0;
@@ -138,7 +138,7 @@ void BM_DataEntryPageLoad(benchmark::State& state) {
     FormMeasure& wizard = Setup::Wizard();
     wizard.SetFeatureData();
     for (auto _ : state) {
-        int16_t step = 6;
+        int16_t step = wizardStep::kData;
         wizard.PageLoad(step);
         ui::DirtyTracker::Instance().Flush();
     }

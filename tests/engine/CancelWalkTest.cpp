@@ -58,17 +58,17 @@ protected:
         };
         Window().onPageLoad = [this, &scenario, at, interrupt](int16_t step) {
             // The measuring page waits on the probing commands, which count as its wait points.
-            if (step == 4) return;
+            if (step == wizardStep::kMeasure) return;
             if (++waits == at) {
                 WhenIdle(*agent, interrupt);
                 return;
             }
             WhenIdle(*agent, [this, &scenario, step] {
-                if (step == 1 && scenario.automatic) {
+                if (step == wizardStep::kMode && scenario.automatic) {
                     agent->SetMode(1);
                     agent->SetScanMode(1);
                 }
-                if (step == 5) agent->SetProbeCompType(0);
+                if (step == wizardStep::kProgram) agent->SetProbeCompType(0);
                 agent->SetAdvance(true);
             });
         };

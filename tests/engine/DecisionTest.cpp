@@ -32,31 +32,46 @@ TEST_P(TransitionTest, AnOutcomeLeadsToItsStep) {
     ASSERT_TRUE(Start(row.feature));
     agent->SetScanMode(row.scanMode);
     agent->SetWizardStep(row.step);
-    agent->History() = {1, 2, 3};
+    agent->History() = {wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane};
     EXPECT_EQ(Engine().NextStep(row.step, row.outcome), row.next);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TransitionTest,
     ::testing::Values(
-        TransitionCase{"mode to process", 1, StepOutcome::kForward, 0, "CIRCLE", 2},
-        TransitionCase{"process to plane", 2, StepOutcome::kForward, 0, "CIRCLE", 3},
-        TransitionCase{"plane to measuring", 3, StepOutcome::kForward, 0, "CIRCLE", 4},
-        TransitionCase{"measuring to the program", 4, StepOutcome::kForward, 0, "CIRCLE", 5},
-        TransitionCase{"measuring to recognition in auto-feature mode", 4, StepOutcome::kForward, 0, "AUTOFEATURE", 10},
-        TransitionCase{"program to data", 5, StepOutcome::kForward, 0, "CIRCLE", 6},
-        TransitionCase{"data to the list without scanning", 6, StepOutcome::kForward, 0, "CIRCLE", 7},
-        TransitionCase{"data to the scan page for a touch scan", 6, StepOutcome::kForward, 1, "CIRCLE", 9},
-        TransitionCase{"data to the scan page for an analog scan", 6, StepOutcome::kForward, 2, "CIRCLE", 9},
-        TransitionCase{"data to the list for an unknown scan mode", 6, StepOutcome::kForward, 3, "CIRCLE", 7},
-        TransitionCase{"list to completion", 7, StepOutcome::kForward, 0, "CIRCLE", 8},
-        TransitionCase{"scan page to the list", 9, StepOutcome::kForward, 1, "CIRCLE", 7},
-        TransitionCase{"recognition to the list", 10, StepOutcome::kForward, 0, "AUTOFEATURE", 7},
-        TransitionCase{"the report skips to the list", 6, StepOutcome::kToMotionList, 1, "CIRCLE", 7},
-        TransitionCase{"Advanced goes to the mode page", 4, StepOutcome::kToMode, 0, "CIRCLE", 1},
-        TransitionCase{"another feature at the measuring page", 8, StepOutcome::kToMeasure, 0, "CIRCLE", 4},
-        TransitionCase{"staying", 4, StepOutcome::kStay, 0, "CIRCLE", 4},
-        TransitionCase{"back from the measuring page", 4, StepOutcome::kBack, 0, "CIRCLE", 3}));
+        TransitionCase{"mode to process", wizardStep::kMode, StepOutcome::kForward, 0, "CIRCLE", wizardStep::kProcess},
+        TransitionCase{"process to plane", wizardStep::kProcess, StepOutcome::kForward, 0, "CIRCLE",
+                       wizardStep::kPlane},
+        TransitionCase{"plane to measuring", wizardStep::kPlane, StepOutcome::kForward, 0, "CIRCLE",
+                       wizardStep::kMeasure},
+        TransitionCase{"measuring to the program", wizardStep::kMeasure, StepOutcome::kForward, 0, "CIRCLE",
+                       wizardStep::kProgram},
+        TransitionCase{"measuring to recognition in auto-feature mode", wizardStep::kMeasure, StepOutcome::kForward, 0,
+                       "AUTOFEATURE", wizardStep::kRecognition},
+        TransitionCase{"program to data", wizardStep::kProgram, StepOutcome::kForward, 0, "CIRCLE", wizardStep::kData},
+        TransitionCase{"data to the list without scanning", wizardStep::kData, StepOutcome::kForward, 0, "CIRCLE",
+                       wizardStep::kMotionList},
+        TransitionCase{"data to the scan page for a touch scan", wizardStep::kData, StepOutcome::kForward, 1, "CIRCLE",
+                       wizardStep::kScan},
+        TransitionCase{"data to the scan page for an analog scan", wizardStep::kData, StepOutcome::kForward, 2,
+                       "CIRCLE", wizardStep::kScan},
+        TransitionCase{"data to the list for an unknown scan mode", wizardStep::kData, StepOutcome::kForward, 3,
+                       "CIRCLE", wizardStep::kMotionList},
+        TransitionCase{"list to completion", wizardStep::kMotionList, StepOutcome::kForward, 0, "CIRCLE",
+                       wizardStep::kCompletion},
+        TransitionCase{"scan page to the list", wizardStep::kScan, StepOutcome::kForward, 1, "CIRCLE",
+                       wizardStep::kMotionList},
+        TransitionCase{"recognition to the list", wizardStep::kRecognition, StepOutcome::kForward, 0, "AUTOFEATURE",
+                       wizardStep::kMotionList},
+        TransitionCase{"the report skips to the list", wizardStep::kData, StepOutcome::kToMotionList, 1, "CIRCLE",
+                       wizardStep::kMotionList},
+        TransitionCase{"Advanced goes to the mode page", wizardStep::kMeasure, StepOutcome::kToMode, 0, "CIRCLE",
+                       wizardStep::kMode},
+        TransitionCase{"another feature at the measuring page", wizardStep::kCompletion, StepOutcome::kToMeasure, 0,
+                       "CIRCLE", wizardStep::kMeasure},
+        TransitionCase{"staying", wizardStep::kMeasure, StepOutcome::kStay, 0, "CIRCLE", wizardStep::kMeasure},
+        TransitionCase{"back from the measuring page", wizardStep::kMeasure, StepOutcome::kBack, 0, "CIRCLE",
+                       wizardStep::kPlane}));
 
 struct BackCase {
     const char* description;
@@ -81,11 +96,27 @@ TEST_P(StepBackTest, BackGoesToThePageBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StepBackTest,
-    ::testing::Values(BackCase{"the current page is dropped, then the one before", {1, 2, 3}, 3, 2, {1}},
-                      BackCase{"a step without a page goes to the last page", {1, 2, 3, 4}, 5, 4, {1, 2, 3}},
-                      BackCase{"a page shown twice in a row", {1, 2, 2}, 2, 2, {1}},
-                      BackCase{"no page before: the step shows again", {4}, 4, 4, {}},
-                      BackCase{"an empty history", {}, 5, 5, {}}));
+    ::testing::Values(BackCase{"the current page is dropped, then the one before",
+                               {wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane},
+                               wizardStep::kPlane,
+                               wizardStep::kProcess,
+                               {wizardStep::kMode}},
+                      BackCase{"a step without a page goes to the last page",
+                               {wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane, wizardStep::kMeasure},
+                               wizardStep::kProgram,
+                               wizardStep::kMeasure,
+                               {wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane}},
+                      BackCase{"a page shown twice in a row",
+                               {wizardStep::kMode, wizardStep::kProcess, wizardStep::kProcess},
+                               wizardStep::kProcess,
+                               wizardStep::kProcess,
+                               {wizardStep::kMode}},
+                      BackCase{"no page before: the step shows again",
+                               {wizardStep::kMeasure},
+                               wizardStep::kMeasure,
+                               wizardStep::kMeasure,
+                               {}},
+                      BackCase{"an empty history", {}, wizardStep::kProgram, wizardStep::kProgram, {}}));
 
 TEST_F(DecisionTest, OffsetsGivenAsksOnlyWhenBothOffsetsAreZero) {
     ASSERT_TRUE(Start("OFFSETPLANE"));

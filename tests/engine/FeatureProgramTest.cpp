@@ -364,7 +364,7 @@ TEST_P(FeatureProgramTest, PostsTheProgramsLines) {
     agent->SetPointsTaken(row.points);
     agent->SetActivePlaneText(row.plane);
     agent->SetVerifyProbeComp(row.verify);
-    agent->SetWizardStep(5);
+    agent->SetWizardStep(wizardStep::kProgram);
     FeatureCalculation& fmc = FmcOrRaise();
     fmc.NewFeature(agent->ChosenFeatureType());
     fmc.SetAutoMode(row.mode == 1);
@@ -391,7 +391,8 @@ TEST_P(FeatureProgramTest, PostsTheProgramsLines) {
 
     EXPECT_EQ(host->posts, row.expected);
     EXPECT_EQ(failed, row.failed);
-    EXPECT_EQ(Window().pages, row.operatorChoice >= 0 ? std::vector<int16_t>{5} : std::vector<int16_t>{});
+    EXPECT_EQ(Window().pages,
+              row.operatorChoice >= 0 ? std::vector<int16_t>{wizardStep::kProgram} : std::vector<int16_t>{});
     if (row.agentProbeComp) {
         EXPECT_EQ(agent->ProbeCompType(), row.agentProbeComp);
     }
@@ -546,7 +547,7 @@ TEST_F(ProgramResultsTest, LeavingDuringTheCompensationPageCopiesNothing) {
     Prepare("CIRCLE", 3);
     host->Answer("CP", Registers().Answer("OFF"));
     host->Answer("BC", Registers().Triple(2, 10, 20, 5).Cell(5, 0, 25));
-    agent->SetWizardStep(5);
+    agent->SetWizardStep(wizardStep::kProgram);
     Window().OnPage(5, CancelButton());
     EXPECT_FALSE(RunProgram());  // leaving is not a failure
     EXPECT_EQ(FmcOrRaise().Diameter(), 0);

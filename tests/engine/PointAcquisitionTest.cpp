@@ -313,20 +313,20 @@ TEST_F(PointAcquisitionTest, ChangeToFullWizardReplacesTheAutoFeatureWindow) {
     EXPECT_EQ(windows[0]->calls.back(), "Terminate");
     EXPECT_EQ(windows[1]->calls, (std::vector<std::string>{"Initialize(AUTOFEATURE)", "SetGraphicType(CIRCLE)"}));
     EXPECT_EQ(Program().wizardWindow, windows[1]);
-    EXPECT_EQ(agent->WizardStep(), 5);
+    EXPECT_EQ(agent->WizardStep(), wizardStep::kProgram);
     EXPECT_TRUE(host->events.empty());
 }
 
 TEST_F(PointAcquisitionTest, AWizardThatFailsToStartIsReportedAndDropped) {
     ASSERT_TRUE(Start("AUTOFEATURE"));
     windowsFail = true;
-    agent->SetWizardStep(10);
+    agent->SetWizardStep(wizardStep::kRecognition);
     Engine().Acquisition().ChangeToFullWizard();
     EXPECT_EQ(Program().wizardWindow, nullptr);
     ASSERT_EQ(host->events.size(), 1u);
     EXPECT_EQ(host->events[0].first, 9);
     EXPECT_EQ(host->events[0].second, "5000|Dravikon.Measure|" + modStringRes::GetText(113020) + "|");
-    EXPECT_EQ(agent->WizardStep(), 10);
+    EXPECT_EQ(agent->WizardStep(), wizardStep::kRecognition);
 }
 
 }  // namespace

@@ -47,8 +47,10 @@ TEST_F(StateMachineTest, AManualCircleRunsFromTheModePageToCompletion) {
 
     EXPECT_EQ(host->posts, (std::vector<std::string>{"[CB INTERNAL | MN]", "~QQ $CRI", "~QQ $CRI", "~QQ $CRI", "CM OFF",
                                                      "~[XY | BC INTERNAL]", "CP"}));
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4}));
-    EXPECT_EQ(agent->History(), (std::vector<int16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                    wizardStep::kMeasure}));
+    EXPECT_EQ(agent->History(), (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                      wizardStep::kMeasure}));
     EXPECT_EQ(Window().backEnabled, (std::vector<bool>{false, true, true, true}));
     EXPECT_EQ(completion.calls, (std::vector<std::string>{"Complete", "SaveSettings"}));
     EXPECT_EQ(host->completions, std::vector<bool>{false});
@@ -101,7 +103,7 @@ TEST_F(StateMachineTest, TheStreamlinedStartBeginsAtTheMeasuringPageWithoutBack)
     ASSERT_TRUE(Start("CIRCLE"));
     Touches(3);
     Run();
-    EXPECT_EQ(Window().pages, std::vector<int16_t>{4});
+    EXPECT_EQ(Window().pages, std::vector<int16_t>{wizardStep::kMeasure});
     EXPECT_EQ(Window().backEnabled, std::vector<bool>{false});
     EXPECT_TRUE(agent->StreamlinedMode());
     EXPECT_TRUE(agent->ProbeComp());
@@ -129,7 +131,7 @@ TEST_F(StateMachineTest, DriveBeforeTheFirstPointTeachesPositionsThenRestartsThe
                                         "[CB INTERNAL | MN]"}));
     EXPECT_EQ(host->priority, std::vector<std::string>{"%&17=1"});
     EXPECT_EQ(host->instructions, std::vector<std::string>{"2|AM X1,Y2,Z3.5"});
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{4, 4}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMeasure, wizardStep::kMeasure}));
     EXPECT_FALSE(agent->DriveButtonEnabled());
     // After the restart the Drive button is not offered again.
     auto restart = std::find(Window().calls.rbegin(), Window().calls.rend(), "PageLoad(4)").base();
@@ -158,7 +160,7 @@ TEST_F(StateMachineTest, AdvancedOnTheMeasuringPageLeavesStreamlinedModeForTheMo
     host->DuringProbing(AdvancedButton());
     Window().OnPage(1, CancelButton());
     Run();
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{4, 1}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMeasure, wizardStep::kMode}));
     EXPECT_FALSE(agent->StreamlinedMode());
     EXPECT_EQ(host->completions, std::vector<bool>{true});
 }
@@ -261,8 +263,11 @@ TEST_F(StateMachineTest, BackReturnsToThePagesShownBefore) {
     Window().OnPage(3, Next());
     Touches(3);
     Run();
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 2, 1, 2, 3, 4}));
-    EXPECT_EQ(agent->History(), (std::vector<int16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                    wizardStep::kProcess, wizardStep::kMode, wizardStep::kProcess,
+                                                    wizardStep::kPlane, wizardStep::kMeasure}));
+    EXPECT_EQ(agent->History(), (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                      wizardStep::kMeasure}));
     EXPECT_EQ(host->completions, std::vector<bool>{false});
 }
 
@@ -275,7 +280,8 @@ TEST_F(StateMachineTest, AFailedBuildShowsItsMessageAndGoesBackToMeasuring) {
     EXPECT_EQ(ShownTexts(), Texts({113024}));
     EXPECT_EQ(messages.shown[0].style, 48);
     EXPECT_EQ(messages.shown[0].title, Window().caption);
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4, 4}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                    wizardStep::kMeasure, wizardStep::kMeasure}));
     EXPECT_EQ(PostsStartingWith("QQ").size(), 6u);
     EXPECT_EQ(host->completions, std::vector<bool>{false});
 }
@@ -289,8 +295,10 @@ TEST_F(StateMachineTest, BackFromTheCompensationPageReturnsToMeasuring) {
     host->DuringProbing(CancelButton());  // on the measuring page shown again
     Run();
     // 1, 2, 3, 4, the compensation page, then back to 4 (the page before 5).
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4, 5, 4}));
-    EXPECT_EQ(agent->History(), (std::vector<int16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                    wizardStep::kMeasure, wizardStep::kProgram, wizardStep::kMeasure}));
+    EXPECT_EQ(agent->History(), (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                      wizardStep::kMeasure}));
     EXPECT_EQ(host->completions, std::vector<bool>{true});
 }
 
@@ -321,7 +329,7 @@ TEST_F(StateMachineTest, AnOffsetPlaneWithoutOffsetsAsksAndNoReturnsToTheExtras)
     EXPECT_EQ(std::count(Window().calls.begin(), Window().calls.end(), "SetExtras"), 1);
     // Teaching posts no probing: the offset plane is declared for the motion list.
     EXPECT_EQ(host->posts, (std::vector<std::string>{"QV", "ST 0,0,0,2,0,0,1"}));
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 5}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kProgram}));
 }
 
 TEST_F(StateMachineTest, AnOffsetPlaneWithoutOffsetsGoesOnWhenTheOperatorSaysYes) {
@@ -405,7 +413,7 @@ TEST_F(StateMachineTest, DesignModeShowsOnlyTheMeasuringPage) {
     ASSERT_TRUE(Start("CIRCLE /DESIGN"));
     Touches(3);
     Run();
-    EXPECT_EQ(Window().pages, std::vector<int16_t>{4});
+    EXPECT_EQ(Window().pages, std::vector<int16_t>{wizardStep::kMeasure});
     EXPECT_EQ(Window().backEnabled, std::vector<bool>{false});
     EXPECT_EQ(agent->Mode(), 0);
     EXPECT_EQ(host->completions, std::vector<bool>{false});
@@ -430,7 +438,7 @@ TEST_F(StateMachineTest, TheAutoFeatureFlowMeasuresRecognisesAndGoesToTheReport)
     Run();
     EXPECT_GE(loop.GetTickCount() - started, 300);  // the host settles before the window hides
     EXPECT_EQ(Window().calls[1], "Hide");
-    EXPECT_EQ(Window().pages, std::vector<int16_t>{4});
+    EXPECT_EQ(Window().pages, std::vector<int16_t>{wizardStep::kMeasure});
     EXPECT_FALSE(Called(Window(), "SetSliderRange(1,25)"));
     EXPECT_EQ(host->posts[0], "[MN]");
     EXPECT_EQ(host->events, (std::vector<std::pair<int32_t, std::string>>{{19, ""}}));
@@ -462,9 +470,12 @@ TEST_F(StateMachineTest, AnotherFeatureFromTheReportStartsAgainAtTheModePage) {
     completion.outcomes = {CompletionOutcome::kMeasureFromMode};
     completion.onComplete = [this](WizardEngine&) { agent->SetPointsTaken(0); };
     Run();
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4, 1, 2, 3, 4}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                    wizardStep::kMeasure, wizardStep::kMode, wizardStep::kProcess,
+                                                    wizardStep::kPlane, wizardStep::kMeasure}));
     // The mode page empties the history.
-    EXPECT_EQ(agent->History(), (std::vector<int16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(agent->History(), (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                      wizardStep::kMeasure}));
     EXPECT_EQ(completion.calls, (std::vector<std::string>{"Complete", "Complete", "SaveSettings"}));
     EXPECT_EQ(host->completions, std::vector<bool>{false});
 }
@@ -476,7 +487,7 @@ TEST_F(StateMachineTest, MeasuringAgainFromTheReportReturnsToTheMeasuringPage) {
     Touches(6);
     completion.outcomes = {CompletionOutcome::kMeasureFromPoints};
     Run();
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{4, 4}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMeasure, wizardStep::kMeasure}));
     EXPECT_EQ(completion.calls, (std::vector<std::string>{"Complete", "Complete", "SaveSettings"}));
 }
 

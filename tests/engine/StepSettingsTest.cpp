@@ -106,7 +106,8 @@ TEST_F(StepSettingsTest, TheStreamlinedStartResetsWhatTheIniFileChose) {
         agent->SetCancel(true);
     });
     Run();
-    EXPECT_EQ(Window().pages, std::vector<int16_t>{4}) << "skipping would have shown no measuring page";
+    EXPECT_EQ(Window().pages, std::vector<int16_t>{wizardStep::kMeasure})
+        << "skipping would have shown no measuring page";
     EXPECT_EQ(seen, "process 0, scan mode 0, compensated yes, drive yes");
     EXPECT_FALSE(FmcOrRaise().ScanMode());
     EXPECT_FALSE(FmcOrRaise().AnalogMode());
@@ -144,7 +145,8 @@ TEST_F(StepSettingsTest, AProbeThatDoesNotFitTheBoreIsRefusedUntilTheDataLetIt) 
     };
     Run();
     // The data page was loaded once: a second load would enter step 6 twice in the Back history.
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4, 6, 7}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                    wizardStep::kMeasure, wizardStep::kData, wizardStep::kMotionList}));
     ASSERT_EQ(messages.shown.size(), 2u);
     for (const ShownMessage& shown : messages.shown) {
         EXPECT_EQ(shown.text, modStringRes::GetText(113105));

@@ -167,7 +167,8 @@ TEST_F(CompletionTest, AnotherTypeEvaluatesTheTakenPointsAgainAndShowsTheReportA
     // The host cannot tell a line's compensation from points round a bore: the operator is asked on
     // the page of the current step.
     Run("CIRCLE", {1, 2, 3, 8});
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4, 8}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                    wizardStep::kMeasure, wizardStep::kCompletion}));
     EXPECT_EQ(report.typesShown, (std::vector<int16_t>{featureType::kCircle, featureType::kLine}));
     EXPECT_EQ(report.pointsTaken, (std::vector<int32_t>{3, 3}));
     EXPECT_EQ(agent->ResolvedTypeName(), "LINE");
@@ -226,7 +227,8 @@ TEST_F(CompletionTest, StreamlinedAndAutoFeatureRunsMeasureAgainFromTheMeasuring
             measured.SetDriveButtonEnabled(false);  // as the operator's Drive leaves it
         };
         Run(row.command);
-        EXPECT_EQ(Window().pages, (std::vector<int16_t>{4, 4})) << "no mode page in between";
+        EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMeasure, wizardStep::kMeasure}))
+            << "no mode page in between";
         EXPECT_EQ(report.typesShown, (std::vector<int16_t>{row.type, row.type}));
         EXPECT_EQ(report.pointsTaken.size(), 2u);
         EXPECT_EQ(Blocks().size(), row.blocks) << Joined(Commands());
@@ -244,7 +246,9 @@ TEST_F(CompletionTest, RemeasureMeasuresTheFeatureAgainFromTheModePage) {
     Run("CIRCLE", {1, 2, 3, 1, 2, 3});
     EXPECT_EQ(report.typesShown.size(), 2u);
     EXPECT_EQ(Count(Commands(), "QQ $CRI  => 0"), 6u) << Joined(Commands());
-    EXPECT_EQ(Window().pages, (std::vector<int16_t>{1, 2, 3, 4, 1, 2, 3, 4}));
+    EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
+                                                    wizardStep::kMeasure, wizardStep::kMode, wizardStep::kProcess,
+                                                    wizardStep::kPlane, wizardStep::kMeasure}));
     const auto& calls = Window().calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "SavePrompts"), calls.end());
     ASSERT_EQ(Blocks().size(), 1u) << "only the accepted measurement is recorded";

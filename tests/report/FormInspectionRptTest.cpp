@@ -293,7 +293,7 @@ TEST_F(FormInspectionRptTest, AnotherTypeFromTheAutoFeatureListReportsThePointsA
     SetWizardWindowFactory([this](bool autoFeature) {
         auto window = std::make_shared<testing::RecordingWindow>(autoFeature);
         window->onPageLoad = [this](int16_t step) {
-            if (step == 5) testing::WhenIdle(*agent, [this] { agent->SetAdvance(true); });
+            if (step == wizardStep::kProgram) testing::WhenIdle(*agent, [this] { agent->SetAdvance(true); });
         };
         windows.push_back(window);
         return window;
@@ -350,7 +350,7 @@ TEST_F(FormInspectionRptTest, AnotherTypeFromTheAutoFeatureListReportsThePointsA
     EXPECT_NE(std::find(windows[0]->calls.begin(), windows[0]->calls.end(), "Terminate"), windows[0]->calls.end());
     EXPECT_EQ(windows[1]->calls.front(), "Initialize(AUTOFEATURE)");
     EXPECT_EQ(windows[1]->calls.at(1), "SetGraphicType(LINE)");
-    EXPECT_EQ(windows[1]->pages, std::vector<int16_t>{5});
+    EXPECT_EQ(windows[1]->pages, std::vector<int16_t>{wizardStep::kProgram});
     // The points again, as a line, then its compensated build after the operator's answer.
     const auto replay = CommandsFrom("FM 0,");
     const std::vector<std::string> lineProgram{"RB -1,INTERNAL  => 0",

@@ -19,8 +19,6 @@
 namespace quillmet::testing {
 namespace {
 
-constexpr int16_t kDataStep = 6;
-
 // A nominal with every value different, so that a field showing the wrong one shows.
 FeatureData KnownNominal() {
     FeatureData d;
@@ -54,7 +52,7 @@ protected:
         FmcOrRaise().SetFeatureData(nominal);
         if (before) before();
         w.SetFeatureData();
-        LoadStep(kDataStep);
+        LoadStep(wizardStep::kData);
         ui::DirtyTracker::Instance().Flush();
         return w;
     }
@@ -464,10 +462,10 @@ TEST_F(DataEntryPage, EllipseCaptionsComeAndGoWithThePage) {
     EXPECT_EQ(w.txtOtherLbl(2).Left(), w.txtOther(2).Left());
     EXPECT_FLOAT_EQ(w.txtOtherLbl(2).Width(), w.picDEG.Drawing().TextWidth(w.txtOtherLbl(2).Text()) + 120);
 
-    LoadStep(7);
+    LoadStep(wizardStep::kMotionList);
     EXPECT_FALSE(w.txtOtherLbl.Exists(1));
     EXPECT_FALSE(w.txtOther(1).Visible());
-    LoadStep(kDataStep);
+    LoadStep(wizardStep::kData);
     EXPECT_TRUE(w.txtOtherLbl.Exists(3));
     EXPECT_TRUE(w.txtOtherLbl(3).Visible());
 }
@@ -477,10 +475,10 @@ TEST_F(DataEntryPage, FieldsAreMadeOnceAndReused) {
     const int16_t positions = w.txtPosition.UBound(), others = w.txtOther.UBound();
     EXPECT_EQ(positions, 9);
     EXPECT_EQ(others, 6);
-    LoadStep(7);
+    LoadStep(wizardStep::kMotionList);
     for (const ui::TextBox* box : w.txtPosition.Elements()) EXPECT_FALSE(box->Visible()) << box->Index();
     for (const ui::TextBox* box : w.txtPositionLbl.Elements()) EXPECT_FALSE(box->Visible()) << box->Index();
-    LoadStep(kDataStep);
+    LoadStep(wizardStep::kData);
     EXPECT_EQ(w.txtPosition.UBound(), positions);
     EXPECT_EQ(w.txtOther.UBound(), others);
 }
@@ -494,7 +492,7 @@ TEST_F(DataEntryPage, FocusGoesToTheFirstPositionField) {
 TEST_F(DataEntryPage, TheCylinderWidensTheDiagramWhileItShows) {
     FormMeasure& w = ShowPage("CYLINDER");
     EXPECT_EQ(w.picDEG.Width(), 5000);
-    LoadStep(7);
+    LoadStep(wizardStep::kMotionList);
     EXPECT_EQ(w.picDEG.Width(), 4380);
 }
 

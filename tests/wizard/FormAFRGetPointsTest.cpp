@@ -45,12 +45,12 @@ TEST_F(AutoFeatureWindow, NextAndDeleteFollowThePointsTaken) {
         Program().wizardWindow->MeasureComplete(false);
     };
     Agent().SetPointsTaken(0);
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     EXPECT_EQ(w.CurrentPage(), 3);
     EXPECT_EQ(w.HelpContext(), 12004);
     EXPECT_EQ(w.HelpContextID(), 12004);
     EXPECT_EQ(w.fraPoints.Caption(), "Points Taken");
-    EXPECT_EQ(Agent().History(), (std::vector<int16_t>{4}));
+    EXPECT_EQ(Agent().History(), (std::vector<int16_t>{wizardStep::kMeasure}));
     w.Show();
 
     w.DeletePoint();  // a delete at the machine with no point taken
@@ -82,7 +82,7 @@ TEST_F(AutoFeatureWindow, NextAndDeleteFollowThePointsTaken) {
 TEST_F(AutoFeatureWindow, MembersWithoutMeaningChangeNothing) {
     FormAFRGetPoints& w = StartAutoFeature();
     Agent().SetPointsTaken(0);
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     const std::string before = w.lblTaken.Caption();
     const bool nextBefore = w.cmdNext.Enabled();
     w.EnableDriveButton();
@@ -122,7 +122,7 @@ TEST_F(AutoFeatureWindow, FeatureDataCopyLeavesTheScanSpeeds) {
 
 TEST_F(AutoFeatureWindow, CloseBoxAndTheHostsCancelEnd) {
     FormAFRGetPoints& w = StartAutoFeature();
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     w.Show();
     m_driver.CloseForm("FormAFRGetPoints");
     EXPECT_TRUE(Agent().Cancel());
@@ -153,7 +153,7 @@ TEST_F(AutoFeatureWindow, EngineReplacingTheWindowWhileItRuns) {
         bool large = false, touch = false;
         ASSERT_TRUE(wizard->Initialize(Agent(), "AUTOFEATURE", 1033, large, touch));
         wizard->SetGraphicType("CYLINDER");
-        int16_t step = 5;
+        int16_t step = wizardStep::kProgram;
         wizard->PageLoad(step);
     };
     StartAutoFeature();

@@ -102,8 +102,18 @@ TEST_F(FormMeasureTest, EachStepShowsItsPageWithItsHelpTopic) {
         int32_t help;
     };
     // Steps 8 and 10 have no page of their own: the page before them stays, with its help topic.
-    const Row rows[] = {{1, 0, 12007}, {8, 0, 12007}, {2, 1, 12005}, {10, 1, 12005}, {3, 5, 12008},
-                        {4, 3, 12004}, {5, 2, 12002}, {6, 4, 12003}, {7, 6, 12006},  {9, 7, 27005}};
+    const Row rows[] = {
+        {wizardStep::kMode, wizardPage::kMode, 12007},
+        {wizardStep::kCompletion, wizardPage::kMode, 12007},
+        {wizardStep::kProcess, wizardPage::kProcess, 12005},
+        {wizardStep::kRecognition, wizardPage::kProcess, 12005},
+        {wizardStep::kPlane, wizardPage::kPlane, 12008},
+        {wizardStep::kMeasure, wizardPage::kMeasuring, 12004},
+        {wizardStep::kProgram, wizardPage::kAxis, 12002},
+        {wizardStep::kData, wizardPage::kDataEntry, 12003},
+        {wizardStep::kMotionList, wizardPage::kMotionList, 12006},
+        {wizardStep::kScan, wizardPage::kScan, 27005},
+    };
     FormMeasure& w = Start("CIRCLE");
     std::vector<int16_t> history;
     for (const Row& row : rows) {
@@ -125,13 +135,13 @@ TEST_F(FormMeasureTest, EachStepShowsItsPageWithItsHelpTopic) {
 TEST_F(FormMeasureTest, NextAndBackFollowThePageAndTheAgent) {
     FormMeasure& w = Start("CIRCLE");
     Agent().SetOkToBack(true);
-    LoadStep(1);
+    LoadStep(wizardStep::kMode);
     EXPECT_TRUE(w.cmdNext.Enabled());
     EXPECT_TRUE(w.cmdNext.Default());
     EXPECT_TRUE(w.cmdBack.Enabled());
 
     Agent().SetPointsTaken(0);
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     EXPECT_FALSE(w.cmdNext.Enabled()) << "no points taken yet";
     TakePoints(2);
     EXPECT_FALSE(w.cmdNext.Enabled()) << "two of three";
@@ -167,7 +177,7 @@ TEST_F(FormMeasureTest, ButtonsSetTheAgentsFlags) {
         Agent().SetDriveButtonEnabled(true);
         Agent().SetOkToBack(true);
         Agent().SetPointsTaken(3);
-        LoadStep(4);
+        LoadStep(wizardStep::kMeasure);
         w.cmdBack.SetEnabled(true);
         w.cmdReport.SetEnabled(true);
         m_driver.Click(std::string("FormMeasure.") + row.button);
@@ -184,7 +194,7 @@ TEST_F(FormMeasureTest, DriveMarksTheMeasuringPage) {
     Agent().SetStreamlinedMode(true);
     Agent().SetDriveButtonEnabled(true);
     Agent().SetPointsTaken(0);
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     EXPECT_EQ(w.cmdDrive.Caption(), "&Drive");
     m_driver.Click("FormMeasure.cmdDrive");
     EXPECT_EQ(w.cmdDrive.Caption(), "Driving...");
@@ -215,7 +225,7 @@ TEST_F(FormMeasureTest, MeasuringButtonsByMode) {
         // As the engine sets it for the measuring step.
         Agent().SetOkToBack(!row.streamlined);
         Agent().SetPointsTaken(0);
-        LoadStep(4);
+        LoadStep(wizardStep::kMeasure);
         EXPECT_EQ(w.cmdAdvanced.Visible(), row.advanced) << row.description;
         EXPECT_EQ(w.cmdReport.Visible(), row.report) << row.description;
         EXPECT_EQ(w.cmdReport.Enabled(), row.reportEnabled) << row.description;
@@ -232,7 +242,7 @@ TEST_F(FormMeasureTest, MeasuringButtonsByMode) {
 TEST_F(FormMeasureTest, DriveButtonChangesOnlyWhileShown) {
     FormMeasure& w = Start("CIRCLE");
     Agent().SetPointsTaken(0);
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     ASSERT_FALSE(w.cmdDrive.Visible());
     const bool before = w.cmdDrive.Enabled();
     w.DisableDriveButton();
@@ -243,7 +253,7 @@ TEST_F(FormMeasureTest, DriveButtonChangesOnlyWhileShown) {
 
     Agent().SetStreamlinedMode(true);
     Agent().SetDriveButtonEnabled(true);
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     w.DisableDriveButton();
     EXPECT_FALSE(w.cmdDrive.Enabled());
     w.EnableDriveButton();
@@ -254,10 +264,10 @@ TEST_F(FormMeasureTest, LeavingTheMeasuringPageHidesItsButtons) {
     FormMeasure& w = Start("PLANE");
     Agent().SetStreamlinedMode(true);
     Agent().SetPointsTaken(0);
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     ASSERT_TRUE(w.lblFeatureHelp.Visible());
     ASSERT_TRUE(w.cmdAdvanced.Visible());
-    LoadStep(5);
+    LoadStep(wizardStep::kProgram);
     for (ui::Control* control :
          std::initializer_list<ui::Control*>{&w.lblFeatureHelp, &w.cmdAdvanced, &w.cmdReport, &w.cmdDrive})
         EXPECT_FALSE(control->Visible()) << control->Name();
@@ -265,7 +275,7 @@ TEST_F(FormMeasureTest, LeavingTheMeasuringPageHidesItsButtons) {
 
 TEST_F(FormMeasureTest, CloseBoxActsAsCancelAndKeepsTheWindow) {
     FormMeasure& w = Start("CIRCLE");
-    LoadStep(1);
+    LoadStep(wizardStep::kMode);
     m_driver.CloseForm("FormMeasure");
     EXPECT_TRUE(Agent().Cancel());
     EXPECT_TRUE(w.Loaded()) << "the window stays until the engine ends the wizard";
@@ -282,7 +292,7 @@ TEST_F(FormMeasureTest, HelpOpensThePageTopicOrSaysThereIsNone) {
     RecordingHelpViewer& viewer = RecordingHelpViewer::Default();
     viewer.Clear();
     FormMeasure& w = Start("CIRCLE");
-    LoadStep(2);
+    LoadStep(wizardStep::kProcess);
     m_driver.Click("FormMeasure.cmdHelp");
     ASSERT_EQ(viewer.Requests().size(), 1u);
     EXPECT_EQ(viewer.Requests()[0].topic, 12005);
@@ -309,7 +319,7 @@ TEST_F(FormMeasureTest, StatusLineShowsTheAgentsSettings) {
     Agent().SetProbeComp(false);
     Agent().SetProcess(0);
     Agent().SetPointsTaken(0);
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     const std::string gap(24, ' ');
     EXPECT_EQ(w.lblStatus.Caption(),
               "Mode : Automatic Mode" + gap + "Probe Compensation : Off" + gap + "Measuring Process : Normal");
@@ -347,7 +357,7 @@ TEST_F(FormMeasureTest, TheFullWizardAfterAutoFeatureTakesOverTheRunningEngine) 
 
     // Step 5 in auto-feature mode does not leave the page shown before, and hides Back.
     Agent().SetPointsTaken(3);
-    int16_t step = 4;
+    int16_t step = wizardStep::kMeasure;
     wizard->PageLoad(step);
     ASSERT_TRUE(wizard->picAgent(3).Visible());
     EXPECT_FALSE(wizard->cmdBack.Visible());
@@ -362,7 +372,7 @@ TEST_F(FormMeasureTest, TheFullWizardAfterAutoFeatureTakesOverTheRunningEngine) 
 
 TEST_F(FormMeasureTest, EnableAndDisableMembers) {
     FormMeasure& w = Start("CIRCLE");
-    LoadStep(1);
+    LoadStep(wizardStep::kMode);
     w.DisableAll(true);
     for (ui::CommandButton* button : {&w.cmdNext, &w.cmdBack, &w.cmdCancel})
         EXPECT_FALSE(button->Enabled()) << button->Name();
@@ -392,7 +402,7 @@ TEST_F(FormMeasureTest, EnableAndDisableMembers) {
 
 TEST_F(FormMeasureTest, SuspendAndTerminateLetTheAgentGo) {
     FormMeasure& w = Start("CIRCLE");
-    LoadStep(1);
+    LoadStep(wizardStep::kMode);
     m_driver.TypeText("FormMeasure.cboPrompt", "Touch the bore");
     w.Suspend();
     EXPECT_FALSE(w.HasAgent());

@@ -21,7 +21,7 @@ protected:
         if (pointsNeeded > 0) Agent().SetPointsNeeded(pointsNeeded);
         Agent().SetPointsTaken(0);
         w.SetSliderRange(static_cast<int16_t>(Agent().DefaultPoints()), 25);
-        LoadStep(4);
+        LoadStep(wizardStep::kMeasure);
         w.InitComplete();
         // Deleting in the window goes to the agent, which updates its count and reports back.
         m_engine.deletePoint = [this] {
@@ -228,7 +228,7 @@ TEST_F(MeasuringPageTest, AutoFeatureModeHidesThePointsNeeded) {
     ASSERT_TRUE(wizard->Initialize(Agent(), "AUTOFEATURE", 1033, large, touch));
     wizard->SetGraphicType("PLANE");
     Agent().SetPointsTaken(4);
-    int16_t step = 4;
+    int16_t step = wizardStep::kMeasure;
     wizard->PageLoad(step);
     EXPECT_FALSE(wizard->fraPoints(0).Visible());
     for (ui::CommandButton* button : {&wizard->cmdBack, &wizard->cmdAdvanced, &wizard->cmdReport, &wizard->cmdDrive})

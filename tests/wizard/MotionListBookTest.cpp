@@ -20,7 +20,7 @@ protected:
             for (const std::string& key : keys) wizard.MEAddItem(key, "ST " + key);
             wizard.MEAddItem("END", "End of list", Variant("END"));
         };
-        LoadStep(7);
+        LoadStep(wizardStep::kMotionList);
         return w;
     }
     std::vector<std::string> Keys(const FormMeasure& w) {
@@ -92,7 +92,7 @@ TEST_F(MotionListBook, KeysHandedBackWithoutTheirMark) {
     EXPECT_EQ(w.MESelectedKey(), "1") << "nothing selected: the current key";
     w.SetRCUActive(true);
     EXPECT_TRUE(w.RCUActive());
-    LoadStep(7);
+    LoadStep(wizardStep::kMotionList);
     EXPECT_FALSE(w.RCUActive()) << "a new load of the page starts afresh";
     EXPECT_EQ(w.MESolveKey(), "");
 }
@@ -258,7 +258,7 @@ TEST_F(MotionListBook, HeadingAndToolTipsFollowTheTeachMode) {
     EXPECT_EQ(w.tlbMotionEdit.Button("Record").toolTipText, "Record Using RCU");
     EXPECT_EQ(w.tlbMotionEdit.Button("Record").image, "Record");
     Agent().SetProcess(1);
-    LoadStep(7);
+    LoadStep(wizardStep::kMotionList);
     EXPECT_EQ(w.lblHeading(6).Caption(),
               "Teach the machine the commands to measure this feature. Record moves with the RCU and insert commands "
               "as needed.");

@@ -201,7 +201,7 @@ protected:
     // the test's own wait lies below the engine's.
     void RunThreeSteps() {
         m_engine.mainThread = [this] {
-            for (int16_t step : {1, 2, 4}) {
+            for (int16_t step : {wizardStep::kMode, wizardStep::kProcess, wizardStep::kMeasure}) {
                 Agent().SetAdvance(false);
                 Agent().SetCancel(false);
                 LoadStep(step);
@@ -260,7 +260,7 @@ TEST_F(ScriptRunnerTest, WindowActionsWaitForTheirPage) {
     EXPECT_EQ(Agent().Mode(), 1);
     EXPECT_EQ(Agent().Process(), 2);
     EXPECT_EQ(Agent().PointsNeeded(), 7);
-    EXPECT_EQ(m_steps, (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(m_steps, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess}));
 }
 
 TEST_F(ScriptRunnerTest, MachineActionsAreDoneWhenTheMachineTakesThem) {
@@ -297,7 +297,7 @@ TEST_F(ScriptRunnerTest, ABusyMachineHoldsTheWindowActions) {
     Play("click cmdNext\n");
     ASSERT_FALSE(m_runner->Failed()) << m_runner->Error();
     m_loop.WaitUntil([this] { return !m_steps.empty(); }, std::chrono::milliseconds(2000));
-    EXPECT_EQ(m_steps, (std::vector<int16_t>{1}));
+    EXPECT_EQ(m_steps, (std::vector<int16_t>{wizardStep::kMode}));
 }
 
 TEST_F(ScriptRunnerTest, ChecksAndPostedLines) {
@@ -359,7 +359,7 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
 TEST_F(ScriptRunnerTest, AModalMessageIsAnsweredByTheNextLine) {
     int16_t answer = 0;
     m_engine.mainThread = [this, &answer] {
-        LoadStep(1);
+        LoadStep(wizardStep::kMode);
         m_loop.WaitUntil([this] { return Agent().Advance() || Agent().Terminated() || ScriptEnded(); });
         answer = modMessageBox::ShowMessage("Both offsets are 0. Do you want to continue without offsets?", 36,
                                             Wizard().Caption());
@@ -376,7 +376,7 @@ TEST_F(ScriptRunnerTest, AModalMessageIsAnsweredByTheNextLine) {
 
     // A window action behind an unanswered message fails with what the message says.
     m_engine.mainThread = [this] {
-        LoadStep(1);
+        LoadStep(wizardStep::kMode);
         modMessageBox::ShowMessage("Stop here.", 0, Wizard().Caption());
         m_engineDone = true;
     };

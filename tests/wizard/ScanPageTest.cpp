@@ -17,9 +17,6 @@
 namespace quillmet::testing {
 namespace {
 
-constexpr int16_t kDataStep = 6;
-constexpr int16_t kScanStep = 9;
-
 class ScanPage : public WizardTest {
 protected:
     ScanPage() {
@@ -49,7 +46,7 @@ protected:
         FmcOrRaise().SetScanMode(scanMode != 0);
         FmcOrRaise().SetAnalogMode(scanMode == 2);
         if (before) before();
-        LoadStep(kScanStep);
+        LoadStep(wizardStep::kScan);
         ui::DirtyTracker::Instance().Flush();
         return w;
     }
@@ -255,7 +252,7 @@ TEST_F(ScanPage, CutoffLengthsInTheLocalesFormWithTheMachinesDefault) {
         EXPECT_EQ(w.cboFilters(2).ListIndex(), 3);
         EXPECT_EQ(FmcOrRaise().FilterRwc(), 0.8) << "the list's click hands the default over";
         Agent().SetScanMode(2);
-        LoadStep(kScanStep);
+        LoadStep(wizardStep::kScan);
         m_driver.Click("FormMeasure.optFilters(3)");
         m_driver.ChooseItemText("FormMeasure.cboFilters(2)", "0,25");
         EXPECT_EQ(FmcOrRaise().FilterRwc(), 0.25);
@@ -270,7 +267,7 @@ TEST_F(ScanPage, TheMachinesFilterIsAskedForOnceAndShown) {
     FormMeasure& w = ShowScanPage("CIRCLE", 2);
     EXPECT_EQ(w.cboFilters(0).Text(), "4");
     EXPECT_EQ(w.cboFilters(2).Text(), "0.8");
-    LoadStep(kScanStep);
+    LoadStep(wizardStep::kScan);
     EXPECT_EQ(Posted("FS"), 1);
 }
 
@@ -334,7 +331,7 @@ TEST_F(ScanPage, SliceDistanceOnlyForFeaturesWithDepth) {
     for (const Row& row : {Row{"CIRCLE", false}, Row{"LINE", false}, Row{"CYLINDER", true}, Row{"PLANE", true}}) {
         SCOPED_TRACE(row.command);
         FormMeasure& w = Begin(row.command);
-        LoadStep(kDataStep);
+        LoadStep(wizardStep::kData);
         EXPECT_EQ(Enabled({&w.txtDistSlice, &w.lblDistSlice, &w.lblTargetUnits(1)}), row.slices ? "111" : "000");
         Restart();
     }
@@ -359,7 +356,7 @@ TEST_F(ScanPage, TheOptionListOffersAnalogScansOnlyWhereAProbeCanFollow) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command);
         FormMeasure& w = Begin(row.command);
-        LoadStep(kDataStep);
+        LoadStep(wizardStep::kData);
         EXPECT_EQ(w.cboScanOpt.ListCount(), row.items);
         EXPECT_EQ(w.cboScanOpt.List(0), modStringRes::GetText(124115));
         EXPECT_EQ(w.cboScanOpt.List(1), modStringRes::GetText(124116));
@@ -392,7 +389,7 @@ TEST_F(ScanPage, ChoosingAScanSetsTheModesAndFetchesTheSpeeds) {
     for (const Row& row : rows) {
         SCOPED_TRACE("choice " + std::to_string(row.choice) + (row.inches ? " inch" : " mm"));
         FormMeasure& w = Begin("CYLINDER", row.inches);
-        LoadStep(kDataStep);
+        LoadStep(wizardStep::kData);
         if (row.choice == 0) m_driver.ChooseItem("FormMeasure.cboScanOpt", 1);
         m_driver.ChooseItem("FormMeasure.cboScanOpt", row.choice);
         EXPECT_EQ(Agent().ScanMode(), row.choice);
@@ -403,7 +400,7 @@ TEST_F(ScanPage, ChoosingAScanSetsTheModesAndFetchesTheSpeeds) {
         EXPECT_DOUBLE_EQ(FmcOrRaise().TrackSpeed2(), row.speed2);
         if (row.choice == 2) {
             // Every load of the page with an analog scan chosen asks the machine again.
-            LoadStep(kDataStep);
+            LoadStep(wizardStep::kData);
             EXPECT_EQ(Posted("KS"), 2);
             EXPECT_EQ(w.cboScanOpt.ListIndex(), 2);
         }
@@ -413,7 +410,7 @@ TEST_F(ScanPage, ChoosingAScanSetsTheModesAndFetchesTheSpeeds) {
 
 TEST_F(ScanPage, TheHiddenCheckBoxLocksThePointCountOfScannedSurfaces) {
     FormMeasure& cylinder = Begin("CYLINDER");
-    LoadStep(kDataStep);
+    LoadStep(wizardStep::kData);
     cylinder.SetScanOptValue(1);
     EXPECT_FALSE(cylinder.txtNeeded.Enabled());
     EXPECT_FALSE(cylinder.lblDENeeded.Enabled());
@@ -427,7 +424,7 @@ TEST_F(ScanPage, TheHiddenCheckBoxLocksThePointCountOfScannedSurfaces) {
 
     // A circle's count stays the operator's.
     FormMeasure& circle = Begin("CIRCLE");
-    LoadStep(kDataStep);
+    LoadStep(wizardStep::kData);
     circle.SetScanOptValue(1);
     EXPECT_TRUE(circle.txtNeeded.Enabled());
     EXPECT_TRUE(FmcOrRaise().ScanMode());

@@ -60,7 +60,7 @@ TEST_F(SettingsPages, ModeOptionsFollowTheMachineAndTheAgent) {
         m_host->machine["DCCAvailable"] = row.dcc;
         FormMeasure& w = Start(row.formFit ? "CIRCLE /FORMFIT A1" : "CIRCLE");
         Agent().SetMode(row.mode);
-        LoadStep(1);
+        LoadStep(wizardStep::kMode);
         EXPECT_EQ(w.optMode(1).Enabled(), row.automaticEnabled) << row.description;
         EXPECT_TRUE(w.optMode(row.selected).Value()) << row.description;
         EXPECT_EQ(Agent().Mode(), row.selected) << row.description;
@@ -78,7 +78,7 @@ TEST_F(SettingsPages, ProbeCompensationAndItsVerification) {
     FormMeasure& w = Start("CIRCLE");
     Agent().SetProbeComp(true);
     Agent().SetVerifyProbeComp(true);
-    LoadStep(1);
+    LoadStep(wizardStep::kMode);
     EXPECT_EQ(w.chkProbeComp.Value(), 1);
     EXPECT_TRUE(w.chkVerifyProbeComp.Visible());
     EXPECT_TRUE(w.lblVerifyProbeComp.Visible());
@@ -104,7 +104,7 @@ TEST_F(SettingsPages, ProbeCompensationAndItsVerification) {
 
     // A later visit with compensation off hides the verification.
     Agent().SetProbeComp(false);
-    LoadStep(1);
+    LoadStep(wizardStep::kMode);
     EXPECT_EQ(w.chkProbeComp.Value(), 0);
     EXPECT_FALSE(w.chkVerifyProbeComp.Visible());
 }
@@ -112,7 +112,7 @@ TEST_F(SettingsPages, ProbeCompensationAndItsVerification) {
 TEST_F(SettingsPages, PromptTypedChosenAndKeptOnLeaving) {
     StorePrompts({"Touch the bore", "Clamp the part"});
     FormMeasure& w = Start("CIRCLE");
-    LoadStep(1);
+    LoadStep(wizardStep::kMode);
     EXPECT_EQ(w.cboPrompt.ListCount(), 0) << "the list is read when first dropped down";
     m_driver.TypeText("FormMeasure.cboPrompt", "Probe A");
     EXPECT_EQ(Agent().Prompt(), "Probe A");
@@ -132,7 +132,7 @@ TEST_F(SettingsPages, PromptTypedChosenAndKeptOnLeaving) {
 
     m_driver.SetText("FormMeasure.cboPrompt", "Last words");
     Agent().SetPrompt("");
-    LoadStep(2);
+    LoadStep(wizardStep::kProcess);
     EXPECT_EQ(Agent().Prompt(), "Last words") << "leaving the page stores the prompt";
 }
 
@@ -168,7 +168,7 @@ TEST_F(SettingsPages, SavedPromptsAreAListOfTheMostRecent) {
         }
         if (!row.stored.empty()) StorePrompts(row.stored);
         FormMeasure& w = Start("CIRCLE");
-        LoadStep(1);
+        LoadStep(wizardStep::kMode);
         w.cboPrompt.SetText(row.typed);
         w.SavePrompts();
         std::vector<std::string> saved;
@@ -183,7 +183,7 @@ TEST_F(SettingsPages, SavedPromptsAreAListOfTheMostRecent) {
 
 TEST_F(SettingsPages, PromptListWithoutItsKey) {
     FormMeasure& w = Start("CIRCLE");
-    LoadStep(1);
+    LoadStep(wizardStep::kMode);
     m_driver.Click("FormMeasure.cboPrompt");
     EXPECT_EQ(w.cboPrompt.ListCount(), 0);
     EXPECT_TRUE(w.PromptListPending()) << "a missing key leaves the list pending";
@@ -196,7 +196,7 @@ TEST_F(SettingsPages, PromptListWithoutItsKey) {
 TEST_F(SettingsPages, ShorterListsLeaveOlderValues) {
     StorePrompts({"A", "B", "C"});
     FormMeasure& w = Start("CIRCLE");
-    LoadStep(1);
+    LoadStep(wizardStep::kMode);
     w.SavePrompts();
     // The list as read shrinks by nothing here; remove one by hand and save again.
     w.cboPrompt.RemoveItem(0);
@@ -232,7 +232,7 @@ TEST_F(SettingsPages, ProcessOptionsByMachineStateAndMode) {
         FormMeasure& w = Start("CIRCLE");
         Agent().SetMode(row.mode);
         w.optProcess(row.process).SetValue(true);
-        LoadStep(2);
+        LoadStep(wizardStep::kProcess);
         EXPECT_EQ(w.optProcess(0).Enabled(), row.normalEnabled) << row.description;
         EXPECT_EQ(w.optProcess(1).Enabled(), row.teachEnabled) << row.description;
         EXPECT_TRUE(w.optProcess(row.selected).Value()) << row.description;
@@ -247,7 +247,7 @@ TEST_F(SettingsPages, ProcessOptionsByMachineStateAndMode) {
 TEST_F(SettingsPages, PointsNeededOnlyForSkippedMeasurement) {
     m_host->registers.onLine = true;
     FormMeasure& w = Start("CIRCLE");
-    LoadStep(2);
+    LoadStep(wizardStep::kProcess);
     EXPECT_TRUE(w.txtProcessNeeded.Visible());
     EXPECT_FLOAT_EQ(w.lblProcessNeeded.Top(), 3040);
     EXPECT_EQ(w.txtProcessNeeded.Text(), "3");
@@ -272,7 +272,7 @@ TEST_F(SettingsPages, PointsNeededOnlyForSkippedMeasurement) {
     // A point takes its one point: no field.
     Restart();
     FormMeasure& point = Start("POINT");
-    LoadStep(2);
+    LoadStep(wizardStep::kProcess);
     EXPECT_FALSE(point.txtProcessNeeded.Visible());
     EXPECT_FALSE(point.lblProcessNeeded.Visible());
 }
@@ -282,7 +282,7 @@ TEST_F(SettingsPages, OffsetsOfAnOffsetPlane) {
     m_host->machine["DCCAvailable"] = true;
     FormMeasure& w = Start("OFFSETPLANE");
     Agent().SetMode(1);
-    LoadStep(2);
+    LoadStep(wizardStep::kProcess);
     for (ui::Control* offset :
          std::initializer_list<ui::Control*>{&w.lblOffset1, &w.lblOffset2, &w.txtExtra(2), &w.txtExtra(3)})
         EXPECT_TRUE(offset->Visible()) << offset->Name();
@@ -313,7 +313,7 @@ TEST_F(SettingsPages, SoftScanOnlyForATaughtPlane) {
     m_host->machine["DCCAvailable"] = true;
     FormMeasure& w = Start("PLANE");
     Agent().SetMode(1);
-    LoadStep(2);
+    LoadStep(wizardStep::kProcess);
     EXPECT_FALSE(w.chkWithScan.Visible());
     m_driver.Click("FormMeasure.optProcess(1)");
     EXPECT_TRUE(w.chkWithScan.Visible());
@@ -329,14 +329,14 @@ TEST_F(SettingsPages, SoftScanOnlyForATaughtPlane) {
     m_driver.Click("FormMeasure.chkWithScan");
     m_driver.Click("FormMeasure.optProcess(2)");
     EXPECT_FALSE(w.chkWithScan.Visible());
-    LoadStep(2);
+    LoadStep(wizardStep::kProcess);
     EXPECT_EQ(w.chkWithScan.Value(), 0) << "a new visit starts without the scan";
     EXPECT_EQ(Agent().ScanMode(), 0);
 
     Restart();
     FormMeasure& circle = Start("CIRCLE");
     Agent().SetMode(1);
-    LoadStep(2);
+    LoadStep(wizardStep::kProcess);
     m_driver.Click("FormMeasure.optProcess(1)");
     EXPECT_FALSE(circle.chkWithScan.Visible()) << "only planes are taught with a scan";
 }
@@ -368,7 +368,7 @@ TEST_F(SettingsPages, BestFitWhereTheMachineSupportsIt) {
         m_host->posted.clear();
         FormMeasure& w = Start(row.command);
         FmcOrRaise().SetBestfitMode(row.fmcMode);
-        LoadStep(2);
+        LoadStep(wizardStep::kProcess);
         EXPECT_EQ(w.fraBestFitMode.Visible(), row.offered) << row.description;
         EXPECT_EQ(w.fraBestFitMode.Enabled(), row.offered) << row.description;
         for (ui::OptionButton* option : w.optBestFit.Elements()) {
@@ -417,7 +417,7 @@ TEST_F(SettingsPages, CompensationAxisSearchSkipsTheLinesNormal) {
         FormMeasure& w = Start(row.command);
         Agent().SetActivePlaneText(row.plane);
         Agent().SetProbeCompTypeText(row.compensation);
-        LoadStep(5);
+        LoadStep(wizardStep::kProgram);
         EXPECT_TRUE(w.picWorkingPlane(1).Visible()) << row.description;
         for (int16_t i = 0; i < 6; ++i) {
             const bool disabled = std::find(row.disabled.begin(), row.disabled.end(), i) != row.disabled.end();
@@ -435,7 +435,7 @@ TEST_F(SettingsPages, CompensationAxisSearchSkipsTheLinesNormal) {
 TEST_F(SettingsPages, InternalOrExternalForRoundFeatures) {
     FormMeasure& w = Start("CIRCLE");
     Agent().SetProbeCompTypeText("EXT");
-    LoadStep(5);
+    LoadStep(wizardStep::kProgram);
     EXPECT_FALSE(w.picWorkingPlane(1).Visible());
     for (ui::OptionButton* axis : w.optAxis.Elements()) EXPECT_FALSE(axis->Visible());
     EXPECT_TRUE(w.optExternal(0).Visible());
@@ -448,11 +448,11 @@ TEST_F(SettingsPages, InternalOrExternalForRoundFeatures) {
     EXPECT_EQ(Agent().ProbeCompType(), "int");
 
     // Leaving clears the choice, so that the next visit tells the agent again.
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     EXPECT_FALSE(w.optExternal(0).Value());
     Agent().SetProbeCompTypeText("rubbish");
     Agent().SetVerifyProbeComp(true);
-    LoadStep(5);
+    LoadStep(wizardStep::kProgram);
     EXPECT_TRUE(w.optExternal(0).Value());
     EXPECT_EQ(Agent().ProbeCompType(), "int") << "the program's selection is a click";
     EXPECT_EQ(
@@ -462,13 +462,13 @@ TEST_F(SettingsPages, InternalOrExternalForRoundFeatures) {
         << "the heading follows the verification setting on every visit";
 
     // A host that answers an axis for a round feature: no side is named, so internal.
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     Agent().SetProbeCompTypeText("-z");
-    LoadStep(5);
+    LoadStep(wizardStep::kProgram);
     EXPECT_TRUE(w.optExternal(0).Value());
     EXPECT_TRUE(w.optExternal(0).HasFocus());
     EXPECT_EQ(Agent().ProbeCompType(), "int");
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     EXPECT_FALSE(w.optExternal(0).Value());
 }
 
@@ -500,7 +500,7 @@ TEST_F(SettingsPages, WorkingPlaneAutomaticOrTheMachines) {
         FormMeasure& w = Start(row.command);
         Agent().SetProcess(row.process);
         Agent().SetActivePlaneText(row.agentPlane);
-        LoadStep(3);
+        LoadStep(wizardStep::kPlane);
         EXPECT_EQ(w.optPlane(0).Enabled(), row.autoEnabled) << row.description;
         for (int16_t i = 0; i < 4; ++i)
             EXPECT_EQ(w.optPlane(i).Value(), i == row.selected) << row.description << ", " << i;
@@ -513,10 +513,10 @@ TEST_F(SettingsPages, WorkingPlaneAutomaticOrTheMachines) {
 TEST_F(SettingsPages, PlaneChosenByClickAndClearedOnLeaving) {
     m_host->registers.onLine = false;
     FormMeasure& w = Start("CIRCLE");
-    LoadStep(3);
+    LoadStep(wizardStep::kPlane);
     m_driver.Click("FormMeasure.optPlane(3)");
     EXPECT_EQ(Agent().ActivePlane(), "ZX");
-    LoadStep(4);
+    LoadStep(wizardStep::kMeasure);
     for (ui::OptionButton* option : w.optPlane.Elements()) EXPECT_FALSE(option->Value());
 }
 
