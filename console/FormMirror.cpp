@@ -14,11 +14,7 @@
 #include "platform/ui/DirtyTracker.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/ListView.h"
-#include "platform/ui/PictureBox.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabStrip.h"
-#include "platform/ui/TextBox.h"
 #include "platform/ui/UiSnapshot.h"
 
 namespace quillmet::console {
@@ -34,28 +30,9 @@ nlohmann::json PropertiesOf(const ui::Control& control) {
 // What the painter derives from the properties and the page needs to draw as it does.
 nlohmann::json LayoutOf(const ui::Control& control) {
     nlohmann::json layout = nlohmann::json::object();
-    if (const auto* form = dynamic_cast<const ui::Form*>(&control)) {
-        layout["border"] = form->BorderWidth();
-        layout["titleBar"] = form->HasTitleBar() ? form->TitleBarHeight() : 0.0F;
-        layout["modal"] = form->ShownModally();
-    } else if (const auto* picture = dynamic_cast<const ui::PictureBox*>(&control)) {
-        layout["border"] = picture->BorderWidth();
-    } else if (const auto* list = dynamic_cast<const ui::ListView*>(&control)) {
-        layout["headerHeight"] = list->HeaderHeight();
-        layout["rowHeight"] = list->RowHeight();
-        layout["topIndex"] = list->TopIndex();
-    } else if (const auto* tabs = dynamic_cast<const ui::TabStrip*>(&control)) {
-        layout["tabRowHeight"] = tabs->TabRowHeight();
-    } else if (const auto* text = dynamic_cast<const ui::TextBox*>(&control)) {
-        layout["displayText"] = text->DisplayText();
-    }
+    control.AddMirrorLayout(layout);
     layout["enabled"] = control.EffectivelyEnabled();
     return layout;
-}
-
-const DisplayList* DrawingOf(const ui::Control& control) {
-    const auto* picture = dynamic_cast<const ui::PictureBox*>(&control);
-    return picture ? &picture->Drawing().List() : nullptr;
 }
 
 std::string ChildKey(const ui::Control& child) { return child.Path() + ":" + std::string(child.ClassName()); }
@@ -94,7 +71,7 @@ nlohmann::json FormMirror::NodeJson(const ui::Control& control) {
     nlohmann::json node{{"path", control.Path()}, {"class", control.ClassName()}, {"focused", control.HasFocus()}};
     node["p"] = PropertiesOf(control);
     node["layout"] = LayoutOf(control);
-    if (const DisplayList* drawing = DrawingOf(control)) node["drawing"] = DisplayListToJson(*drawing);
+    if (const DisplayList* drawing = control.RecordedDrawing()) node["drawing"] = DisplayListToJson(*drawing);
     if (control.IsContainer()) {
         nlohmann::json children = nlohmann::json::array();
         for (const ui::Control* child : control.ContainedControls()) children.push_back(NodeJson(*child));
@@ -152,7 +129,7 @@ FormMirror::NodeState FormMirror::StateOf(const ui::Control& control) {
     state.properties = PropertiesOf(control);
     state.properties["layout"] = LayoutOf(control);
     state.focused = control.HasFocus();
-    if (const DisplayList* drawing = DrawingOf(control)) state.drawing = *drawing;
+    if (const DisplayList* drawing = control.RecordedDrawing()) state.drawing = *drawing;
     if (control.IsContainer())
         for (const ui::Control* child : control.ContainedControls()) state.children.push_back(ChildKey(*child));
     return state;

@@ -166,6 +166,23 @@ void SvgWriter::Drawing(const DisplayList& list, float x, float y, float width, 
     EndGroup();
 }
 
+void SvgWriter::Replay(const PaintList& list) {
+    for (const auto& op : list.Ops()) std::visit([this](const auto& part) { Part(part); }, op);
+}
+
+void SvgWriter::Part(const RectangleOp& op) {
+    Rectangle(op.x, op.y, op.width, op.height, op.fill, op.stroke, op.strokePixels);
+}
+void SvgWriter::Part(const LineOp& op) { Line(op.x1, op.y1, op.x2, op.y2, op.pen.color, op.pen.width, op.pen.style); }
+void SvgWriter::Part(const TextLineOp& op) { Text(op.x, op.y, op.text, op.font, op.color, op.align); }
+void SvgWriter::Part(const WrappedTextOp& op) {
+    TextWrapped(op.x, op.y, op.width, op.text, op.font, op.color, op.align);
+}
+void SvgWriter::Part(const PictureOp& op) { Image(op.x, op.y, op.width, op.height, op.picture); }
+void SvgWriter::Part(const DrawingOp& op) { Drawing(op.list, op.x, op.y, op.width, op.height); }
+void SvgWriter::Part(const GroupOp& op) { BeginGroup(op.x, op.y, op.width, op.height); }
+void SvgWriter::Part(const GroupEndOp&) { EndGroup(); }
+
 void SvgWriter::Op(const DisplayOp& op) {
     std::visit([this](const auto& figure) { Figure(figure); }, op);
 }

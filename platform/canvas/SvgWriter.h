@@ -1,6 +1,6 @@
 // SvgWriter: SVG documents of drawings and windows. Coordinates are twips (the document's user
 // units); the document shows one pixel per TwipsPerPixel twips. A window is drawn plainly from
-// rectangles, lines, text and pictures, and each picture box from its display list.
+// the paint list its controls recorded, and each picture box from its display list.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "platform/canvas/Colors.h"
 #include "platform/canvas/DisplayList.h"
 #include "platform/canvas/FontAttributes.h"
+#include "platform/canvas/PaintList.h"
 #include "platform/canvas/Picture.h"
 #include "platform/canvas/TextMeasure.h"
 
@@ -21,7 +22,7 @@ class Canvas;
 
 class SvgWriter {
 public:
-    enum class Align { Left, Centre, Right };
+    using Align = TextAlign;
 
     SvgWriter(float width, float height, float twipsPerPixel = kDefaultTwipsPerPixel);
 
@@ -45,6 +46,8 @@ public:
     // a container's children.
     void BeginGroup(float x, float y, float width, float height);
     void EndGroup();
+    // Everything a paint list recorded, in order.
+    void Replay(const PaintList& list);
 
     // The document; the writer is empty afterwards.
     std::string Finish();
@@ -54,6 +57,14 @@ public:
 
 private:
     void Op(const DisplayOp& op);
+    void Part(const RectangleOp& op);
+    void Part(const LineOp& op);
+    void Part(const TextLineOp& op);
+    void Part(const WrappedTextOp& op);
+    void Part(const PictureOp& op);
+    void Part(const DrawingOp& op);
+    void Part(const GroupOp& op);
+    void Part(const GroupEndOp& op);
     void Figure(const LineOp& op);
     void Figure(const BoxOp& op);
     void Figure(const EllipseOp& op);

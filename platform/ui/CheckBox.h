@@ -11,7 +11,10 @@ public:
     std::string_view ClassName() const override { return "CheckBox"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<CheckBox>(); }
+    void OnPaint(ControlPainter& painter) const override;
     bool CanHaveFocus() const override { return true; }
+    void ApplyClick() override;
+    bool ClickedBySpace() const override { return true; }
 
     const std::string& Caption() const { return m_caption; }
     void SetCaption(std::string value);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/ControlPainter.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/UiError.h"
 #include "platform/ui/Utf8Text.h"
 
@@ -187,6 +189,20 @@ bool ComboBox::ApplyTypedCharacter(char32_t character) {
     return true;
 }
 
+void ComboBox::ApplyClick() { SetDroppedDown(!m_droppedDown); }
+
+void ComboBox::ApplyKey(int16_t keyCode) {
+    const int16_t next = keyCode == KeyCodes::kDown ? m_listIndex + 1 : keyCode == KeyCodes::kUp ? m_listIndex - 1 : -2;
+    if (next >= 0 && next < ListCount()) SetListIndex(next);
+}
+
+PasteResult ComboBox::ApplyPaste(std::string_view text) {
+    if (m_style == ComboStyle::kDropDownList) return PasteResult::NoText;
+    if (m_locked) return PasteResult::Locked;
+    SetText(std::string(text));
+    return PasteResult::Pasted;
+}
+
 const PropertyTable& ComboBox::Properties() const {
     static const PropertyTable table(
         &FocusableProperties(),
@@ -208,6 +224,28 @@ const PropertyTable& ComboBox::Properties() const {
                                Variant(true), "DropDown", false),
         });
     return table;
+}
+
+void ComboBox::OnPaint(ControlPainter& painter) const {
+    const float px = painter.Px();
+    const float x = Left(), y = Top(), w = Width(), h = Height();
+    const float inset = 2 * px;
+    const float buttonW = 17 * px;
+    painter.Rectangle(x, y, w, h, EffectivelyEnabled() ? BackColor() : SystemColor::kButtonFace);
+    painter.Sunken(x, y, w, h);
+    painter.BeginGroup(x + inset, y + inset, std::max(0.0F, w - 2 * inset - buttonW), h - 2 * inset);
+    const bool highlighted = HasFocus() && m_style == ComboStyle::kDropDownList;
+    const float lineHeight = painter.LineHeight(Font());
+    if (highlighted)
+        painter.Rectangle(px, (h - 2 * inset - lineHeight) / 2, painter.TextWidth(m_text, Font()) + 2 * px, lineHeight,
+                          SystemColor::kHighlight);
+    painter.Text(2 * px, (h - 2 * inset - lineHeight) / 2, m_text, Font(),
+                 highlighted ? SystemColor::kHighlightText : ControlPainter::TextColor(*this, ForeColor()));
+    painter.EndGroup();
+    const float bx = x + w - inset - buttonW, by = y + inset, bh = h - 2 * inset;
+    painter.Rectangle(bx, by, buttonW, bh, SystemColor::kButtonFace);
+    painter.Raised(bx, by, buttonW, bh);
+    painter.DropArrow(bx, by, buttonW, bh, EffectivelyEnabled());
 }
 
 }  // namespace quillmet::ui

@@ -21,7 +21,14 @@ public:
     std::string_view ClassName() const override { return "ComboBox"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<ComboBox>(); }
+    void OnPaint(ControlPainter& painter) const override;
     bool CanHaveFocus() const override { return true; }
+    // A click drops the list down or closes it up.
+    void ApplyClick() override;
+    // Up and Down choose the item before or after the chosen one.
+    void ApplyKey(int16_t keyCode) override;
+    // The edit part of a drop-down combo takes the text; a drop-down list has no text to edit.
+    PasteResult ApplyPaste(std::string_view text) override;
 
     int16_t Style() const { return m_style; }
     void SetStyle(int16_t value);
@@ -64,7 +71,7 @@ public:
     // What a typed character does in the edit part of a drop-down combo once KeyPress has let it
     // through (a drop-down list selects the next item starting with it). Returns whether
     // anything changed.
-    bool ApplyTypedCharacter(char32_t character);
+    bool ApplyTypedCharacter(char32_t character) override;
 
     Event<> Change{this, "Change"};
     Event<> DropDown{this, "DropDown"};

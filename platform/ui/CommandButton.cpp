@@ -1,6 +1,7 @@
 // CommandButton: caption, the window's default and cancel roles, and a press in code.
 #include "platform/ui/CommandButton.h"
 
+#include "platform/ui/ControlPainter.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/UiError.h"
 
@@ -47,6 +48,30 @@ const PropertyTable& CommandButton::Properties() const {
                                                             &CommandButton::SetStyle, Variant(int16_t{1})),
                                 });
     return table;
+}
+
+void CommandButton::OnPaint(ControlPainter& painter) const {
+    const float px = painter.Px();
+    const float x = Left(), y = Top(), w = Width(), h = Height();
+    painter.Rectangle(x, y, w, h, BackColor());
+    // A focused button is the one Enter presses, so it takes the default look from the default button.
+    const Control* focused = Parent().ActiveControl();
+    const bool focusOnButton = focused && focused->PressedByEnter() && focused->HasFocus();
+    const bool isDefault = HasFocus() || (Default() && !focusOnButton);
+    if (isDefault) {
+        painter.Rectangle(x, y, w, h, std::nullopt, SystemColor::k3DDKShadow);
+        painter.Raised(x + px, y + px, w - 2 * px, h - 2 * px);
+    } else {
+        painter.Raised(x, y, w, h);
+    }
+    painter.CentredCaption(*this, x, y, w, h, Caption(), ControlPainter::TextColor(*this, SystemColor::kButtonText));
+    if (HasFocus()) {
+        const float inset = 4 * px;
+        painter.Line(x + inset, y + inset, x + w - inset, y + inset, 0, 1, drawStyle::kDot);
+        painter.Line(x + inset, y + h - inset, x + w - inset, y + h - inset, 0, 1, drawStyle::kDot);
+        painter.Line(x + inset, y + inset, x + inset, y + h - inset, 0, 1, drawStyle::kDot);
+        painter.Line(x + w - inset, y + inset, x + w - inset, y + h - inset, 0, 1, drawStyle::kDot);
+    }
 }
 
 }  // namespace quillmet::ui

@@ -12,7 +12,11 @@ public:
     std::string_view ClassName() const override { return "CommandButton"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<CommandButton>(); }
+    void OnPaint(ControlPainter& painter) const override;
     bool CanHaveFocus() const override { return true; }
+    bool ClickedBySpace() const override { return true; }
+    bool PressedByEnter() const override { return true; }
+    bool DoubleClickIsTwoClicks() const override { return true; }
 
     const std::string& Caption() const { return m_caption; }
     void SetCaption(std::string value);

@@ -11,22 +11,26 @@
 namespace quillmet::ui {
 namespace {
 
-int32_t NextHandle() {
-    static int32_t next = 0x1000;
-    return next += 4;
+// The process's handle numbers and z-order keys: a control brought to the front takes the next
+// key above all others, one sent to the back the next below.
+struct ControlCounters {
+    int32_t handle = 0x1000;
+    int64_t front = 0;
+    int64_t back = 0;
+};
+
+ControlCounters& Counters() {
+    static ControlCounters counters;
+    return counters;
 }
 
-int64_t NextZOrder() {
-    static int64_t next = 0;
-    return ++next;
-}
-
-int64_t PreviousZOrder() {
-    static int64_t next = 0;
-    return --next;
-}
+int32_t NextHandle() { return Counters().handle += 4; }
+int64_t NextZOrder() { return ++Counters().front; }
+int64_t PreviousZOrder() { return --Counters().back; }
 
 }  // namespace
+
+void ResetControlCounters() { Counters() = {}; }
 
 Control::Control() : m_hWnd(NextHandle()), m_zOrder(NextZOrder()) {}
 
@@ -233,6 +237,15 @@ void Control::ContainerRepainted() {
 }
 
 void Control::OnWindowLoaded(bool) {}
+
+void Control::OnPaint(ControlPainter&) const {}
+
+void Control::AddMirrorLayout(nlohmann::json&) const {}
+
+void Control::ApplyClick() { Click.Raise(); }
+bool Control::ApplyTypedCharacter(char32_t) { return false; }
+void Control::ApplyKey(int16_t) {}
+PasteResult Control::ApplyPaste(std::string_view) { return PasteResult::NoText; }
 
 void Control::FocusMayHaveGone() {
     if (m_form) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/automation/Dispatchable.h"
 #include "platform/canvas/FontAttributes.h"
 #include "platform/ui/Color.h"
@@ -17,8 +19,13 @@
 #include "platform/ui/Event.h"
 #include "platform/ui/PropertyTable.h"
 
+namespace quillmet {
+class DisplayList;
+}  // namespace quillmet
+
 namespace quillmet::ui {
 
+class ControlPainter;
 class Form;
 
 // Mouse buttons and shift state as the mouse and key events pass them.
@@ -41,6 +48,13 @@ constexpr int16_t kIBeam = 3;
 constexpr int16_t kUpArrow = 10;
 constexpr int16_t kHourglass = 11;
 }  // namespace MousePointer
+
+// What became of a text a person pasted over a control's whole text.
+enum class PasteResult : uint8_t {
+    Pasted,  // the text is the control's now (one Change when it differs)
+    Locked,  // the control takes no edits now
+    NoText,  // the control has no text a person edits
+};
 
 // A control is an automation object too, so that window code can hand one to another object as
 // the toolkit passes controls (a text box to the touch keypad, a picture box to the part graphic).
@@ -152,6 +166,36 @@ public:
     std::shared_ptr<Control> SharedSelf();
     std::weak_ptr<Control> WeakSelf();
 
+    // A person's input as the driver routes it: the driver raises the events of a gesture and
+    // each class gives the effect the gesture has on it.
+    // A click once the mouse is released: Click by default; an option selects itself, a check
+    // box toggles, a combo box drops down or closes up.
+    virtual void ApplyClick();
+    // What a typed character does once KeyPress has let it through. Returns whether anything changed.
+    virtual bool ApplyTypedCharacter(char32_t character);
+    // What a key that types nothing (arrows, Delete, Home, End, page keys) does after KeyDown.
+    virtual void ApplyKey(int16_t keyCode);
+    // A text pasted over the whole text.
+    virtual PasteResult ApplyPaste(std::string_view text);
+    // Space clicks buttons, options and check boxes.
+    virtual bool ClickedBySpace() const { return false; }
+    // Enter presses a focused push button, which then looks like the default button.
+    virtual bool PressedByEnter() const { return false; }
+    // A push button takes a double click as two clicks.
+    virtual bool DoubleClickIsTwoClicks() const { return false; }
+
+    // The control's look, recorded with the painter in its container's coordinates; a container
+    // paints what it contains through the painter. Controls not seen at run time paint nothing.
+    // (A picture box's Paint event is window code drawing on its canvas; OnPaint records the
+    // box with that drawing.)
+    virtual void OnPaint(ControlPainter& painter) const;
+
+    // What a mirror of the tree records beyond the property table (the console's page draws from
+    // it as the painter does): what painting derives from the properties, such as a list's row
+    // height or a text box's shown text, and the drawing window code made on a picture box.
+    virtual void AddMirrorLayout(nlohmann::json& layout) const;
+    virtual const DisplayList* RecordedDrawing() const { return nullptr; }
+
     // Marks what a change affects; collected and flushed once per loop turn.
     void MarkDirty(Dirty what);
     // Called by the flush for what was collected on this control. A container whose look must be
@@ -217,6 +261,10 @@ protected:
     bool m_tabStop = true;
     int64_t m_zOrder = 0;
 };
+
+// Starts the window handles and the z-order keys afresh, as at program start; for a reset of the
+// whole session between tests, when no control is alive.
+void ResetControlCounters();
 
 // The rows every visible control shares: place, size, Visible, Enabled, ToolTipText, MousePointer.
 const PropertyTable& VisualProperties();

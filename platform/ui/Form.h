@@ -47,6 +47,9 @@ public:
     std::string Path() const override;
     std::shared_ptr<Control> NewOfSameClass() const override;
     bool IsContainer() const override { return true; }
+    // Drawn in FormPaint.cpp, as is the mirror layout.
+    void OnPaint(ControlPainter& painter) const override;
+    void AddMirrorLayout(nlohmann::json& layout) const override;
 
     // Design: adds a control created with the window. Index -1 for a plain control, 0 or more for
     // a design-time element of a control array. The container defaults to the form.

@@ -11,6 +11,7 @@ public:
     std::string_view ClassName() const override { return "Frame"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<Frame>(); }
+    void OnPaint(ControlPainter& painter) const override;
     bool IsContainer() const override { return true; }
 
     const std::string& Caption() const { return m_caption; }

@@ -1,6 +1,7 @@
 // Image: picture, stretch and border.
 #include "platform/ui/Image.h"
 
+#include "platform/ui/ControlPainter.h"
 #include "platform/ui/UiError.h"
 
 namespace quillmet::ui {
@@ -46,6 +47,15 @@ const PropertyTable& Image::Properties() const {
                             Variant(int16_t{1})),
         });
     return table;
+}
+
+void Image::OnPaint(ControlPainter& painter) const {
+    if (!Picture().IsEmpty()) {
+        const float w = Stretch() ? Width() : Picture().width;
+        const float h = Stretch() ? Height() : Picture().height;
+        painter.Image(Left(), Top(), w, h, Picture());
+    }
+    if (BorderStyle() == 1) painter.Rectangle(Left(), Top(), Width(), Height(), std::nullopt, 0);
 }
 
 }  // namespace quillmet::ui

@@ -13,6 +13,7 @@ public:
     std::string_view ClassName() const override { return "Image"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<Image>(); }
+    void OnPaint(ControlPainter& painter) const override;
     bool HasFont() const override { return false; }
 
     const quillmet::Picture& Picture() const { return m_picture; }

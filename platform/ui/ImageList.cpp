@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiError.h"
 
@@ -103,6 +104,10 @@ const PropertyTable& ImageList::Properties() const {
                 Variant(VariantArray::Of({Variant(VariantArray::Of({"Blank", "images/blank.svg", 240.0F, 240.0F}))}))),
         });
     return table;
+}
+
+const ImageList* ImageListNamed(const Control& control, const std::string& name) {
+    return name.empty() ? nullptr : dynamic_cast<const ImageList*>(control.Parent().Find(name));
 }
 
 }  // namespace quillmet::ui

@@ -52,4 +52,8 @@ private:
     int16_t m_imageHeight = 16;
 };
 
+// The image list of the control's window that a property names (a list view's SmallIcons, a
+// toolbar's ImageList); nullptr for an empty name or when the window has no such image list.
+const ImageList* ImageListNamed(const Control& control, const std::string& name);
+
 }  // namespace quillmet::ui

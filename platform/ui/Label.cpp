@@ -3,6 +3,7 @@
 
 #include "platform/canvas/TextMeasure.h"
 #include "platform/ui/CaptionText.h"
+#include "platform/ui/ControlPainter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiError.h"
 
@@ -68,6 +69,19 @@ const PropertyTable& Label::Properties() const {
                             Variant(int16_t{1})),
         });
     return table;
+}
+
+void Label::OnPaint(ControlPainter& painter) const {
+    const float x = Left(), y = Top(), w = Width(), h = Height();
+    if (BackStyle() == 1) painter.Rectangle(x, y, w, h, BackColor());
+    if (BorderStyle() == 1) painter.Rectangle(x, y, w, h, std::nullopt, 0);
+    painter.BeginGroup(x, y, w, h);
+    const TextAlign align = Alignment() == 1   ? TextAlign::Right
+                            : Alignment() == 2 ? TextAlign::Centre
+                                               : TextAlign::Left;
+    // A label breaks its caption at its width, whatever WordWrap says (that only sizes it).
+    painter.TextWrapped(0, 0, w, CaptionText(Caption()), Font(), ControlPainter::TextColor(*this, ForeColor()), align);
+    painter.EndGroup();
 }
 
 }  // namespace quillmet::ui

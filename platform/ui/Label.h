@@ -11,6 +11,7 @@ public:
     std::string_view ClassName() const override { return "Label"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<Label>(); }
+    void OnPaint(ControlPainter& painter) const override;
 
     const std::string& Caption() const { return m_caption; }
     void SetCaption(std::string value);

@@ -1,6 +1,7 @@
 // Line: its two points and its pen.
 #include "platform/ui/Line.h"
 
+#include "platform/ui/ControlPainter.h"
 #include "platform/ui/UiError.h"
 
 namespace quillmet::ui {
@@ -41,6 +42,13 @@ const PropertyTable& Line::Properties() const {
                            Variant(int16_t{3})),
         });
     return table;
+}
+
+void Line::OnPaint(ControlPainter& painter) const {
+    if (BorderStyle() == 0) return;
+    // The toolkit's styles 1 to 5 are the pen's 0 to 4; inside solid draws solid.
+    const int16_t style = BorderStyle() == 6 ? drawStyle::kSolid : static_cast<int16_t>(BorderStyle() - 1);
+    painter.Line(X1(), Y1(), X2(), Y2(), BorderColor(), BorderWidth(), style);
 }
 
 }  // namespace quillmet::ui

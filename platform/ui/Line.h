@@ -12,6 +12,7 @@ public:
     std::string_view ClassName() const override { return "Line"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<Line>(); }
+    void OnPaint(ControlPainter& painter) const override;
     bool HasFont() const override { return false; }
 
     float X1() const { return m_x1; }

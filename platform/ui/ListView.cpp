@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/automation/AgentError.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiError.h"
 
@@ -208,6 +209,16 @@ void ListView::SetSelectedItem(ListItem* item) {
     if (item == m_selected) return;
     m_selected = item;
     MarkDirty(Dirty::Paint);
+}
+
+void ListView::ApplyKey(int16_t keyCode) {
+    const int32_t step = keyCode == KeyCodes::kDown ? 1 : keyCode == KeyCodes::kUp ? -1 : 0;
+    const int32_t next = (m_selected ? m_selected->Index() : 0) + step;
+    if (step == 0 || next < 1 || next > ItemCount()) return;
+    auto item = Item(next).shared_from_this();
+    SetSelectedItem(item.get());
+    item->EnsureVisible();
+    ItemClick.Raise(*item);
 }
 
 void ListView::ItemChanged() { MarkDirty(Dirty::Paint); }

@@ -80,7 +80,12 @@ public:
     std::string_view ClassName() const override { return "ListView"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<ListView>(); }
+    // Drawn in ListViewPaint.cpp, as is the mirror layout.
+    void OnPaint(ControlPainter& painter) const override;
+    void AddMirrorLayout(nlohmann::json& layout) const override;
     bool CanHaveFocus() const override { return true; }
+    // Up and Down select and click the item before or after the selected one.
+    void ApplyKey(int16_t keyCode) override;
 
     int16_t View() const { return m_view; }
     void SetView(int16_t value);

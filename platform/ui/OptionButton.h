@@ -12,7 +12,11 @@ public:
     std::string_view ClassName() const override { return "OptionButton"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<OptionButton>(); }
+    void OnPaint(ControlPainter& painter) const override;
     bool CanHaveFocus() const override { return true; }
+    // A click selects the option (Click only when it was not selected).
+    void ApplyClick() override;
+    bool ClickedBySpace() const override { return true; }
 
     const std::string& Caption() const { return m_caption; }
     void SetCaption(std::string value);

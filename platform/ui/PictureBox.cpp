@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/ui/ControlPainter.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiError.h"
@@ -150,5 +153,20 @@ const PropertyTable& PictureBox::Properties() const {
         });
     return table;
 }
+
+void PictureBox::OnPaint(ControlPainter& painter) const {
+    const float x = Left(), y = Top(), w = Width(), h = Height();
+    const float border = BorderWidth();
+    painter.Rectangle(x, y, w, h, BackColor());
+    if (border > 0) painter.Sunken(x, y, w, h);
+    const float cw = std::max(0.0F, w - 2 * border), ch = std::max(0.0F, h - 2 * border);
+    painter.BeginGroup(x + border, y + border, cw, ch);
+    if (!Picture().IsEmpty()) painter.Image(0, 0, Picture().width, Picture().height, Picture());
+    painter.Drawing(Drawing().List(), 0, 0, cw, ch);
+    painter.Children(*this);
+    painter.EndGroup();
+}
+
+void PictureBox::AddMirrorLayout(nlohmann::json& layout) const { layout["border"] = BorderWidth(); }
 
 }  // namespace quillmet::ui

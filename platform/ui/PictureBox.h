@@ -17,6 +17,9 @@ public:
     std::string_view ClassName() const override { return "PictureBox"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<PictureBox>(); }
+    void OnPaint(ControlPainter& painter) const override;
+    void AddMirrorLayout(nlohmann::json& layout) const override;
+    const DisplayList* RecordedDrawing() const override { return &m_canvas.List(); }
     bool IsContainer() const override { return true; }
     bool CanHaveFocus() const override { return true; }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/UiError.h"
 
 namespace quillmet::ui {
@@ -51,6 +52,22 @@ void RangeControl::SetLargeChange(int32_t value) {
     if (value < 0)
         ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: LargeChange " + std::to_string(value));
     Update(m_largeChange, value, Dirty::None);
+}
+
+void RangeControl::ApplyKey(int16_t keyCode) {
+    int32_t value = m_value;
+    switch (keyCode) {
+        case KeyCodes::kRight:
+        case KeyCodes::kDown: value += m_smallChange; break;
+        case KeyCodes::kLeft:
+        case KeyCodes::kUp: value -= m_smallChange; break;
+        case KeyCodes::kPageDown: value += m_largeChange; break;
+        case KeyCodes::kPageUp: value -= m_largeChange; break;
+        case KeyCodes::kHome: value = Lowest(); break;
+        case KeyCodes::kEnd: value = Highest(); break;
+        default: break;
+    }
+    SetValue(std::clamp(value, Lowest(), Highest()));
 }
 
 void RangeControl::DragTo(int32_t value) {

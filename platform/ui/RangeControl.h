@@ -9,6 +9,8 @@ namespace quillmet::ui {
 class RangeControl : public Control {
 public:
     bool CanHaveFocus() const override { return true; }
+    // The arrows move the value by SmallChange, the page keys by LargeChange, Home and End to the ends.
+    void ApplyKey(int16_t keyCode) override;
 
     int32_t Min() const { return m_min; }
     void SetMin(int32_t value);

@@ -11,6 +11,7 @@ public:
     std::string_view ClassName() const override { return "Slider"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<Slider>(); }
+    void OnPaint(ControlPainter& painter) const override;
 
     int32_t TickFrequency() const { return m_tickFrequency; }
     void SetTickFrequency(int32_t value);

@@ -4,6 +4,10 @@
 #include <strings.h>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/ui/CaptionText.h"
+#include "platform/ui/ControlPainter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiError.h"
 
@@ -112,5 +116,31 @@ const PropertyTable& TabStrip::Properties() const {
         });
     return table;
 }
+
+void TabStrip::OnPaint(ControlPainter& painter) const {
+    const float px = painter.Px();
+    const float x = Left(), y = Top(), w = Width(), h = Height();
+    const float rowH = TabRowHeight();
+    painter.Rectangle(x, y + rowH, w, h - rowH, SystemColor::kButtonFace);
+    painter.Raised(x, y + rowH - 2 * px, w, h - rowH + 2 * px);
+    float tx = x + 2 * px;
+    const float lineHeight = painter.LineHeight(Font());
+    for (int32_t i = 1; i <= TabCount(); ++i) {
+        const std::string caption = CaptionText(TabAt(i).caption);
+        const float tw = painter.TextWidth(caption, Font()) + 12 * px;
+        const bool chosen = i == SelectedIndex();
+        const float lift = chosen ? 2 * px : 0;
+        const float top = y + 2 * px - lift, height = rowH - 2 * px + lift + (chosen ? px : 0);
+        painter.Rectangle(tx - lift, top, tw + 2 * lift, height, SystemColor::kButtonFace);
+        painter.Line(tx - lift, top, tx + tw + lift, top, SystemColor::k3DHighlight);
+        painter.Line(tx - lift, top, tx - lift, top + height, SystemColor::k3DHighlight);
+        painter.Line(tx + tw + lift, top, tx + tw + lift, top + height, SystemColor::k3DDKShadow);
+        painter.Text(tx + tw / 2, top + (height - lineHeight) / 2, caption, Font(),
+                     ControlPainter::TextColor(*this, SystemColor::kButtonText), TextAlign::Centre);
+        tx += tw;
+    }
+}
+
+void TabStrip::AddMirrorLayout(nlohmann::json& layout) const { layout["tabRowHeight"] = TabRowHeight(); }
 
 }  // namespace quillmet::ui

@@ -22,6 +22,8 @@ public:
     std::string_view ClassName() const override { return "TabStrip"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<TabStrip>(); }
+    void OnPaint(ControlPainter& painter) const override;
+    void AddMirrorLayout(nlohmann::json& layout) const override;
     bool CanHaveFocus() const override { return true; }
 
     // Tabs, 1-based; the first tab added is chosen (without events). Keys unique and not numbers.

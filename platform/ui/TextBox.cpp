@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/ui/ControlPainter.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/UiError.h"
 #include "platform/ui/Utf8Text.h"
 
@@ -112,6 +116,33 @@ bool TextBox::ApplyTypedCharacter(char32_t character) {
     return true;
 }
 
+void TextBox::ApplyKey(int16_t keyCode) {
+    const auto length = static_cast<int32_t>(Utf8Text::Length(m_text));
+    if (keyCode == KeyCodes::kDelete && !m_locked) {
+        if (m_selLength == 0 && m_selStart < length) SetSelLength(1);
+        if (m_selLength > 0) SetSelText("");
+    } else if (keyCode == KeyCodes::kLeft && m_selStart > 0) {
+        SetSelStart(m_selStart - 1);
+    } else if (keyCode == KeyCodes::kRight) {
+        SetSelStart(std::min(length, m_selStart + 1));
+    } else if (keyCode == KeyCodes::kHome) {
+        SetSelStart(0);
+    } else if (keyCode == KeyCodes::kEnd) {
+        SetSelStart(length);
+    }
+}
+
+PasteResult TextBox::ApplyPaste(std::string_view text) {
+    if (m_locked) return PasteResult::Locked;
+    std::string value(text);
+    if (m_maxLength > 0) value = Utf8Text::Mid(value, 0, static_cast<size_t>(m_maxLength));
+    if (value == m_text) return PasteResult::Pasted;
+    SetSelStart(0);
+    SetSelLength(static_cast<int32_t>(Utf8Text::Length(m_text)));
+    SetSelText(value);
+    return PasteResult::Pasted;
+}
+
 const PropertyTable& TextBox::Properties() const {
     static const PropertyTable table(
         &FocusableProperties(),
@@ -136,5 +167,38 @@ const PropertyTable& TextBox::Properties() const {
         });
     return table;
 }
+
+void TextBox::OnPaint(ControlPainter& painter) const {
+    const float px = painter.Px();
+    const float x = Left(), y = Top(), w = Width(), h = Height();
+    painter.Rectangle(x, y, w, h, BackColor());
+    const float inset = m_borderStyle == 1 ? 2 * px : 0;
+    if (m_borderStyle == 1) painter.Sunken(x, y, w, h);
+    const float innerW = std::max(0.0F, w - 2 * inset), innerH = std::max(0.0F, h - 2 * inset);
+    painter.BeginGroup(x + inset, y + inset, innerW, innerH);
+    const std::string shown = DisplayText();
+    const FontSpec& font = Font();
+    const Color color = ControlPainter::TextColor(*this, ForeColor());
+    const float pad = px;
+    if (m_multiLine) {
+        painter.TextWrapped(pad, pad, innerW - 2 * pad, shown, font, color);
+    } else {
+        float textX = pad;
+        const float width = painter.TextWidth(shown, font);
+        if (m_alignment == 1) textX = innerW - pad - width;
+        if (m_alignment == 2) textX = (innerW - width) / 2;
+        const float textY = pad;
+        if (HasFocus() && m_selLength > 0) {
+            const float from = painter.TextWidth(Utf8Text::Mid(shown, 0, static_cast<size_t>(m_selStart)), font);
+            const float to =
+                painter.TextWidth(Utf8Text::Mid(shown, 0, static_cast<size_t>(m_selStart + m_selLength)), font);
+            painter.Rectangle(textX + from, textY, to - from, painter.LineHeight(font), SystemColor::kHighlight);
+        }
+        painter.Text(textX, textY, shown, font, color);
+    }
+    painter.EndGroup();
+}
+
+void TextBox::AddMirrorLayout(nlohmann::json& layout) const { layout["displayText"] = DisplayText(); }
 
 }  // namespace quillmet::ui

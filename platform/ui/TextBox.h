@@ -12,7 +12,14 @@ public:
     std::string_view ClassName() const override { return "TextBox"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<TextBox>(); }
+    void OnPaint(ControlPainter& painter) const override;
+    void AddMirrorLayout(nlohmann::json& layout) const override;
     bool CanHaveFocus() const override { return true; }
+    // Delete removes the selection or the character after the caret; the arrows, Home and End
+    // move the caret.
+    void ApplyKey(int16_t keyCode) override;
+    // Cut to MaxLength as a paste is, replacing the whole text.
+    PasteResult ApplyPaste(std::string_view text) override;
 
     // Setting the text raises Change when it differs and puts the caret at the start.
     const std::string& Text() const { return m_text; }
@@ -50,7 +57,7 @@ public:
     // What a typed character does once KeyPress has let it through: Backspace (8) deletes the
     // selection or the character before the caret; printable characters replace the selection
     // unless the box is locked or full. Returns whether the text changed.
-    bool ApplyTypedCharacter(char32_t character);
+    bool ApplyTypedCharacter(char32_t character) override;
 
     Event<> Change{this, "Change"};
 

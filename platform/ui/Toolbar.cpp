@@ -3,6 +3,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/ControlPainter.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/UiError.h"
 
 namespace quillmet::ui {
@@ -136,6 +141,56 @@ const PropertyTable& Toolbar::Properties() const {
                               {}, false),
         });
     return table;
+}
+
+namespace {
+
+// A checkerboard of the face colour over a disabled image.
+void DisabledVeil(ControlPainter& painter, float x, float y, float size) {
+    const float px = painter.Px();
+    for (float row = 0; row < size; row += px)
+        for (float column = std::fmod(row / px, 2.0F) * px; column < size; column += 2 * px)
+            painter.Rectangle(x + column, y + row, px, px, SystemColor::kButtonFace);
+}
+
+}  // namespace
+
+void Toolbar::OnPaint(ControlPainter& painter) const {
+    const float px = painter.Px();
+    const float x = Left(), y = Top(), w = Width(), h = Height();
+    painter.Rectangle(x, y, w, h, SystemColor::kButtonFace);
+    const ui::ImageList* images = ImageListNamed(*this, ImageList());
+    float bx = x + 2 * px;
+    const float by = y + std::max(0.0F, (h - ButtonHeight()) / 2);
+    for (int32_t i = 1; i <= ButtonCount(); ++i) {
+        const ToolbarButton& button = Button(i);
+        if (!button.visible) continue;
+        if (button.style == ToolbarButtonStyle::kSeparator) {
+            painter.Line(bx + 3 * px, by + 2 * px, bx + 3 * px, by + ButtonHeight() - 2 * px,
+                         SystemColor::kButtonShadow);
+            bx += 8 * px;
+            continue;
+        }
+        const float bw = ButtonWidth(), bh = ButtonHeight();
+        if (button.value != 0)
+            painter.Sunken(bx, by, bw, bh);
+        else if (button.enabled)
+            painter.Raised(bx, by, bw, bh);
+        const ListImage* image = images ? images->Find(button.image) : nullptr;
+        if (image) {
+            const float size = 16 * px;
+            painter.Image(bx + (bw - size) / 2, by + (bh - size) / 2, size, size, image->picture);
+            // A disabled button's image is veiled in the face colour, as the desktop greys it.
+            if (!button.enabled) DisabledVeil(painter, bx + (bw - size) / 2, by + (bh - size) / 2, size);
+        } else {
+            const std::string caption = button.caption.empty() ? button.key : button.caption;
+            FontSpec font = Font();
+            font.size = std::min(font.size, 7.0F);
+            painter.Text(bx + bw / 2, by + (bh - painter.LineHeight(font)) / 2, caption, font,
+                         button.enabled ? SystemColor::kButtonText : SystemColor::kGrayText, TextAlign::Centre);
+        }
+        bx += bw;
+    }
 }
 
 }  // namespace quillmet::ui

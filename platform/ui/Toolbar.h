@@ -34,6 +34,7 @@ public:
     std::string_view ClassName() const override { return "Toolbar"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<Toolbar>(); }
+    void OnPaint(ControlPainter& painter) const override;
 
     // The name of the window's image list that gives the button images.
     const std::string& ImageList() const { return m_imageList; }

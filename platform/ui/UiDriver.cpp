@@ -5,7 +5,6 @@
 
 #include "platform/automation/AgentError.h"
 #include "platform/loop/MessageLoop.h"
-#include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/ControlPath.h"
@@ -13,10 +12,8 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/OptionButton.h"
 #include "platform/ui/RangeControl.h"
 #include "platform/ui/TabStrip.h"
-#include "platform/ui/TextBox.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Utf8Text.h"
 
@@ -147,15 +144,7 @@ void UiDriver::Click(std::string_view path) {
     if (!StillReachable(control)) return;
     control.MouseUp.Raise(MouseButton::kLeft, 0, 0, 0);
     if (!StillReachable(control)) return;
-    if (auto* option = dynamic_cast<OptionButton*>(&control)) {
-        option->SetValue(true);  // Click only when it was not selected
-    } else if (auto* check = dynamic_cast<CheckBox*>(&control)) {
-        check->SetValue(check->ValueAfterClick());
-    } else if (auto* combo = dynamic_cast<ComboBox*>(&control)) {
-        combo->SetDroppedDown(!combo->DroppedDown());
-    } else {
-        control.Click.Raise();
-    }
+    control.ApplyClick();
 }
 
 void UiDriver::DoubleClick(std::string_view path) {
@@ -163,8 +152,7 @@ void UiDriver::DoubleClick(std::string_view path) {
     auto keep = control.SharedSelf();
     Click(path);
     if (!StillReachable(control)) return;
-    if (dynamic_cast<CommandButton*>(&control)) {
-        // A button takes a double click as two clicks.
+    if (control.DoubleClickIsTwoClicks()) {
         Click(path);
         return;
     }
@@ -192,58 +180,10 @@ void UiDriver::KeyToControl(Control& target, int16_t keyCode, int16_t shift, std
         auto ascii = static_cast<int16_t>(*character);
         if (preview) form.KeyPress.Raise(ascii);
         if (ascii != 0) target.KeyPress.Raise(ascii);
-        if (ascii != 0 && StillReachable(target)) {
-            const auto typed = static_cast<char32_t>(static_cast<uint16_t>(ascii));
-            if (auto* text = dynamic_cast<TextBox*>(&target))
-                text->ApplyTypedCharacter(typed);
-            else if (auto* combo = dynamic_cast<ComboBox*>(&target))
-                combo->ApplyTypedCharacter(typed);
-        }
+        if (ascii != 0 && StillReachable(target))
+            target.ApplyTypedCharacter(static_cast<char32_t>(static_cast<uint16_t>(ascii)));
     } else if (code != 0 && StillReachable(target)) {
-        // The effect of a key that types nothing.
-        if (auto* text = dynamic_cast<TextBox*>(&target)) {
-            const auto length = static_cast<int32_t>(Utf8Text::Length(text->Text()));
-            if (code == KeyCodes::kDelete && !text->Locked()) {
-                if (text->SelLength() == 0 && text->SelStart() < length) text->SetSelLength(1);
-                if (text->SelLength() > 0) text->SetSelText("");
-            } else if (code == KeyCodes::kLeft && text->SelStart() > 0) {
-                text->SetSelStart(text->SelStart() - 1);
-            } else if (code == KeyCodes::kRight) {
-                text->SetSelStart(std::min(length, text->SelStart() + 1));
-            } else if (code == KeyCodes::kHome) {
-                text->SetSelStart(0);
-            } else if (code == KeyCodes::kEnd) {
-                text->SetSelStart(length);
-            }
-        } else if (auto* combo = dynamic_cast<ComboBox*>(&target)) {
-            const int16_t next = code == KeyCodes::kDown ? combo->ListIndex() + 1
-                                 : code == KeyCodes::kUp ? combo->ListIndex() - 1
-                                                         : -2;
-            if (next >= 0 && next < combo->ListCount()) combo->SetListIndex(next);
-        } else if (auto* range = dynamic_cast<RangeControl*>(&target)) {
-            int32_t value = range->Value();
-            switch (code) {
-                case KeyCodes::kRight:
-                case KeyCodes::kDown: value += range->SmallChange(); break;
-                case KeyCodes::kLeft:
-                case KeyCodes::kUp: value -= range->SmallChange(); break;
-                case KeyCodes::kPageDown: value += range->LargeChange(); break;
-                case KeyCodes::kPageUp: value -= range->LargeChange(); break;
-                case KeyCodes::kHome: value = range->Lowest(); break;
-                case KeyCodes::kEnd: value = range->Highest(); break;
-                default: break;
-            }
-            range->SetValue(std::clamp(value, range->Lowest(), range->Highest()));
-        } else if (auto* list = dynamic_cast<ListView*>(&target)) {
-            const int32_t step = code == KeyCodes::kDown ? 1 : code == KeyCodes::kUp ? -1 : 0;
-            const int32_t next = (list->SelectedItem() ? list->SelectedItem()->Index() : 0) + step;
-            if (step != 0 && next >= 1 && next <= list->ItemCount()) {
-                auto item = list->Item(next).shared_from_this();
-                list->SetSelectedItem(item.get());
-                item->EnsureVisible();
-                list->ItemClick.Raise(*item);
-            }
-        }
+        target.ApplyKey(code);
     }
     if (keyCode != 0 && form.Loaded()) {
         int16_t up = keyCode;
@@ -280,23 +220,13 @@ void UiDriver::SetText(std::string_view path, std::string_view text) {
     Control& control = Reachable(path, "set the text of");
     FocusControl(control);
     if (!StillReachable(control)) Refuse("set the text of", path, "it went away when it got the focus");
-    if (auto* box = dynamic_cast<TextBox*>(&control)) {
-        if (box->Locked()) Refuse("set the text of", path, "it is locked");
-        std::string value(text);
-        // A paste is cut to the length the box takes.
-        if (box->MaxLength() > 0) value = Utf8Text::Mid(value, 0, static_cast<size_t>(box->MaxLength()));
-        if (value == box->Text()) return;
-        box->SetSelStart(0);
-        box->SetSelLength(static_cast<int32_t>(Utf8Text::Length(box->Text())));
-        box->SetSelText(value);
-        return;
+    switch (control.ApplyPaste(text)) {
+        case PasteResult::Pasted: return;
+        case PasteResult::Locked: Refuse("set the text of", path, "it is locked");
+        case PasteResult::NoText:
+            Refuse("set the text of", path,
+                   std::string("a ") + std::string(control.ClassName()) + " has no text to edit");
     }
-    if (auto* combo = dynamic_cast<ComboBox*>(&control); combo && combo->Style() != ComboStyle::kDropDownList) {
-        if (combo->Locked()) Refuse("set the text of", path, "it is locked");
-        combo->SetText(std::string(text));
-        return;
-    }
-    Refuse("set the text of", path, std::string("a ") + std::string(control.ClassName()) + " has no text to edit");
 }
 
 void UiDriver::PressKey(std::string_view formName, int16_t keyCode, int16_t shift) {
@@ -309,8 +239,8 @@ void UiDriver::PressKey(std::string_view formName, int16_t keyCode, int16_t shif
     };
     switch (keyCode) {
         case KeyCodes::kReturn: {
-            if (auto* button = dynamic_cast<CommandButton*>(focused)) {
-                button->Click.Raise();
+            if (focused && focused->PressedByEnter()) {
+                focused->Click.Raise();
                 return;
             }
             if (CommandButton* button = form.DefaultButton(); pressable(button)) {
@@ -334,8 +264,7 @@ void UiDriver::PressKey(std::string_view formName, int16_t keyCode, int16_t shif
             return;
         }
         case KeyCodes::kSpace:
-            if (dynamic_cast<CommandButton*>(focused) || dynamic_cast<CheckBox*>(focused) ||
-                dynamic_cast<OptionButton*>(focused)) {
+            if (focused && focused->ClickedBySpace()) {
                 Click(focused->Path());
                 return;
             }

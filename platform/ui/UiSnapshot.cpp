@@ -5,7 +5,6 @@
 #include "platform/canvas/DisplayListJson.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/PictureBox.h"
 
 namespace quillmet::ui {
 
@@ -40,7 +39,7 @@ SnapshotNode SnapshotOf(const Control& control) {
     node.properties.reserve(properties.size());
     for (const PropertyInfo* property : properties)
         node.properties.emplace_back(property->name, property->get(control));
-    if (const auto* picture = dynamic_cast<const PictureBox*>(&control)) node.drawing = picture->Drawing().List();
+    if (const DisplayList* drawing = control.RecordedDrawing()) node.drawing = *drawing;
     if (control.IsContainer())
         for (const Control* child : control.ContainedControls()) node.children.push_back(SnapshotOf(*child));
     return node;

@@ -11,6 +11,7 @@ public:
     std::string_view ClassName() const override { return "VScrollBar"; }
     const PropertyTable& Properties() const override;
     std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<VScrollBar>(); }
+    void OnPaint(ControlPainter& painter) const override;
 
 protected:
     void CheckLimit(std::string_view property, int32_t value) const override;

@@ -125,6 +125,41 @@ TEST_F(FormMirrorTest, AControlThatCameGoesWholeAndTheOthersAreKeptAndAnUnloaded
     EXPECT_EQ(changes.at("order"), nlohmann::json::array({"frmMirror"})) << changes.dump();
 }
 
+// A control class of the test's own: the mirror records what its overrides give, unedited.
+class Gauge : public ui::Control {
+public:
+    std::string_view ClassName() const override { return "Gauge"; }
+    const ui::PropertyTable& Properties() const override { return ui::VisualProperties(); }
+    std::shared_ptr<Control> NewOfSameClass() const override { return std::make_shared<Gauge>(); }
+    void AddMirrorLayout(nlohmann::json& layout) const override { layout["needle"] = m_needle; }
+    const DisplayList* RecordedDrawing() const override { return &m_drawing; }
+
+    void Turn(int needle) {
+        m_needle = needle;
+        m_drawing.Add(LineOp{0, 0, 100, static_cast<float>(needle)});
+        MarkDirty(ui::Dirty::Paint);
+    }
+
+private:
+    int m_needle = 0;
+    DisplayList m_drawing;
+};
+
+TEST_F(FormMirrorTest, AControlClassOfItsOwnGoesOutWithTheLayoutAndTheDrawingItRecords) {
+    auto& gauge = m_form->Add<Gauge>("gauSpeed");
+    gauge.Turn(30);
+    const nlohmann::json node = FormMirror::NodeJson(gauge);
+    EXPECT_EQ(node.at("layout"), nlohmann::json::parse(R"({"needle":30,"enabled":true})"));
+    EXPECT_EQ(node.at("drawing").size(), 1U);
+    ChangesOf([] {});
+    const nlohmann::json changes = ChangesOf([&] { gauge.Turn(45); });
+    const nlohmann::json* update = UpdateOf(changes, "frmMirror.gauSpeed");
+    ASSERT_NE(update, nullptr) << changes.dump();
+    EXPECT_EQ(update->at("layout").at("needle"), 45);
+    EXPECT_EQ(update->at("drawingKeep"), 1);
+    EXPECT_EQ(update->at("drawingAdd").size(), 1U);
+}
+
 TEST_F(FormMirrorTest, TheBeepAndTheHourglassAreTold) {
     nlohmann::json changes = ChangesOf([] {
         ui::Screen::Beep();
