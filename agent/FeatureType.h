@@ -1,6 +1,6 @@
 // FeatureType: the agent's feature type numbers, named once. The wizard's option buttons, the
 // calculation object's NewFeature and the agent's FeatureType all use them; the window's graphic
-// types and the host's feature codes (agent/ReportNames.h) are other numbers.
+// types and the host's feature codes (agent/HostFeatureCode.h) are other numbers.
 #pragma once
 
 #include <cstdint>

@@ -295,11 +295,11 @@ void Measure::SetProbeCompType(int16_t iValue) {
 }
 
 std::string Measure::LinearFormat() {
-    return "0." + std::string(static_cast<size_t>(std::max(0, MlbOrRaise().S6A(1))), '0');
+    return "0." + std::string(static_cast<size_t>(std::max(0, MlbOrRaise().S6A(CoreData::kLengthDecimals))), '0');
 }
 
 std::string Measure::AngularFormat() {
-    return "0." + std::string(static_cast<size_t>(std::max(0, MlbOrRaise().S6A(2))), '0');
+    return "0." + std::string(static_cast<size_t>(std::max(0, MlbOrRaise().S6A(CoreData::kAngleDecimals))), '0');
 }
 
 int16_t Measure::LegalFeature(int16_t index) const {

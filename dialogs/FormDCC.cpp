@@ -535,7 +535,7 @@ void FormDCC::QueryMachinePosition() {
             // A touch while driving: the point's centre, not the deflected probe.
             agent.InternalSendCommand("IM");
             if (agent.Terminated()) return;
-            WritePosition(mlb->s(2, 0), mlb->s(3, 0), mlb->s(4, 0));
+            WritePosition(mlb->Actual(reportData::kX), mlb->Actual(reportData::kY), mlb->Actual(reportData::kZ));
             agent.InternalSendCommand("PO D");
             break;
         }

@@ -131,9 +131,9 @@ FeaturePrograms::Build FeaturePrograms::PlaneBuild(const std::string& build, boo
     if (result != Build::kBuilt) return result;
     // The plane whose normal the fitted axis follows; a later axis wins, none leaves the plane.
     CoreData& mlb = m_core.MlbOrRaise();
-    if (mlb.s(14, 0) > 0.5) fmc.SetActivePlane("YZ");
-    if (mlb.s(15, 0) > 0.5) fmc.SetActivePlane("ZX");
-    if (mlb.s(16, 0) > 0.5) fmc.SetActivePlane("XY");
+    if (mlb.Actual(reportData::kI) > 0.5) fmc.SetActivePlane("YZ");
+    if (mlb.Actual(reportData::kJ) > 0.5) fmc.SetActivePlane("ZX");
+    if (mlb.Actual(reportData::kK) > 0.5) fmc.SetActivePlane("XY");
     agent.SetActivePlaneText(fmc.ActivePlane());
     m_core.Send(agent.ActivePlane());
     return m_core.Stopped() ? Build::kLeft : Build::kBuilt;
@@ -218,13 +218,13 @@ std::string SurfaceNormal(const std::string& pct) {
 
 // The results the programs copy, by the first row of their three values.
 void FirstPosition(CoreData& mlb, FeatureCalculation& fmc) {
-    fmc.SetFirstPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
+    fmc.SetFirstPosition(mlb.Actual(reportData::kX), mlb.Actual(reportData::kY), mlb.Actual(reportData::kZ));
 }
 void SecondPosition(CoreData& mlb, FeatureCalculation& fmc) {
-    fmc.SetSecondPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
+    fmc.SetSecondPosition(mlb.Actual(reportData::kX), mlb.Actual(reportData::kY), mlb.Actual(reportData::kZ));
 }
 void Direction(CoreData& mlb, FeatureCalculation& fmc) {
-    fmc.SetDirectionVector(mlb.s(14, 0), mlb.s(15, 0), mlb.s(16, 0));
+    fmc.SetDirectionVector(mlb.Actual(reportData::kI), mlb.Actual(reportData::kJ), mlb.Actual(reportData::kK));
 }
 
 }  // namespace
@@ -282,7 +282,7 @@ bool FeaturePrograms::Line() {
             [&agent](CoreData& mlb, FeatureCalculation& fmc) {
                 SecondPosition(mlb, fmc);
                 Direction(mlb, fmc);
-                agent.SetLastFormError(mlb.s(13, 4));
+                agent.SetLastFormError(mlb.s(reportData::kForm, reportColumn::kDeviation));
             },
     });
 }
@@ -331,9 +331,9 @@ bool FeaturePrograms::Circle() {
         .results =
             [&agent](CoreData& mlb, FeatureCalculation& fmc) {
                 FirstPosition(mlb, fmc);
-                fmc.SetDiameter(mlb.s(5, 0));
+                fmc.SetDiameter(mlb.Actual(reportData::kDiameter));
                 Direction(mlb, fmc);
-                agent.SetLastFormError(mlb.s(13, 4));
+                agent.SetLastFormError(mlb.s(reportData::kForm, reportColumn::kDeviation));
             },
     });
 }
@@ -362,9 +362,9 @@ bool FeaturePrograms::Ellipse() {
         .results =
             [](CoreData& mlb, FeatureCalculation& fmc) {
                 FirstPosition(mlb, fmc);
-                fmc.SetDiameter(mlb.s(17, 0));
-                fmc.SetDiameter2(mlb.s(6, 0));
-                fmc.SetOffset(mlb.s(7, 0));
+                fmc.SetDiameter(mlb.Actual(reportData::kMajorDiameter));
+                fmc.SetDiameter2(mlb.Actual(reportData::kRadius));
+                fmc.SetOffset(mlb.Actual(reportData::kAngle));
             },
     });
 }
@@ -390,9 +390,9 @@ bool FeaturePrograms::Cylinder() {
         .results =
             [&agent](CoreData& mlb, FeatureCalculation& fmc) {
                 SecondPosition(mlb, fmc);
-                fmc.SetDiameter(mlb.s(5, 0));
+                fmc.SetDiameter(mlb.Actual(reportData::kDiameter));
                 Direction(mlb, fmc);
-                agent.SetLastFormError(mlb.s(13, 4));
+                agent.SetLastFormError(mlb.s(reportData::kForm, reportColumn::kDeviation));
             },
     });
 }
@@ -423,12 +423,13 @@ bool FeaturePrograms::StepCylinder() {
         .results =
             [this](CoreData& mlb, FeatureCalculation& fmc) {
                 FirstPosition(mlb, fmc);
-                fmc.SetDiameter(mlb.s(5, 0));
+                fmc.SetDiameter(mlb.Actual(reportData::kDiameter));
                 Direction(mlb, fmc);
                 // The host keeps both steps; "XC" switches its result registers to the other one and back.
                 if (!Post("XC")) return;
-                fmc.SetThirdPosition(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0));
-                fmc.SetDiameter2(mlb.s(5, 0));
+                fmc.SetThirdPosition(mlb.Actual(reportData::kX), mlb.Actual(reportData::kY),
+                                     mlb.Actual(reportData::kZ));
+                fmc.SetDiameter2(mlb.Actual(reportData::kDiameter));
                 Post("XC");
             },
     });
@@ -454,8 +455,8 @@ bool FeaturePrograms::Sphere() {
         .results =
             [&agent](CoreData& mlb, FeatureCalculation& fmc) {
                 FirstPosition(mlb, fmc);
-                fmc.SetDiameter(mlb.s(5, 0));
-                agent.SetLastFormError(mlb.s(13, 4));
+                fmc.SetDiameter(mlb.Actual(reportData::kDiameter));
+                agent.SetLastFormError(mlb.s(reportData::kForm, reportColumn::kDeviation));
             },
     });
 }
@@ -482,9 +483,9 @@ bool FeaturePrograms::Cone() {
         .results =
             [&agent](CoreData& mlb, FeatureCalculation& fmc) {
                 SecondPosition(mlb, fmc);
-                fmc.SetOffset(mlb.s(7, 0));
+                fmc.SetOffset(mlb.Actual(reportData::kAngle));
                 Direction(mlb, fmc);
-                agent.SetLastFormError(mlb.s(13, 4));
+                agent.SetLastFormError(mlb.s(reportData::kForm, reportColumn::kDeviation));
             },
     });
 }
@@ -520,7 +521,7 @@ bool FeaturePrograms::Width() {
             [](CoreData& mlb, FeatureCalculation& fmc) {
                 SecondPosition(mlb, fmc);
                 Direction(mlb, fmc);
-                fmc.SetDiameter(mlb.s(5, 0));
+                fmc.SetDiameter(mlb.Actual(reportData::kDiameter));
             },
     });
 }
@@ -560,7 +561,7 @@ bool FeaturePrograms::OffsetPlane() {
                              FormatInvariant(fmc.Offset()) + "," + FormatInvariant(fmc.Offset2()) + "," + pct;
     Build build = FirstBuild({line}, true);
     if (build != Build::kBuilt) return build == Build::kFailed;
-    fmc.SetDirectionVector(mlb.s(14, 0), mlb.s(15, 0), mlb.s(16, 0));
+    fmc.SetDirectionVector(mlb.Actual(reportData::kI), mlb.Actual(reportData::kJ), mlb.Actual(reportData::kK));
     return kSuccess;
 }
 

@@ -44,7 +44,7 @@ bool FeatureRecognition::FitUnit(const std::string& line) {
 
 void FeatureRecognition::Drop() { m_core.Send("PO D", false); }
 
-double FeatureRecognition::FormError() { return m_core.MlbOrRaise().s(13, 4); }
+double FeatureRecognition::FormError() { return m_core.MlbOrRaise().s(reportData::kForm, reportColumn::kDeviation); }
 
 void FeatureRecognition::RecogniseFeature() {
     Measure& agent = m_core.Agent();
@@ -121,14 +121,14 @@ std::string FeatureRecognition::Classify(int32_t points) {
 
     if (!FitUnit("BP INTERNAL")) return Left() ? std::string() : ClassifySolid(points);
     CoreData& mlb = m_core.MlbOrRaise();
-    const double i = mlb.s(14, 0), j = mlb.s(15, 0), k = mlb.s(16, 0);
+    const double i = mlb.Actual(reportData::kI), j = mlb.Actual(reportData::kJ), k = mlb.Actual(reportData::kK);
     const double form = FormError();
     Drop();
     bool planar = points < 4 || form <= Tolerance();
     if (!planar) {
         // Points off a plane may still lie on a sphere so large that they are flat for the purpose.
         if (Fit("BS INTERNAL")) {
-            planar = mlb.s(6, 0) > kFlatSphereRadius * Tolerance();
+            planar = mlb.Actual(reportData::kRadius) > kFlatSphereRadius * Tolerance();
             Drop();
         } else {
             planar = !Left();
@@ -152,7 +152,7 @@ std::string FeatureRecognition::ClassifyPlanar(int32_t points, double normalI, d
     if (Fit("BD INTERNAL,AP")) {
         CoreData& mlb = m_core.MlbOrRaise();
         fits.ellipseForm = FormError();
-        fits.axisDifference = mlb.s(17, 0) - mlb.s(5, 0);
+        fits.axisDifference = mlb.Actual(reportData::kMajorDiameter) - mlb.Actual(reportData::kDiameter);
         Drop();
     }
     if (Left()) return {};
@@ -184,7 +184,7 @@ std::string FeatureRecognition::ClassifySolid(int32_t points) {
     const auto tryFit = [&](const char* line, int16_t type, const char* name) {
         if (Left() || !Fit(line)) return;
         Candidate candidate{type, FormError(), 0, name, 0};
-        if (type == featureType::kCone) candidate.angle = m_core.MlbOrRaise().s(7, 0);
+        if (type == featureType::kCone) candidate.angle = m_core.MlbOrRaise().Actual(reportData::kAngle);
         m_core.Send("EN", false);
         candidate.en = m_core.MlbOrRaise().S7();
         Drop();

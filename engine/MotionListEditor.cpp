@@ -431,7 +431,7 @@ void MotionListEditor::Record() {
             if (Post("RE") == RunResult::kInterrupted) return;
             CoreData& mlb = m_core.MlbOrRaise();
             const std::string format = agent.LinearFormat();
-            const double x = mlb.s(2, 0), y = mlb.s(3, 0), z = mlb.s(4, 0);
+            const double x = mlb.Actual(reportData::kX), y = mlb.Actual(reportData::kY), z = mlb.Actual(reportData::kZ);
             const std::string px = modUtilities::CommandNumber(Variant(x), format);
             const std::string py = modUtilities::CommandNumber(Variant(y), format);
             const std::string pz = modUtilities::CommandNumber(Variant(z), format);

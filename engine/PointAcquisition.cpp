@@ -118,7 +118,8 @@ bool PointAcquisition::TakePoint(bool qualify, bool& firstPoint) {
             agent.SetAutoWindowShown(true);
             window->Show();
         }
-        agent.SetPointsTaken(fmc.AddPoint(mlb.s(2, 0), mlb.s(3, 0), mlb.s(4, 0)));
+        agent.SetPointsTaken(
+            fmc.AddPoint(mlb.Actual(reportData::kX), mlb.Actual(reportData::kY), mlb.Actual(reportData::kZ)));
         if (snapshot) mlb.Reset();
         // The probe's vector at the point, for recognising the feature later.
         m_core.Send("QV");

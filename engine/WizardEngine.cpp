@@ -258,7 +258,7 @@ StepOutcome WizardEngine::MeasureStep() {
         fmc.NewFeature(agent.ChosenFeatureType());
     }
     CoreData& mlb = m_core.MlbOrRaise();
-    fmc.SetLinearResolution(mlb.S6A(1));
+    fmc.SetLinearResolution(mlb.S6A(CoreData::kLengthDecimals));
     fmc.SetInchMode(mlb.Inches());
     fmc.SetProbeCompState(agent.ProbeComp());
     fmc.SetAutoMode(agent.AutoMode());

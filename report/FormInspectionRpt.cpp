@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "agent/HostFeatureCode.h"
 #include "agent/Measure.h"
 #include "agent/ProgramState.h"
 #include "agent/ReportNames.h"
@@ -490,7 +491,7 @@ void FormInspectionRpt::DrawFormPlot() {
             plot->Plot(agent, picture, program.plotFlag, program.plotMagnification, &text, kind, program.plotExtent);
         }
     }
-    const int16_t decimals = m_mlb ? static_cast<int16_t>(m_mlb->S6A(1)) : int16_t{4};
+    const int16_t decimals = m_mlb ? static_cast<int16_t>(m_mlb->S6A(CoreData::kLengthDecimals)) : int16_t{4};
     txtMagnification.SetText(FormatNumber(
         program.plotMagnification, "##0." + std::string(static_cast<size_t>(std::max<int16_t>(decimals, 0)), '0')));
     txtMagnification.SetEnabled(true);
@@ -595,7 +596,7 @@ void FormInspectionRpt::LoadReport(std::vector<std::string>& keptRows, std::vect
     cmdRepeat.SetVisible(!autoFeature);
     txtFeatureName.SetText(m_defaultName);
     lblFeatureType.SetCaption(modFeatureTypes::FeatureTypeName(m_code));
-    lblSeqNum.SetCaption(std::to_string(mlb.S6A(0) + 1));
+    lblSeqNum.SetCaption(std::to_string(mlb.S6A(CoreData::kFeatureSequence) + 1));
 
     RegEntry entry;
     if (entry.TestKey(kIdentificationKey)) {

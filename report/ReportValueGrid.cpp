@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "agent/HostFeatureCode.h"
 #include "agent/Measure.h"
 #include "platform/AutoReset.h"
 #include "platform/automation/AgentError.h"
@@ -125,8 +126,8 @@ void ReportValueGrid::Load(Measure& agent, int32_t code, const std::string& base
     m_agent = &agent;
     m_mlb = &agent.MlbOrRaise();
     m_fmc = &agent.FmcOrRaise();
-    m_lengthDecimals = static_cast<int16_t>(m_mlb->S6A(1));
-    m_angleDecimals = static_cast<int16_t>(m_mlb->S6A(2));
+    m_lengthDecimals = static_cast<int16_t>(m_mlb->S6A(CoreData::kLengthDecimals));
+    m_angleDecimals = static_cast<int16_t>(m_mlb->S6A(CoreData::kAngleDecimals));
     LoadColumns(baseKey, keptColumns);
     LoadRows(code, baseKey, keptRows);
     for (int16_t d = 0; d < reportData::kCount; ++d)
@@ -243,10 +244,10 @@ void ReportValueGrid::LoadAutomaticNominals(int32_t code) {
     if (in(hostCode::kEllipseFirst, hostCode::kEllipseLast)) {
         SetNominal(reportData::kDiameter, 2 * fmc.Diameter2());
         SetNominal(reportData::kRadius, fmc.Diameter2());
-        SetNominal(reportData::kConeAngle, fmc.Offset());
-        SetNominal(reportData::kMinorDiameter, fmc.Diameter());
+        SetNominal(reportData::kAngle, fmc.Offset());
+        SetNominal(reportData::kMajorDiameter, fmc.Diameter());
     }
-    if (in(hostCode::kConeFirst, hostCode::kConeLast)) SetNominal(reportData::kConeAngle, fmc.Offset());
+    if (in(hostCode::kConeFirst, hostCode::kConeLast)) SetNominal(reportData::kAngle, fmc.Offset());
 }
 
 bool ReportValueGrid::Deviation(int16_t data) {
@@ -279,7 +280,7 @@ void ReportValueGrid::UpdateScrollMax() {
 }
 
 std::string ReportValueGrid::FormatValue(int16_t data, double value) const {
-    const bool angle = data == reportData::kAngle || data == reportData::kConeAngle;
+    const bool angle = data == reportData::kPolarAngle || data == reportData::kAngle;
     return FormatNumber(value,
                         "##0." + std::string(static_cast<size_t>(angle ? m_angleDecimals : m_lengthDecimals), '0'));
 }

@@ -58,12 +58,12 @@ const char* const kHostTypeNames[] = {"",         "Point",    "Plane",  "Line", 
                                       "Ellipse",  "Distance", "Width",  "Width",  "Width"};
 
 std::string TypeName(int32_t code) {
-    if (code < 1 || code > 22) return "Feature";
+    if (code < hostCode::kPoint || code > hostCode::kWidthLast) return "Feature";
     std::string name = kHostTypeNames[code];
-    if (code >= 4 && code != 19) {
-        int kind = (code - 4) % 3;
-        if (code >= 20) kind = (code - 20) % 3;
-        name += kind == 0 ? " (external)" : kind == 2 ? " (internal)" : "";
+    if (code >= hostCode::kCircleFirst && code != hostCode::kDistance) {
+        int kind = (code - hostCode::kCircleFirst) % 3;
+        if (code >= hostCode::kWidthFirst) kind = (code - hostCode::kWidthFirst) % 3;
+        name += kind == 0 ? " (external)" : kind == hostCode::kInternal ? " (internal)" : "";
     }
     return name;
 }
@@ -545,8 +545,9 @@ void CommandInterpreter::Declare(std::string_view params) {
         if (!n) return Fail(status::kMalformed, "ST: '" + s + "' is not a number");
         v.push_back(*n);
     }
-    int32_t code = p.size() == 3 ? 1 : int32_t(v[3]);
-    if (code < 1 || code > 22) return Fail(status::kMalformed, "ST: no feature code " + p[3]);
+    int32_t code = p.size() == 3 ? hostCode::kPoint : int32_t(v[3]);
+    if (code < hostCode::kPoint || code > hostCode::kWidthLast)
+        return Fail(status::kMalformed, "ST: no feature code " + p[3]);
     // A declared feature has no geometry yet: its report shows an empty table.
     MeasuredFeature declared;
     declared.code = code;
@@ -980,7 +981,7 @@ void CommandInterpreter::Prompt(std::string_view params, bool firstLine) {
 
 void CommandInterpreter::Deviation(std::string_view params) {
     auto d = Number(params);
-    if (!d || *d != std::floor(*d) || *d < 0 || *d >= row::kCount)
+    if (!d || *d != std::floor(*d) || *d < 0 || *d >= reportData::kCount)
         return Fail(status::kMalformed, "DT: no report row '" + std::string(Trim(params)) + "'");
     static const MeasuredFeature kNone;
     const MeasuredFeature& f = m_state.features.empty() ? kNone : m_state.features.back();
@@ -1024,8 +1025,8 @@ void CommandInterpreter::SetValue(std::string_view params) {
     auto p = Split(params);
     if (p.size() != 3) return Fail(status::kMalformed, "DV: expected a row, a column and a value");
     auto d = Number(p[0]), c = Number(p[1]), v = Number(p[2]);
-    if (!d || !c || !v || *d != std::floor(*d) || *c != std::floor(*c) || *d < 0 || *d >= ReportTable::kRows ||
-        *c < 0 || *c >= ReportTable::kColumns)
+    if (!d || !c || !v || *d != std::floor(*d) || *c != std::floor(*c) || *d < 0 || *d >= CoreData::kRows || *c < 0 ||
+        *c >= CoreData::kColumns)
         return Fail(status::kMalformed, "DV: no table value " + p[0] + "," + p[1] + " or no number " + p[2]);
     m_state.registers.s[size_t(*d)][size_t(*c)] = *v;
     static const MeasuredFeature kNone;

@@ -19,26 +19,26 @@ double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
 void SetPosition(MeasuredFeature& f, const Vec3& p, const Frame& plane) {
     f.position = p;
-    f.values[row::kX] = p.x();
-    f.values[row::kY] = p.y();
-    f.values[row::kZ] = p.z();
+    f.values[reportData::kX] = p.x();
+    f.values[reportData::kY] = p.y();
+    f.values[reportData::kZ] = p.z();
     // Polar coordinates in the working plane, about the origin.
     double u = plane.u.dot(p), v = plane.v.dot(p);
-    f.values[row::kPolarRadius] = std::hypot(u, v);
-    f.values[row::kPolarAngle] = Degrees(std::atan2(v, u));
+    f.values[reportData::kPolarRadius] = std::hypot(u, v);
+    f.values[reportData::kPolarAngle] = Degrees(std::atan2(v, u));
 }
 
 void SetDirection(MeasuredFeature& f, const Vec3& d) {
     f.direction = d;
-    f.values[row::kI] = d.x();
-    f.values[row::kJ] = d.y();
-    f.values[row::kK] = d.z();
+    f.values[reportData::kI] = d.x();
+    f.values[reportData::kJ] = d.y();
+    f.values[reportData::kK] = d.z();
 }
 
 void SetSize(MeasuredFeature& f, double diameter, double form, double rms) {
-    f.values[row::kDiameter] = diameter;
-    f.values[row::kRadius] = diameter / 2;
-    f.values[row::kForm] = form;
+    f.values[reportData::kDiameter] = diameter;
+    f.values[reportData::kRadius] = diameter / 2;
+    f.values[reportData::kForm] = form;
     f.rms = rms;
 }
 
@@ -108,8 +108,8 @@ double RadiusCorrection(const Context& c) {
 }
 
 int32_t Code(int32_t external, std::optional<bool> internal) {
-    if (!internal) return external + 1;
-    return *internal ? external + 2 : external;
+    if (!internal) return external + hostCode::kEitherSide;
+    return *internal ? external + hostCode::kInternal : external;
 }
 
 std::optional<MinimumZone::Criterion> Criterion(const Context& c) {
@@ -158,7 +158,7 @@ bool IsRadial(std::string_view text) {
 MeasuredFeature Point(const Vec3& centre, const Vec3& vector, const Frame& plane) {
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Point;
-    f.code = 1;
+    f.code = hostCode::kPoint;
     SetPosition(f, centre, plane);
     SetDirection(f, vector);
     f.points = {centre};
@@ -185,7 +185,7 @@ void CompensatePoint(MeasuredFeature& point, std::string_view text, const Contex
 MeasuredFeature Line(Points points, Points vectors, const Context& c, bool inPlane, std::string_view text) {
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Line;
-    f.code = 3;
+    f.code = hostCode::kLine;
     Vec3 position, direction;
     double form, rms;
     if (inPlane) {
@@ -222,9 +222,9 @@ MeasuredFeature Line(Points points, Points vectors, const Context& c, bool inPla
         low = std::min(low, t);
         high = std::max(high, t);
     }
-    f.values[row::kDistance] = high - low;
-    f.values[row::kAngle] = Degrees(std::atan2(c.plane.v.dot(direction), c.plane.u.dot(direction)));
-    f.values[row::kForm] = form;
+    f.values[reportData::kDistance] = high - low;
+    f.values[reportData::kAngle] = Degrees(std::atan2(c.plane.v.dot(direction), c.plane.u.dot(direction)));
+    f.values[reportData::kForm] = form;
     f.rms = rms;
     Keep(f, points, vectors);
     return f;
@@ -235,14 +235,14 @@ MeasuredFeature Plane(Points points, Points vectors, const Context& c, std::stri
     PlaneFit fit = LeastSquares::FitPlane(points);
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Plane;
-    f.code = 2;
+    f.code = hostCode::kPlane;
     Vec3 normal = fit.normal, position = fit.point;
     Vec3 towards = orientation ? *orientation : AxisOf(text).value_or(MeanVector(vectors));
     if (towards.squaredNorm() > 0 && normal.dot(towards) < 0) normal = -normal;
     if (AxisOf(text)) position -= normal * c.tipRadius;
     SetPosition(f, position, c.plane);
     SetDirection(f, normal);
-    f.values[row::kForm] = fit.form;
+    f.values[reportData::kForm] = fit.form;
     f.rms = fit.rms;
     Keep(f, points, vectors);
     return f;
@@ -262,7 +262,7 @@ MeasuredFeature Circle(Points points, Points vectors, const Context& c, bool aut
     auto byVectors = InternalAboutAxis(points, vectors, fit.centre, plane.w);
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Circle;
-    f.code = Code(4, Internal(c, byVectors));
+    f.code = Code(hostCode::kCircleFirst, Internal(c, byVectors));
     SetPosition(f, fit.centre, c.plane);
     SetDirection(f, plane.w);
     SetSize(f, 2 * (fit.radius + RadiusCorrection(c)), fit.form, fit.rms);
@@ -298,14 +298,15 @@ MeasuredFeature Ellipse(Points points, Points vectors, const Context& c, bool au
     }
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Ellipse;
-    f.code = Code(16, Internal(c, byVectors));
+    f.code = Code(hostCode::kEllipseFirst, Internal(c, byVectors));
     SetPosition(f, fit.centre, c.plane);
     SetDirection(f, plane.w);
     SetSize(f, 2 * fit.minor, fit.form, fit.rms);
-    f.values[row::kMajor] = 2 * fit.major;
-    f.values[row::kAngle] = Degrees(std::atan2(plane.v.dot(fit.majorDirection), plane.u.dot(fit.majorDirection)));
-    if (f.values[row::kAngle] > 90) f.values[row::kAngle] -= 180;
-    if (f.values[row::kAngle] <= -90) f.values[row::kAngle] += 180;
+    f.values[reportData::kMajorDiameter] = 2 * fit.major;
+    f.values[reportData::kAngle] =
+        Degrees(std::atan2(plane.v.dot(fit.majorDirection), plane.u.dot(fit.majorDirection)));
+    if (f.values[reportData::kAngle] > 90) f.values[reportData::kAngle] -= 180;
+    if (f.values[reportData::kAngle] <= -90) f.values[reportData::kAngle] += 180;
     Keep(f, points, vectors);
     return f;
 }
@@ -320,7 +321,7 @@ MeasuredFeature Sphere(Points points, Points vectors, const Context& c) {
         InternalByVectors(points, vectors, [&](size_t i) { return Vec3((points[i] - fit.centre).normalized()); });
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Sphere;
-    f.code = Code(7, Internal(c, byVectors));
+    f.code = Code(hostCode::kSphereFirst, Internal(c, byVectors));
     SetPosition(f, fit.centre, c.plane);
     SetDirection(f, Vec3::Zero());
     SetSize(f, 2 * (fit.radius + RadiusCorrection(c)), fit.form, fit.rms);
@@ -338,7 +339,7 @@ MeasuredFeature Cylinder(Points points, Points vectors, const Context& c, bool a
     auto byVectors = InternalAboutAxis(points, vectors, fit.point, fit.axis);
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Cylinder;
-    f.code = Code(10, Internal(c, byVectors));
+    f.code = Code(hostCode::kCylinderFirst, Internal(c, byVectors));
     SetPosition(f, fit.point, c.plane);
     SetDirection(f, fit.axis);
     SetSize(f, 2 * (fit.radius + RadiusCorrection(c)), fit.form, fit.rms);
@@ -351,12 +352,12 @@ MeasuredFeature Cone(Points points, Points vectors, const Context& c) {
     auto byVectors = InternalAboutAxis(points, vectors, fit.point, fit.axis);
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Cone;
-    f.code = Code(13, Internal(c, byVectors));
+    f.code = Code(hostCode::kConeFirst, Internal(c, byVectors));
     SetPosition(f, fit.point, c.plane);
     SetDirection(f, fit.axis);
     // The wall moves by the tip radius along its normal: the radius at a height by that over the cosine.
     SetSize(f, 2 * (fit.radius + RadiusCorrection(c) / std::cos(fit.halfAngle)), fit.form, fit.rms);
-    f.values[row::kAngle] = Degrees(2 * fit.halfAngle);
+    f.values[reportData::kAngle] = Degrees(2 * fit.halfAngle);
     Keep(f, points, vectors);
     return f;
 }
@@ -368,7 +369,7 @@ MeasuredFeature Width(Points points, Points vectors, const Context& c, bool auto
     auto byVectors = InternalAcrossFaces(points, vectors, fit.point, normal);
     MeasuredFeature f;
     f.shape = MeasuredFeature::Shape::Width;
-    f.code = Code(20, Internal(c, byVectors));
+    f.code = Code(hostCode::kWidthFirst, Internal(c, byVectors));
     SetPosition(f, fit.point, c.plane);
     SetDirection(f, normal);
     f.widthNormal = normal;
@@ -393,7 +394,7 @@ std::pair<MeasuredFeature, MeasuredFeature> StepCylinder(Points points, Points v
     };
     // The host reports the first step with the internal cylinder code and the second with the
     // external one, whatever the compensation: the codes tell the two results apart.
-    return {make(fit.first, 12), make(fit.second, 10)};
+    return {make(fit.first, hostCode::kCylinderInternal), make(fit.second, hostCode::kCylinderExternal)};
 }
 
 MeasuredFeature OffsetPlane(Points points, Points vectors, const Context& c, bool compensate,

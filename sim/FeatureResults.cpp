@@ -27,11 +27,11 @@ ResultRow Row(const SavedFeature& saved, const std::string& label, int d, const 
     // A tolerance zone (position, form, …) has no actual and nominal of its own: its size is the
     // deviation, as the printed report shows it.
     if (!row::ToleranceOnly(d)) {
-        out.actual = ReportTable::FormatValue(values[ReportTable::kActual], d, settings);
-        out.nominal = ReportTable::FormatValue(values[ReportTable::kNominal], d, settings);
+        out.actual = ReportTable::FormatValue(values[reportColumn::kActual], d, settings);
+        out.nominal = ReportTable::FormatValue(values[reportColumn::kNominal], d, settings);
     }
-    out.deviation = ReportTable::FormatValue(values[ReportTable::kDeviation], d, settings);
-    out.outOfTolerance = values[ReportTable::kOutOfTolerance] != 0;
+    out.deviation = ReportTable::FormatValue(values[reportColumn::kDeviation], d, settings);
+    out.outOfTolerance = values[reportColumn::kOutOfTolerance] != 0;
     return out;
 }
 

@@ -8,32 +8,31 @@
 #include <string>
 #include <vector>
 
+#include "agent/HostFeatureCode.h"
+#include "agent/ReportNames.h"
 #include "sim/fit/Shapes.h"
 
 namespace quillmet::sim {
 
-// Rows of the host's report table (the data indices of the report).
+// The sim's rules for the rows of the result table (agent/ReportNames.h).
 namespace row {
-constexpr int kPolarRadius = 0, kPolarAngle = 1, kX = 2, kY = 3, kZ = 4, kDiameter = 5, kRadius = 6, kAngle = 7,
-              kDistance = 8, kPosition = 9, kPerpendicularity = 10, kParallelism = 11, kRunout = 12, kForm = 13,
-              kI = 14, kJ = 15, kK = 16, kMajor = 17;
-constexpr int kCount = 18;
 // Rows the operator tolerates without an actual or nominal: their value is a deviation.
 inline bool ToleranceOnly(int d) {
-    return d == kPosition || d == kForm || d == kParallelism || d == kPerpendicularity || d == kRunout;
+    return d == reportData::kPosition || d == reportData::kForm || d == reportData::kParallelism ||
+           d == reportData::kPerpendicularity || d == reportData::kRunout;
 }
 // Rows holding angles (degrees); all others hold lengths.
-inline bool Angular(int d) { return d == kPolarAngle || d == kAngle; }
+inline bool Angular(int d) { return d == reportData::kPolarAngle || d == reportData::kAngle; }
 }  // namespace row
 
 struct MeasuredFeature {
     enum class Shape { Point, Line, Plane, Circle, Ellipse, Sphere, Cylinder, Cone, Width };
 
     Shape shape = Shape::Point;
-    int32_t code = 1;  // host feature code (S4)
-    std::string name;  // given by "SF"
+    int32_t code = hostCode::kPoint;  // host feature code (S4)
+    std::string name;                 // given by "SF"
     // Actual values by row, in millimetres and degrees.
-    std::array<double, row::kCount> values{};
+    std::array<double, reportData::kCount> values{};
     // Geometry for the compensation decision.
     Vec3 position = Vec3::Zero();
     Vec3 direction = Vec3::UnitZ();  // axis, normal or line direction

@@ -11,6 +11,13 @@
 namespace quillmet::sim::ReportTable {
 namespace {
 
+using reportColumn::kActual;
+using reportColumn::kDeviation;
+using reportColumn::kMinus;
+using reportColumn::kNominal;
+using reportColumn::kOutOfTolerance;
+using reportColumn::kPlus;
+
 constexpr double kSizeTolerance = 0.05;     // mm
 constexpr double kAngleTolerance = 0.5;     // degrees
 constexpr double kFormTolerance = 0.05;     // mm
@@ -30,12 +37,12 @@ constexpr RowName kRowNames[] = {
 
 bool InternalCode(int code) {
     switch (code) {
-        case 6:
-        case 9:
-        case 12:
-        case 15:
-        case 18:
-        case 22: return true;
+        case hostCode::kCircleLast:
+        case hostCode::kSphereLast:
+        case hostCode::kCylinderLast:
+        case hostCode::kConeLast:
+        case hostCode::kEllipseLast:
+        case hostCode::kWidthLast: return true;
         default: return false;
     }
 }
@@ -61,16 +68,17 @@ int RowOf(std::string_view mnemonic) {
 
 Table Load(const MeasuredFeature& f, const Settings& s) {
     Table t{};
-    for (int d = 0; d < row::kCount; ++d) {
+    for (int d = 0; d < reportData::kCount; ++d) {
         bool angular = row::Angular(d);
-        double actual = angular || d == row::kI || d == row::kJ || d == row::kK ? f.values[size_t(d)]
-                                                                                : f.values[size_t(d)] / s.unit;
+        double actual = angular || d == reportData::kI || d == reportData::kJ || d == reportData::kK
+                            ? f.values[size_t(d)]
+                            : f.values[size_t(d)] / s.unit;
         double tolerance = angular ? kAngleTolerance : kSizeTolerance / s.unit;
-        if (d == row::kI || d == row::kJ || d == row::kK) tolerance = 0.01;
+        if (d == reportData::kI || d == reportData::kJ || d == reportData::kK) tolerance = 0.01;
         if (row::ToleranceOnly(d)) {
-            double limit = (d == row::kPosition ? kPositionTolerance : kFormTolerance) / s.unit;
+            double limit = (d == reportData::kPosition ? kPositionTolerance : kFormTolerance) / s.unit;
             // Only the form is known at once; the true position waits for its nominal ("DT 9").
-            double value = d == row::kForm ? actual : 0;
+            double value = d == reportData::kForm ? actual : 0;
             t[size_t(d)] = {value, 0, limit, 0, value, std::max(0.0, value - limit)};
             continue;
         }
@@ -83,9 +91,9 @@ Table Load(const MeasuredFeature& f, const Settings& s) {
 }
 
 bool Deviation(Table& t, int d, const MeasuredFeature& f, const Settings& s) {
-    if (d < 0 || d >= row::kCount) return false;
+    if (d < 0 || d >= reportData::kCount) return false;
     auto& r = t[size_t(d)];
-    if (d == row::kPosition) {
+    if (d == reportData::kPosition) {
         int first = 2, second = 3;
         if (s.planeNumber == 3) first = 3, second = 4;
         if (s.planeNumber == 4) first = 4, second = 2;
@@ -99,7 +107,7 @@ bool Deviation(Table& t, int d, const MeasuredFeature& f, const Settings& s) {
         double tolerance = r[kPlus];
         if (s.mmc) {
             // The bonus: how far the size lies from its maximum material condition.
-            const auto& size = t[row::kDiameter];
+            const auto& size = t[reportData::kDiameter];
             double bonus = InternalCode(f.code)
                                ? size[kActual] - (s.limit ? size[kMinus] : size[kNominal] - std::abs(size[kMinus]))
                                : (s.limit ? size[kPlus] : size[kNominal] + size[kPlus]) - size[kActual];

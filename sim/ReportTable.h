@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "agent/ReportNames.h"
+#include "agent/host/CoreData.h"
 #include "agent/host/FormattedReport.h"
 #include "sim/MeasuredFeature.h"
 
 namespace quillmet::sim::ReportTable {
 
-constexpr int kRows = 20, kColumns = 6;
-using Table = std::array<std::array<double, kColumns>, kRows>;
-enum Column { kActual = 0, kNominal = 1, kPlus = 2, kMinus = 3, kDeviation = 4, kOutOfTolerance = 5 };
+using Table = std::array<std::array<double, CoreData::kColumns>, CoreData::kRows>;
 
 struct Settings {
     bool limit = false;  // columns 2 and 3 hold limits instead of tolerances

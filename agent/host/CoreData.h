@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "agent/ReportNames.h"
 #include "platform/automation/Dispatchable.h"
 #include "platform/automation/Variant.h"
 
@@ -24,6 +25,11 @@ public:
     // tolerance or lower limit, deviation, out of tolerance).
     static constexpr int32_t kRows = 20;
     static constexpr int32_t kColumns = 6;
+
+    // Indices of S6A.
+    static constexpr int32_t kFeatureSequence = 0;  // the features saved so far
+    static constexpr int32_t kLengthDecimals = 1;
+    static constexpr int32_t kAngleDecimals = 2;
 
     ~CoreData() override;
 
@@ -46,10 +52,12 @@ public:
     // The result table; an index outside it raises AgentError 9.
     virtual double s(int32_t i, int32_t j) const = 0;
     virtual void SetS(int32_t i, int32_t j, double value) = 0;
+    // The actual value of a row of the result table (agent/ReportNames.h).
+    double Actual(int32_t row) const { return s(row, reportColumn::kActual); }
 
-    virtual int32_t s1() const = 0;                // working plane + 1: 2 XY, 3 YZ, 4 ZX
-    virtual int32_t S4() const = 0;                // host feature code of the measured feature
-    virtual int32_t S6A(int32_t index) const = 0;  // 0 feature sequence, 1 length and 2 angle decimals
+    virtual int32_t s1() const = 0;  // working plane + 1: 2 XY, 3 YZ, 4 ZX
+    virtual int32_t S4() const = 0;  // host feature code of the measured feature
+    virtual int32_t S6A(int32_t index) const = 0;
 
     virtual bool MpOnLine() const = 0;
     virtual bool Inches() const = 0;

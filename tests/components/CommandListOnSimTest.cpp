@@ -159,7 +159,7 @@ protected:
         calc.SetAutoMode(true);
         calc.SetProbeCompState(true);
         calc.SetProbeCompType(c.compensation);
-        calc.SetLinearResolution(mlb->S6A(1));
+        calc.SetLinearResolution(mlb->S6A(CoreData::kLengthDecimals));
         calc.SetClearance(3);  // inside the slot, the machine's 5 would leave no room
         calc.SetAltitude(90);  // a clearance plane over everything on the part
         c.nominal(calc);
@@ -198,25 +198,28 @@ TEST_F(CommandListOnSim, EveryTypeIsMeasuredWithThePartsGeometry) {
                                                                         << "XYZ"[i];
             }
             if (c.size > 0) {
-                EXPECT_NEAR(mlb->s(5, 0), c.size, tolerance) << "size";
+                EXPECT_NEAR(mlb->Actual(reportData::kDiameter), c.size, tolerance) << "size";
             }
             if (c.type == 6) {
-                EXPECT_NEAR(mlb->s(17, 0), 30, tolerance) << "the ellipse's major diameter";
+                EXPECT_NEAR(mlb->Actual(reportData::kMajorDiameter), 30, tolerance) << "the ellipse's major diameter";
             }
             if (c.type == 4) {
-                EXPECT_NEAR(mlb->s(7, 0), 90, exact ? 1e-3 : 0.1) << "the countersink's angle";
+                EXPECT_NEAR(mlb->Actual(reportData::kAngle), 90, exact ? 1e-3 : 0.1) << "the countersink's angle";
             }
             if (c.axis.norm() > 0) {
                 // An axis has no sense of its own: compare it up to its sign.
-                double sign =
-                    mlb->s(14, 0) * c.axis.x() + mlb->s(15, 0) * c.axis.y() + mlb->s(16, 0) * c.axis.z() < 0 ? -1 : 1;
+                double sign = mlb->Actual(reportData::kI) * c.axis.x() + mlb->Actual(reportData::kJ) * c.axis.y() +
+                                          mlb->Actual(reportData::kK) * c.axis.z() <
+                                      0
+                                  ? -1
+                                  : 1;
                 for (int i = 0; i < 3; ++i)
                     EXPECT_NEAR(sign * mlb->s(14 + i, 0), c.axis[i], tolerance) << "axis "
                                                                                 << "IJK"[i];
             }
             if (c.type == 12) {
                 ASSERT_EQ(Run("XC"), 0);
-                EXPECT_NEAR(mlb->s(5, 0), 24, tolerance) << "the wide step";
+                EXPECT_NEAR(mlb->Actual(reportData::kDiameter), 24, tolerance) << "the wide step";
             }
         }
     }

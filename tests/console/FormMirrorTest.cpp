@@ -356,7 +356,7 @@ sim::SavedFeature SavedCircle(const std::string& name, double diameter) {
     sim::SavedFeature saved;
     saved.name = name;
     saved.feature.shape = sim::MeasuredFeature::Shape::Circle;
-    saved.table[sim::row::kDiameter] = {
+    saved.table[reportData::kDiameter] = {
         diameter, 20, 0.05, -0.05, diameter - 20, diameter > 20.05 ? diameter - 20.05 : 0};
     return saved;
 }
@@ -379,7 +379,7 @@ TEST_F(HostPanelsTest, TheResultsGoOnceForEachFeatureSavedOrPrinted) {
 
     // The report printed for it: its rows become the report's.
     m_host->State().saved.back().report =
-        sim::ReportTable::Layout{.columns = "A", .rowLabels = {"DI"}, .rows = {sim::row::kDiameter}};
+        sim::ReportTable::Layout{.columns = "A", .rowLabels = {"DI"}, .rows = {reportData::kDiameter}};
     m_host->State().printed.push_back("report");
     changes = m_panels->Changes();
     ASSERT_TRUE(changes.contains("results"));

@@ -380,7 +380,7 @@ TEST_P(FeatureProgramTest, PostsTheProgramsLines) {
     host->Answer("CP", Registers().Answer(row.hostAnswer));
     host->Answer("QV", Registers().Values(row.probeVector[0], row.probeVector[1], row.probeVector[2]));
     if (row.operatorChoice >= 0) {
-        Window().OnPage(5, [this, choice = row.operatorChoice] {
+        Window().OnPage(wizardStep::kProgram, [this, choice = row.operatorChoice] {
             agent->SetProbeCompType(choice);
             agent->SetAdvance(true);
         });
@@ -548,7 +548,7 @@ TEST_F(ProgramResultsTest, LeavingDuringTheCompensationPageCopiesNothing) {
     host->Answer("CP", Registers().Answer("OFF"));
     host->Answer("BC", Registers().Triple(2, 10, 20, 5).Cell(5, 0, 25));
     agent->SetWizardStep(wizardStep::kProgram);
-    Window().OnPage(5, CancelButton());
+    Window().OnPage(wizardStep::kProgram, CancelButton());
     EXPECT_FALSE(RunProgram());  // leaving is not a failure
     EXPECT_EQ(FmcOrRaise().Diameter(), 0);
     EXPECT_EQ(host->posts.back(), "CP");

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(StateMachineTest, AManualCircleRunsFromTheModePageToCompletion) {
     ASSERT_TRUE(Start("CIRCLE"));
-    NextOnPages({1, 2, 3});
+    NextOnPages({wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane});
     Touches(3);
     Run();
 
@@ -72,11 +72,11 @@ TEST_F(StateMachineTest, AManualCircleRunsFromTheModePageToCompletion) {
 
 TEST_F(StateMachineTest, NextOnTheModePageSavesTheVerifySetting) {
     ASSERT_TRUE(Start("CIRCLE"));
-    Window().OnPage(1, [this] {
+    Window().OnPage(wizardStep::kMode, [this] {
         agent->SetVerifyProbeComp(true);
         agent->SetAdvance(true);
     });
-    Window().OnPage(2, CancelButton());
+    Window().OnPage(wizardStep::kProcess, CancelButton());
     Run();
     RegEntry entry;
     entry.OpenKey("Common\\VerifyComp");
@@ -86,7 +86,7 @@ TEST_F(StateMachineTest, NextOnTheModePageSavesTheVerifySetting) {
 
 TEST_F(StateMachineTest, CancelOnTheModePageLeavesTheVerifySetting) {
     ASSERT_TRUE(Start("CIRCLE"));
-    Window().OnPage(1, [this] {
+    Window().OnPage(wizardStep::kMode, [this] {
         agent->SetVerifyProbeComp(true);
         agent->SetCancel(true);
     });
@@ -158,7 +158,7 @@ TEST_F(StateMachineTest, AdvancedOnTheMeasuringPageLeavesStreamlinedModeForTheMo
     host->dcc = true;
     ASSERT_TRUE(Start("CIRCLE"));
     host->DuringProbing(AdvancedButton());
-    Window().OnPage(1, CancelButton());
+    Window().OnPage(wizardStep::kMode, CancelButton());
     Run();
     EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMeasure, wizardStep::kMode}));
     EXPECT_FALSE(agent->StreamlinedMode());
@@ -167,7 +167,7 @@ TEST_F(StateMachineTest, AdvancedOnTheMeasuringPageLeavesStreamlinedModeForTheMo
 
 TEST_F(StateMachineTest, CancelOnTheMeasuringPageCompletesTheAgentCancelled) {
     ASSERT_TRUE(Start("CIRCLE"));
-    NextOnPages({1, 2, 3});
+    NextOnPages({wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane});
     host->Touch(1, 0, 0);
     host->DuringProbing(CancelButton());
     Run();
@@ -192,12 +192,13 @@ class ScanSequenceTest : public StateMachineTest, public ::testing::WithParamInt
 TEST_P(ScanSequenceTest, EachScanModeHasItsStepSequence) {
     const ScanCase& row = GetParam();
     ASSERT_TRUE(Start("CIRCLE"));
-    Window().OnPage(1, [this, mode = row.scanMode] {
+    Window().OnPage(wizardStep::kMode, [this, mode = row.scanMode] {
         agent->SetMode(1);
         agent->SetScanMode(mode);
         agent->SetAdvance(true);
     });
-    NextOnPages({2, 3, 6, 9, 7});
+    NextOnPages(
+        {wizardStep::kProcess, wizardStep::kPlane, wizardStep::kData, wizardStep::kScan, wizardStep::kMotionList});
     Touches(3);
     host->Answer("KS", Registers().Values(4, 0, 0));
     bool scanAtList = false, analogAtList = false;
@@ -227,13 +228,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ScanSequenceTest,
 
 TEST_F(StateMachineTest, TheMotionListWaitsForEnoughPointsBeforeTheReport) {
     ASSERT_TRUE(Start("CIRCLE"));
-    Window().OnPage(1, [this] {
+    Window().OnPage(wizardStep::kMode, [this] {
         agent->SetMode(1);
         agent->SetProcess(1);  // teach: the points come from the list
         agent->SetAdvance(true);
     });
-    NextOnPages({2, 3, 7});
-    Window().OnPage(5, [this] {
+    NextOnPages({wizardStep::kProcess, wizardStep::kPlane, wizardStep::kMotionList});
+    Window().OnPage(wizardStep::kProgram, [this] {
         agent->SetProbeCompType(0);
         agent->SetAdvance(true);
     });
@@ -254,13 +255,13 @@ TEST_F(StateMachineTest, TheMotionListWaitsForEnoughPointsBeforeTheReport) {
 
 TEST_F(StateMachineTest, BackReturnsToThePagesShownBefore) {
     ASSERT_TRUE(Start("CIRCLE"));
-    Window().OnPage(1, Next());
-    Window().OnPage(2, Next());
-    Window().OnPage(3, Back());
-    Window().OnPage(2, Back());
-    Window().OnPage(1, Next());
-    Window().OnPage(2, Next());
-    Window().OnPage(3, Next());
+    Window().OnPage(wizardStep::kMode, Next());
+    Window().OnPage(wizardStep::kProcess, Next());
+    Window().OnPage(wizardStep::kPlane, Back());
+    Window().OnPage(wizardStep::kProcess, Back());
+    Window().OnPage(wizardStep::kMode, Next());
+    Window().OnPage(wizardStep::kProcess, Next());
+    Window().OnPage(wizardStep::kPlane, Next());
     Touches(3);
     Run();
     EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
@@ -273,7 +274,7 @@ TEST_F(StateMachineTest, BackReturnsToThePagesShownBefore) {
 
 TEST_F(StateMachineTest, AFailedBuildShowsItsMessageAndGoesBackToMeasuring) {
     ASSERT_TRUE(Start("CIRCLE"));
-    NextOnPages({1, 2, 3});
+    NextOnPages({wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane});
     Touches(6);
     host->Queue("BC", Registers().Status(-5));
     Run();
@@ -288,10 +289,10 @@ TEST_F(StateMachineTest, AFailedBuildShowsItsMessageAndGoesBackToMeasuring) {
 
 TEST_F(StateMachineTest, BackFromTheCompensationPageReturnsToMeasuring) {
     ASSERT_TRUE(Start("CIRCLE"));
-    NextOnPages({1, 2, 3});
+    NextOnPages({wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane});
     Touches(3);
     host->Queue("CP", Registers().Answer("OFF"));
-    Window().OnPage(5, Back());
+    Window().OnPage(wizardStep::kProgram, Back());
     host->DuringProbing(CancelButton());  // on the measuring page shown again
     Run();
     // 1, 2, 3, 4, the compensation page, then back to 4 (the page before 5).
@@ -304,8 +305,8 @@ TEST_F(StateMachineTest, BackFromTheCompensationPageReturnsToMeasuring) {
 
 TEST_F(StateMachineTest, AnOffsetPlaneWithoutOffsetsAsksAndNoReturnsToTheExtras) {
     ASSERT_TRUE(Start("OFFSETPLANE"));
-    Window().OnPage(1, Next());
-    Window().OnPage(2, [this] {
+    Window().OnPage(wizardStep::kMode, Next());
+    Window().OnPage(wizardStep::kProcess, [this] {
         agent->SetProcess(1);  // teach, by hand
         agent->SetAdvance(true);
     });
@@ -318,7 +319,7 @@ TEST_F(StateMachineTest, AnOffsetPlaneWithoutOffsetsAsksAndNoReturnsToTheExtras)
             agent->SetAdvance(true);
         });
     };
-    Window().OnPage(5, Next());
+    Window().OnPage(wizardStep::kProgram, Next());
     Run();
     ASSERT_GE(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, modStringRes::GetText(113026));
@@ -334,13 +335,13 @@ TEST_F(StateMachineTest, AnOffsetPlaneWithoutOffsetsAsksAndNoReturnsToTheExtras)
 
 TEST_F(StateMachineTest, AnOffsetPlaneWithoutOffsetsGoesOnWhenTheOperatorSaysYes) {
     ASSERT_TRUE(Start("OFFSETPLANE"));
-    Window().OnPage(1, Next());
-    Window().OnPage(2, [this] {
+    Window().OnPage(wizardStep::kMode, Next());
+    Window().OnPage(wizardStep::kProcess, [this] {
         agent->SetProcess(2);  // skip, by hand
         agent->SetAdvance(true);
     });
     messages.Answer(kAnswerYes);
-    Window().OnPage(5, Next());
+    Window().OnPage(wizardStep::kProgram, Next());
     Run();
     EXPECT_EQ(ShownTexts(), Texts({113026}));
     EXPECT_FALSE(Called(Window(), "SetExtras"));
@@ -348,7 +349,7 @@ TEST_F(StateMachineTest, AnOffsetPlaneWithoutOffsetsGoesOnWhenTheOperatorSaysYes
 
 TEST_F(StateMachineTest, AManualOffsetPlaneAsksForOffsetsAfterMeasuring) {
     ASSERT_TRUE(Start("OFFSETPLANE"));
-    NextOnPages({1, 2});
+    NextOnPages({wizardStep::kMode, wizardStep::kProcess});
     Touches(3);
     messages.Answer(kAnswerNo);
     messages.onShow = [this] {
@@ -369,7 +370,7 @@ TEST_F(StateMachineTest, AManualOffsetPlaneAsksForOffsetsAfterMeasuring) {
 
 TEST_F(StateMachineTest, ARunTimeErrorEndsTheFeatureWithItsMessage) {
     ASSERT_TRUE(Start("LINE"));
-    NextOnPages({1, 2, 3});
+    NextOnPages({wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane});
     agent->SetPointsNeeded(1);  // one point gives the touch pitch no gap to divide by
     Touches(1);
     Run();
@@ -389,7 +390,7 @@ TEST_F(StateMachineTest, WithoutItsCompletionStepsTheEngineStopsWithAnError) {
     };
     InstallMeasureEngine(parts);
     ASSERT_TRUE(Start("CIRCLE"));
-    NextOnPages({1, 2, 3});
+    NextOnPages({wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane});
     Touches(3);
     Run();
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -400,7 +401,7 @@ TEST_F(StateMachineTest, WithoutItsCompletionStepsTheEngineStopsWithAnError) {
 
 TEST_F(StateMachineTest, AFailingCommandListIsShownAndCancelsTheFeature) {
     ASSERT_TRUE(Start("CIRCLE"));
-    NextOnPages({1, 2, 3});
+    NextOnPages({wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane});
     Touches(1);
     agent->SetPointsNeeded(1);  // fewer than a circle's program needs
     Run();
@@ -465,7 +466,8 @@ TEST_F(StateMachineTest, TheHostsCancelEventEndsAnAutoFeatureRun) {
 
 TEST_F(StateMachineTest, AnotherFeatureFromTheReportStartsAgainAtTheModePage) {
     ASSERT_TRUE(Start("CIRCLE"));
-    NextOnPages({1, 2, 3, 1, 2, 3});
+    NextOnPages({wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane, wizardStep::kMode, wizardStep::kProcess,
+                 wizardStep::kPlane});
     Touches(6);
     completion.outcomes = {CompletionOutcome::kMeasureFromMode};
     completion.onComplete = [this](WizardEngine&) { agent->SetPointsTaken(0); };

@@ -59,16 +59,16 @@ TEST_P(MeasuringStepCopyTest, TheMeasuringStepCopiesTheRunsSettingsIntoTheCalcul
     mlb->clearance = 1.5;
     host->Answer("KS", Registers().Values(0.5, 0, 0));
     ASSERT_TRUE(Start("CIRCLE"));
-    Window().OnPage(1, [this, mode = row.mode, scanMode = row.scanMode] {
+    Window().OnPage(wizardStep::kMode, [this, mode = row.mode, scanMode = row.scanMode] {
         agent->SetMode(mode);
         agent->SetScanMode(scanMode);
         agent->SetProbeComp(false);
         agent->SetPrompt("Bore A");
         agent->SetAdvance(true);
     });
-    NextOnPages({2, 3});
+    NextOnPages({wizardStep::kProcess, wizardStep::kPlane});
     std::string settings;
-    Window().OnPage(4, [this, &settings] {
+    Window().OnPage(wizardStep::kMeasure, [this, &settings] {
         settings = Settings();
         agent->SetCancel(true);
     });
@@ -99,7 +99,7 @@ TEST_F(StepSettingsTest, TheStreamlinedStartResetsWhatTheIniFileChose) {
     ASSERT_FALSE(agent->ProbeComp());
     agent->SetScanMode(2);
     std::string seen;
-    Window().OnPage(4, [this, &seen] {
+    Window().OnPage(wizardStep::kMeasure, [this, &seen] {
         seen = "process " + std::to_string(agent->Process()) + ", scan mode " + std::to_string(agent->ScanMode()) +
                ", compensated " + (agent->ProbeComp() ? "yes" : "no") + ", drive " +
                (agent->DriveButtonEnabled() ? "yes" : "no");
@@ -117,14 +117,14 @@ TEST_F(StepSettingsTest, AProbeThatDoesNotFitTheBoreIsRefusedUntilTheDataLetIt) 
     // A 22 mm probe with twice the 2 mm clearance needs more than 26 mm; the bore measured 25 mm.
     host->Answer("PR", Registers().Values(22, 0, 0));
     ASSERT_TRUE(Start("CIRCLE"));
-    Window().OnPage(1, [this] {
+    Window().OnPage(wizardStep::kMode, [this] {
         agent->SetMode(1);
         agent->SetAdvance(true);
     });
-    NextOnPages({2, 3});
+    NextOnPages({wizardStep::kProcess, wizardStep::kPlane});
     // Report on the data page is refused as Next is; the refusal takes the skip back, or every later
     // wait would end at once and the motion list would be skipped.
-    Window().OnPage(6, [this] { agent->SetSkipToReport(true); });
+    Window().OnPage(wizardStep::kData, [this] { agent->SetSkipToReport(true); });
     // The page stays up after each refusal: the operator corrects the nominal and presses Next again,
     // first to exactly the size the probe needs, which is still too small, then to a size that fits.
     std::deque<double> corrections{26, 40};
@@ -137,7 +137,7 @@ TEST_F(StepSettingsTest, AProbeThatDoesNotFitTheBoreIsRefusedUntilTheDataLetIt) 
             agent->SetAdvance(true);
         });
     };
-    NextOnPages({7});
+    NextOnPages({wizardStep::kMotionList});
     Touches(3);
     listActions.onEdit = [](WizardEngine& engine, int32_t) {
         engine.Core().Agent().SetPointsTaken(3);

@@ -147,7 +147,7 @@ TEST_F(FormInspectionRptTest, RemeasureAndCancelWriteNoRecords) {
         driver.SetText(Cell(2, 1), "25.4");
         driver.Focus("FormInspectionRpt.txtFeatureName");
         driver.Click("FormInspectionRpt.cmdCancel");
-        hostNominal = agent->MlbOrRaise().s(5, 1);
+        hostNominal = agent->MlbOrRaise().s(reportData::kDiameter, reportColumn::kNominal);
     });
     EXPECT_EQ(hostNominal, loaded);
     EXPECT_EQ(Completions(), std::vector<bool>{true});

@@ -113,10 +113,10 @@ TEST_F(ReportValueGridTest, LimitTolerancingHasItsOwnColumnsAndLimits) {
         driver.Focus("FormInspectionRpt.txtColTitle(5)");
         for (int16_t i = 0; i < dialog.Grid().cboColTitle.ListCount(); ++i)
             offered.push_back(dialog.Grid().cboColTitle.List(i));
-        lowerBefore = agent->MlbOrRaise().s(5, 3);
+        lowerBefore = agent->MlbOrRaise().s(reportData::kDiameter, reportColumn::kMinus);
         driver.SetText(Cell(2, 1), "20.1");
         driver.Focus("FormInspectionRpt.txtFeatureName");
-        lowerAfter = agent->MlbOrRaise().s(5, 3);
+        lowerAfter = agent->MlbOrRaise().s(reportData::kDiameter, reportColumn::kMinus);
         driver.Click("FormInspectionRpt.cmdOK");
     });
     EXPECT_EQ(titles, (std::vector<std::string>{Column(121050), Column(121063), Column(121064), Column(121054),
@@ -177,12 +177,12 @@ TEST_F(ReportValueGridTest, ARefusedDeviationLeavesTheOldValue) {
     double hostBefore = 0, hostAfter = 1;
     Report([&](ui::UiDriver& driver, FormInspectionRpt& dialog) {
         before = dialog.Grid().txtData(13).Text();
-        hostBefore = agent->MlbOrRaise().s(5, 1);
+        hostBefore = agent->MlbOrRaise().s(reportData::kDiameter, reportColumn::kNominal);
         Host().SetRefusal("DT", sim::status::kNotNow);
         driver.SetText(Cell(2, 1), "25.4");
         driver.Focus("FormInspectionRpt.txtFeatureName");
         after = dialog.Grid().txtData(13).Text();
-        hostAfter = agent->MlbOrRaise().s(5, 1);
+        hostAfter = agent->MlbOrRaise().s(reportData::kDiameter, reportColumn::kNominal);
         Host().SetRefusal("DT", sim::status::kOk);
         driver.Click("FormInspectionRpt.cmdOK");
     });

@@ -69,12 +69,12 @@ TEST_F(CommandTableTest, LinesLeaveTheirRegisters) {
          "BC INTERNAL", status::kDegenerate, {}},
         {"a point loaded and recalled", {"BM INTERNAL,1,2,3,0,0,1"}, "RB -1,INTERNAL", 0,
          [](CoreData& m, SimHost&) {
-             EXPECT_EQ(Vec3(m.s(2, 0), m.s(3, 0), m.s(4, 0)), Vec3(1, 2, 3));
+             EXPECT_EQ(Vec3(m.Actual(reportData::kX), m.Actual(reportData::kY), m.Actual(reportData::kZ)), Vec3(1, 2, 3));
              EXPECT_EQ(Vec3(m.S7(), m.s8(), m.s10()), Vec3(1, 2, 3));
              EXPECT_EQ(m.S4(), 1);
          }},
         {"the recalled point compensated", {"BM INTERNAL,1,2,3,0,0,1", "RB 1,INTERNAL"}, "MV 0,0,NPR", 0,
-         [](CoreData& m, SimHost&) { EXPECT_EQ(m.s(4, 0), 1) << "the tip radius below the centre"; }},
+         [](CoreData& m, SimHost&) { EXPECT_EQ(m.Actual(reportData::kZ), 1) << "the tip radius below the centre"; }},
         {"its probe vector", {"BM INTERNAL,1,2,3,0,0,2"}, "QV", 0, [](CoreData& m, SimHost&) { EXPECT_EQ(m.s10(), 1) << "made unit"; }},
     };
     // clang-format on
@@ -155,8 +155,8 @@ TEST_F(CommandTableTest, InchMachineSpeaksInches) {
     ASSERT_EQ(Run("CB INTERNAL"), 0);
     TakePoints(4);
     ASSERT_EQ(RunUnit({"XY", "CM INT", "BC INTERNAL"}), 0);
-    EXPECT_NEAR(mlb->s(5, 0), 20 / 25.4, 1e-9);
-    EXPECT_NEAR(mlb->s(2, 0), 40 / 25.4, 1e-9);
+    EXPECT_NEAR(mlb->Actual(reportData::kDiameter), 20 / 25.4, 1e-9);
+    EXPECT_NEAR(mlb->Actual(reportData::kX), 40 / 25.4, 1e-9);
 }
 
 }  // namespace

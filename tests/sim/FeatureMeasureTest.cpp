@@ -94,7 +94,7 @@ TEST_F(FeatureMeasureTest, EveryKindComesOutWithThePartsGeometry) {
                 if (line.find(", ") != std::string::npos) line = line.substr(0, line.find(','));
             }
             ASSERT_EQ(RunUnit(plain), 0) << host->Trace().back().message;
-            const double uncompensated = mlb->s(5, 0);
+            const double uncompensated = mlb->Actual(reportData::kDiameter);
             ASSERT_EQ(Run("CP"), 0);
             EXPECT_EQ(mlb->S0D(), c.compensation);
             // The host leaves the feature compensated as it judged: as the build compensated in
@@ -128,14 +128,14 @@ TEST_F(FeatureMeasureTest, EveryKindComesOutWithThePartsGeometry) {
                                                                         << "XYZ"[i];
             }
             if (c.size > 0) {
-                EXPECT_NEAR(mlb->s(5, 0), c.size, tolerance);
+                EXPECT_NEAR(mlb->Actual(reportData::kDiameter), c.size, tolerance);
             }
             if (c.axis.norm() > 0) {
                 for (int i = 0; i < 3; ++i)
                     EXPECT_NEAR(mlb->s(14 + i, 0), c.axis[i], tolerance) << "axis "
                                                                          << "IJK"[i];
             }
-            EXPECT_LT(mlb->s(13, 4), exact ? 1e-6 : 0.01) << "form error";
+            EXPECT_LT(mlb->s(reportData::kForm, reportColumn::kDeviation), exact ? 1e-6 : 0.01) << "form error";
             ASSERT_EQ(Run("PO D"), 0);
         }
     }
@@ -146,9 +146,9 @@ TEST_F(FeatureMeasureTest, EllipseAndConeReportTheirSecondSizeAndAngle) {
     Touch("ELLIPSE1", {0, 40, 80, 120, 160, 200, 240, 280, 320}, 5);
     TakePoints(9);
     ASSERT_EQ(RunUnit({"XY", "CM INT", "BD INTERNAL"}), 0);
-    EXPECT_NEAR(mlb->s(17, 0), 30, 1e-6) << "major diameter";
-    EXPECT_NEAR(mlb->s(6, 0), 9, 1e-6) << "half the minor diameter";
-    EXPECT_NEAR(mlb->s(7, 0), 0, 1e-6) << "the major axis lies along X";
+    EXPECT_NEAR(mlb->Actual(reportData::kMajorDiameter), 30, 1e-6) << "major diameter";
+    EXPECT_NEAR(mlb->Actual(reportData::kRadius), 9, 1e-6) << "half the minor diameter";
+    EXPECT_NEAR(mlb->Actual(reportData::kAngle), 0, 1e-6) << "the major axis lies along X";
 
     ASSERT_EQ(Run("CB INTERNAL"), 0);
     for (double h : {2.0, 6.0, 10.0})
@@ -156,10 +156,10 @@ TEST_F(FeatureMeasureTest, EllipseAndConeReportTheirSecondSizeAndAngle) {
             host->Operate(operatorAction::TouchFeature{"CSINK", {a + h * 10, h}});
     TakePoints(15);
     ASSERT_EQ(RunUnit({"CM INT", "BK INTERNAL"}), 0);
-    EXPECT_NEAR(mlb->s(7, 0), 90, 1e-6) << "included angle";
+    EXPECT_NEAR(mlb->Actual(reportData::kAngle), 90, 1e-6) << "included angle";
     // The diameter belongs to the height of the reported position: 10 at the base, 2 more per mm up.
-    double z = mlb->s(4, 0);
-    EXPECT_NEAR(mlb->s(5, 0), 10 + 2 * (z - 28), 1e-6);
+    double z = mlb->Actual(reportData::kZ);
+    EXPECT_NEAR(mlb->Actual(reportData::kDiameter), 10 + 2 * (z - 28), 1e-6);
     ASSERT_EQ(Run("RV -1"), 0);
 }
 
@@ -173,16 +173,16 @@ TEST_F(FeatureMeasureTest, StepCylinderGivesBothStepsAndSwitchesBetweenThem) {
     TakePoints(16);
     ASSERT_EQ(RunUnit({"CM INT", "SC INTERNAL"}), 0) << host->Trace().back().message;
     EXPECT_EQ(mlb->S4(), 12);
-    EXPECT_NEAR(mlb->s(5, 0), 14, 1e-6);
+    EXPECT_NEAR(mlb->Actual(reportData::kDiameter), 14, 1e-6);
     ASSERT_EQ(Run("XC"), 0);
     EXPECT_EQ(mlb->S4(), 10);
-    EXPECT_NEAR(mlb->s(5, 0), 24, 1e-6);
-    EXPECT_NEAR(mlb->s(16, 0), 1, 1e-9);
+    EXPECT_NEAR(mlb->Actual(reportData::kDiameter), 24, 1e-6);
+    EXPECT_NEAR(mlb->Actual(reportData::kK), 1, 1e-9);
     ASSERT_EQ(Run("XC"), 0);
-    EXPECT_NEAR(mlb->s(5, 0), 14, 1e-6);
+    EXPECT_NEAR(mlb->Actual(reportData::kDiameter), 14, 1e-6);
     // A rebuild drops both results.
     ASSERT_EQ(RunUnit({"PO D", "PO D", "CM OFF", "SC INTERNAL"}), 0);
-    EXPECT_NEAR(mlb->s(5, 0), 10, 1e-6);
+    EXPECT_NEAR(mlb->Actual(reportData::kDiameter), 10, 1e-6);
     ASSERT_EQ(RunUnit({"PO D", "PO D"}), 0);
     EXPECT_EQ(Run("PO D"), status::kNoFeature) << "nothing left";
 }
@@ -196,9 +196,9 @@ TEST_F(FeatureMeasureTest, OffsetPlaneTakesEachPointBackByItsOffset) {
     TakePoints(3);
     ASSERT_EQ(Run("OP INTERNAL,+z,0,0,-15,+z"), 0) << host->Trace().back().message;
     EXPECT_EQ(mlb->S4(), 2);
-    EXPECT_NEAR(mlb->s(14, 0), 0, 1e-9);
-    EXPECT_NEAR(mlb->s(16, 0), 1, 1e-9);
-    EXPECT_NEAR(mlb->s(4, 0), 40, 1e-6) << "compensated and offset back to the top face";
+    EXPECT_NEAR(mlb->Actual(reportData::kI), 0, 1e-9);
+    EXPECT_NEAR(mlb->Actual(reportData::kK), 1, 1e-9);
+    EXPECT_NEAR(mlb->Actual(reportData::kZ), 40, 1e-6) << "compensated and offset back to the top face";
 }
 
 TEST_F(FeatureMeasureTest, BestFitCirclesOfALobedBore) {
@@ -216,8 +216,8 @@ TEST_F(FeatureMeasureTest, BestFitCirclesOfALobedBore) {
     for (const Fit& f : fits) {
         SCOPED_TRACE(f.mode);
         ASSERT_EQ(RunUnit({"XY", f.mode, "BC INTERNAL"}), 0);
-        EXPECT_NEAR(mlb->s(5, 0), f.diameter, 1e-4);
-        EXPECT_NEAR(mlb->s(13, 4), form, 1e-4);
+        EXPECT_NEAR(mlb->Actual(reportData::kDiameter), f.diameter, 1e-4);
+        EXPECT_NEAR(mlb->s(reportData::kForm, reportColumn::kDeviation), form, 1e-4);
         ASSERT_EQ(Run("CM"), 0);
         EXPECT_EQ(mlb->s8(), &f - fits) << "the best fit in force";
         ASSERT_EQ(Run("PO D"), 0);

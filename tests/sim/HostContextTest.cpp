@@ -130,7 +130,7 @@ TEST_F(HostContextTest, CoreDataBindsOnlyToItsHost) {
     EXPECT_TRUE(other->Initialize(host->CommonDataProcess(), host->CommonDataHandle()));
 
     mlb->SetS(5, 1, 25.4);
-    EXPECT_EQ(other->s(5, 1), 25.4) << "both see the host's one table";
+    EXPECT_EQ(other->s(reportData::kDiameter, reportColumn::kNominal), 25.4) << "both see the host's one table";
     mlb->SetS0D("INT");
     EXPECT_EQ(other->S0D(), "INT");
     for (auto [i, j] : {std::pair{20, 0}, {-1, 0}, {0, 6}, {3, -1}}) {
@@ -138,9 +138,9 @@ TEST_F(HostContextTest, CoreDataBindsOnlyToItsHost) {
         EXPECT_THROW(mlb->s(i, j), AgentError);
         EXPECT_THROW(mlb->SetS(i, j, 1), AgentError);
     }
-    EXPECT_EQ(mlb->S6A(1), 4);
-    EXPECT_EQ(mlb->S6A(2), 4);
-    EXPECT_EQ(mlb->S6A(0), 0);
+    EXPECT_EQ(mlb->S6A(CoreData::kLengthDecimals), 4);
+    EXPECT_EQ(mlb->S6A(CoreData::kAngleDecimals), 4);
+    EXPECT_EQ(mlb->S6A(CoreData::kFeatureSequence), 0);
     EXPECT_THROW(mlb->S6A(3), AgentError);
     EXPECT_EQ(mlb->Altitude(), 10);
     EXPECT_FALSE(mlb->LimitTolerancing());

@@ -38,13 +38,13 @@ TEST_F(MotionTest, ScansTouchAlongTheirPath) {
     ASSERT_EQ(Run("AG SCAN.SCAN ARC,40,40,35,0,0,1,20,0,360,30,INT"), 0) << host->Trace().back().message;
     EXPECT_EQ(mlb->S7(), 12);
     ASSERT_EQ(RunUnit({"XY", "CM INT", "BC INTERNAL"}), 0);
-    EXPECT_NEAR(mlb->s(5, 0), 20, 1e-9);
+    EXPECT_NEAR(mlb->Actual(reportData::kDiameter), 20, 1e-9);
     ASSERT_EQ(RunUnit({"PO D", "CB INTERNAL"}), 0);
 
     ASSERT_EQ(Run("AG SCAN.SCAN LINE,20,0,30,180,0,30,0,-1,0,20"), 0);
     EXPECT_EQ(mlb->S7(), 9);
     ASSERT_EQ(RunUnit({"XY", "B2 INTERNAL, -Y"}), 0);
-    EXPECT_NEAR(mlb->s(3, 0), 0, 1e-9);
+    EXPECT_NEAR(mlb->Actual(reportData::kY), 0, 1e-9);
     ASSERT_EQ(RunUnit({"PO D", "CB INTERNAL"}), 0);
 
     // The analog probe dragged past the front face, 2 mm off it.
@@ -77,9 +77,9 @@ TEST_F(MotionTest, AMotionProgramMeasuresABore) {
         "BC INTERNAL",
     };
     for (const std::string& line : program) ASSERT_EQ(Run(line), 0) << line << ": " << host->Trace().back().message;
-    EXPECT_NEAR(mlb->s(5, 0), 20, 0.005);
-    EXPECT_NEAR(mlb->s(2, 0), 40, 0.005);
-    EXPECT_NEAR(mlb->s(3, 0), 40, 0.005);
+    EXPECT_NEAR(mlb->Actual(reportData::kDiameter), 20, 0.005);
+    EXPECT_NEAR(mlb->Actual(reportData::kX), 40, 0.005);
+    EXPECT_NEAR(mlb->Actual(reportData::kY), 40, 0.005);
     EXPECT_EQ(mlb->S4(), 6);
 }
 

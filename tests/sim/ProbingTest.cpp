@@ -64,7 +64,8 @@ TEST_F(ProbingTest, AutoFeatureProbingMakesAPointFeatureWithItsVector) {
     Exact();
     host->Operate(TouchFeature{"FRONT", {-50, 5.0}});
     ASSERT_EQ(Run("QQ $CRSD"), 0);
-    EXPECT_EQ(Vec3(mlb->s(2, 0), mlb->s(3, 0), mlb->s(4, 0)), Vec3(50, -2, 25));
+    EXPECT_EQ(Vec3(mlb->Actual(reportData::kX), mlb->Actual(reportData::kY), mlb->Actual(reportData::kZ)),
+              Vec3(50, -2, 25));
     EXPECT_EQ(mlb->S4(), 1);
     ASSERT_EQ(Run("QV"), 0);
     EXPECT_EQ(Vec3(mlb->S7(), mlb->s8(), mlb->s10()), Vec3(0, -1, 0));
@@ -149,7 +150,7 @@ TEST_F(ProbingTest, PositionQueriesAndTheProbeButton) {
     EXPECT_EQ(mlb->S7(), 1);
     EXPECT_EQ(Vec3(mlb->s8(), mlb->s10(), mlb->s11()), Vec3(10, 60, 42));
     ASSERT_EQ(Run("IM"), 0);
-    EXPECT_EQ(mlb->s(4, 0), 42);
+    EXPECT_EQ(mlb->Actual(reportData::kZ), 42);
     ASSERT_EQ(Run("PO D"), 0);
 
     struct Button {
@@ -168,7 +169,7 @@ TEST_F(ProbingTest, PositionQueriesAndTheProbeButton) {
         EXPECT_EQ(mlb->S7(), b.s7);
     }
     ASSERT_EQ(Run("RE"), 0);
-    EXPECT_EQ(Vec3(mlb->s(2, 0), mlb->s(3, 0), mlb->s(4, 0)), Vec3(140, 60, 42)) << "the button's touch";
+    EXPECT_EQ(Vec3(mlb->Actual(reportData::kX), mlb->Actual(reportData::kY), mlb->Actual(reportData::kZ)), Vec3(140, 60, 42)) << "the button's touch";
 }
 
 TEST_F(ProbingTest, QualifiedProbingRefusesTouchesOffTheirFeature) {
@@ -218,16 +219,23 @@ TEST_F(ProbingTest, CompensationOfPointsAndRadialPoints) {
         TakePoints(1);
         ASSERT_EQ(RunUnit({"RB 1,INTERNAL", std::string("CP") + c.option}), 0);
         EXPECT_EQ(mlb->S0D(), c.answer);
-        const Vec3 judged(mlb->s(2, 0), mlb->s(3, 0), mlb->s(4, 0));
+        const Vec3 judged(mlb->Actual(reportData::kX), mlb->Actual(reportData::kY), mlb->Actual(reportData::kZ));
         if (c.compensated.norm() > 0) {
             EXPECT_LT((judged - c.compensated).norm(), 1e-9) << "CP leaves the point compensated as it judged";
             ASSERT_EQ(RunUnit({"PO D", "RB 1,INTERNAL", std::string("MV ") + c.answer}), 0);
-            EXPECT_LT((Vec3(mlb->s(2, 0), mlb->s(3, 0), mlb->s(4, 0)) - c.compensated).norm(), 1e-9);
+            EXPECT_LT((Vec3(mlb->Actual(reportData::kX), mlb->Actual(reportData::kY), mlb->Actual(reportData::kZ)) -
+                       c.compensated)
+                          .norm(),
+                      1e-9);
             // The agent writes the operator's own forms in lower case ("MV 0,0,npr"): the same point.
             std::string lower = c.answer;
             for (char& letter : lower) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
             ASSERT_EQ(RunUnit({"PO D", "RB 1,INTERNAL", "MV " + lower}), 0);
-            EXPECT_LT((Vec3(mlb->s(2, 0), mlb->s(3, 0), mlb->s(4, 0)) - c.compensated).norm(), 1e-9) << "MV " << lower;
+            EXPECT_LT((Vec3(mlb->Actual(reportData::kX), mlb->Actual(reportData::kY), mlb->Actual(reportData::kZ)) -
+                       c.compensated)
+                          .norm(),
+                      1e-9)
+                << "MV " << lower;
         }
         ASSERT_EQ(Run("PO D"), 0);
     }

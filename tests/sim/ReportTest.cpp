@@ -27,17 +27,17 @@ protected:
 
 TEST_F(ReportTest, AFreshFeatureIsItsOwnNominalWithTheDefaultTolerances) {
     MeasureBore();
-    EXPECT_EQ(mlb->s(5, 0), 20);
-    EXPECT_EQ(mlb->s(5, 1), 20) << "nominal";
-    EXPECT_EQ(mlb->s(5, 2), 0.05) << "plus tolerance";
-    EXPECT_EQ(mlb->s(5, 3), -0.05) << "minus tolerance";
-    EXPECT_EQ(mlb->s(5, 4), 0);
-    EXPECT_EQ(mlb->s(5, 5), 0);
-    EXPECT_EQ(mlb->s(6, 0), 10) << "radius";
-    EXPECT_NEAR(mlb->s(0, 0), std::hypot(40, 40), 1e-9) << "polar radius";
-    EXPECT_NEAR(mlb->s(1, 0), 45, 1e-9) << "polar angle";
-    EXPECT_EQ(mlb->s(13, 2), 0.05) << "form tolerance";
-    EXPECT_EQ(mlb->s(9, 2), 0.1) << "position tolerance";
+    EXPECT_EQ(mlb->Actual(reportData::kDiameter), 20);
+    EXPECT_EQ(mlb->s(reportData::kDiameter, reportColumn::kNominal), 20) << "nominal";
+    EXPECT_EQ(mlb->s(reportData::kDiameter, reportColumn::kPlus), 0.05) << "plus tolerance";
+    EXPECT_EQ(mlb->s(reportData::kDiameter, reportColumn::kMinus), -0.05) << "minus tolerance";
+    EXPECT_EQ(mlb->s(reportData::kDiameter, reportColumn::kDeviation), 0);
+    EXPECT_EQ(mlb->s(reportData::kDiameter, reportColumn::kOutOfTolerance), 0);
+    EXPECT_EQ(mlb->Actual(reportData::kRadius), 10) << "radius";
+    EXPECT_NEAR(mlb->Actual(reportData::kPolarRadius), std::hypot(40, 40), 1e-9) << "polar radius";
+    EXPECT_NEAR(mlb->Actual(reportData::kPolarAngle), 45, 1e-9) << "polar angle";
+    EXPECT_EQ(mlb->s(reportData::kForm, reportColumn::kPlus), 0.05) << "form tolerance";
+    EXPECT_EQ(mlb->s(reportData::kPosition, reportColumn::kPlus), 0.1) << "position tolerance";
 }
 
 TEST_F(ReportTest, DeviationArithmetic) {
@@ -69,8 +69,8 @@ TEST_F(ReportTest, DeviationArithmetic) {
         mlb->SetS(5, 2, r.plus);
         mlb->SetS(5, 3, r.minus);
         ASSERT_EQ(Run("DT 5"), 0);
-        EXPECT_NEAR(mlb->s(5, 4), r.deviation, 1e-12);
-        EXPECT_NEAR(mlb->s(5, 5), r.outOfTolerance, 1e-12);
+        EXPECT_NEAR(mlb->s(reportData::kDiameter, reportColumn::kDeviation), r.deviation, 1e-12);
+        EXPECT_NEAR(mlb->s(reportData::kDiameter, reportColumn::kOutOfTolerance), r.outOfTolerance, 1e-12);
     }
 }
 
@@ -80,8 +80,8 @@ TEST_F(ReportTest, FormAndTruePosition) {
     mlb->SetS(13, 0, 0.08);
     mlb->SetS(13, 2, 0.05);
     ASSERT_EQ(Run("DT 13"), 0);
-    EXPECT_NEAR(mlb->s(13, 4), 0.08, 1e-12);
-    EXPECT_NEAR(mlb->s(13, 5), 0.03, 1e-12);
+    EXPECT_NEAR(mlb->s(reportData::kForm, reportColumn::kDeviation), 0.08, 1e-12);
+    EXPECT_NEAR(mlb->s(reportData::kForm, reportColumn::kOutOfTolerance), 0.03, 1e-12);
 
     struct Position {
         const char* description;
@@ -105,9 +105,10 @@ TEST_F(ReportTest, FormAndTruePosition) {
         mlb->SetS(3, 1, p.nominalY);
         mlb->SetS(5, 0, p.actualDiameter);
         ASSERT_EQ(Run("DT 9"), 0);
-        EXPECT_NEAR(mlb->s(9, 4), p.position, 1e-9);
-        EXPECT_NEAR(mlb->s(9, 5), p.outOfTolerance, 1e-9);
-        EXPECT_EQ(mlb->s(9, 2), 0.1) << "the tolerance itself is left as the operator set it";
+        EXPECT_NEAR(mlb->s(reportData::kPosition, reportColumn::kDeviation), p.position, 1e-9);
+        EXPECT_NEAR(mlb->s(reportData::kPosition, reportColumn::kOutOfTolerance), p.outOfTolerance, 1e-9);
+        EXPECT_EQ(mlb->s(reportData::kPosition, reportColumn::kPlus), 0.1)
+            << "the tolerance itself is left as the operator set it";
     }
 }
 
@@ -144,12 +145,13 @@ TEST_F(ReportTest, FormattedReportFollowsTheLayout) {
 TEST_F(ReportTest, RecordsSetValuesSaveAndPrint) {
     MeasureBore();
     ASSERT_EQ(Run("DV 5,1,19.9"), 0);
-    EXPECT_EQ(mlb->s(5, 1), 19.9);
-    EXPECT_NEAR(mlb->s(5, 4), 0.1, 1e-12) << "the deviation follows the new nominal";
-    EXPECT_NEAR(mlb->s(5, 5), 0.05, 1e-12);
+    EXPECT_EQ(mlb->s(reportData::kDiameter, reportColumn::kNominal), 19.9);
+    EXPECT_NEAR(mlb->s(reportData::kDiameter, reportColumn::kDeviation), 0.1, 1e-12)
+        << "the deviation follows the new nominal";
+    EXPECT_NEAR(mlb->s(reportData::kDiameter, reportColumn::kOutOfTolerance), 0.05, 1e-12);
     ASSERT_EQ(Run("ID Lot 4711, first article"), 0);
     ASSERT_EQ(Run("SF CIR1,2"), 0);
-    EXPECT_EQ(mlb->S6A(0), 1) << "the sequence counts saved features";
+    EXPECT_EQ(mlb->S6A(CoreData::kFeatureSequence), 1) << "the sequence counts saved features";
     ASSERT_EQ(host->State().saved.size(), 1u);
     const SavedFeature& saved = host->State().saved.front();
     EXPECT_EQ(saved.name, "CIR1");
@@ -200,18 +202,18 @@ TEST_F(ReportTest, ARefusedCommandFailsAndChangesNothing) {
     MeasureBore();
     host->SetRefusal("dv", status::kNotNow);
     EXPECT_EQ(Run("DV 5,1,19.9"), status::kNotNow);
-    EXPECT_EQ(mlb->s(5, 1), 20);
+    EXPECT_EQ(mlb->s(reportData::kDiameter, reportColumn::kNominal), 20);
     EXPECT_EQ(Run("DT 5"), 0) << "other commands run";
     host->SetRefusal("DV", status::kOk);
     EXPECT_EQ(Run("DV 5,1,19.9"), 0);
-    EXPECT_EQ(mlb->s(5, 1), 19.9);
+    EXPECT_EQ(mlb->s(reportData::kDiameter, reportColumn::kNominal), 19.9);
 }
 
 TEST_F(ReportTest, LimitModeLoadsLimits) {
     host->State().settings.limitTolerancing = true;
     MeasureBore();
-    EXPECT_NEAR(mlb->s(5, 2), 20.05, 1e-12);
-    EXPECT_NEAR(mlb->s(5, 3), 19.95, 1e-12);
+    EXPECT_NEAR(mlb->s(reportData::kDiameter, reportColumn::kPlus), 20.05, 1e-12);
+    EXPECT_NEAR(mlb->s(reportData::kDiameter, reportColumn::kMinus), 19.95, 1e-12);
     ASSERT_EQ(Run("FM 0,AP:DI"), 0);
     EXPECT_EQ(FormattedReportStore::Instance().Find(mlb->DataAddress())->columns[1], "Upper");
 }

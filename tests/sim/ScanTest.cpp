@@ -80,9 +80,9 @@ TEST_F(ScanTest, TouchAndAnalogScansFitThePartsGeometry) {
         EXPECT_EQ(Run(MoveText(last.centre + last.vector * 5)), 0) << host->Trace().back().message;
         ASSERT_EQ(RunUnit(row.build), 0) << host->Trace().back().message;
         if (row.diameter > 0) {
-            EXPECT_NEAR(mlb->s(5, 0), row.diameter, 0.001);
+            EXPECT_NEAR(mlb->Actual(reportData::kDiameter), row.diameter, 0.001);
         }
-        const double form = mlb->s(13, 4);
+        const double form = mlb->s(reportData::kForm, reportColumn::kDeviation);
         EXPECT_GE(form, row.formLow) << "the lobes of the real surface";
         EXPECT_LE(form, row.formHigh) << "no more than the noise on top";
         ASSERT_EQ(Run("PO D"), 0);
@@ -93,12 +93,12 @@ TEST_F(ScanTest, UndulationsPerRevolutionKeepOnlyTheLobesTheyCount) {
     // The bore's three lobes survive a filter of 15 undulations and vanish under one of 2.
     EXPECT_EQ(Scan({BoreArc("ANALOG", "UND15")}), 629u);
     ASSERT_EQ(RunUnit({"XY", "CM INT", "BC INTERNAL"}), 0);
-    EXPECT_NEAR(mlb->s(13, 4), 0.002, 0.0004);
+    EXPECT_NEAR(mlb->s(reportData::kForm, reportColumn::kDeviation), 0.002, 0.0004);
     ASSERT_EQ(Run("PO D"), 0);
     Scan({BoreArc("ANALOG", "UND2")});
     ASSERT_EQ(RunUnit({"XY", "CM INT", "BC INTERNAL"}), 0);
-    EXPECT_LT(mlb->s(13, 4), 0.0003);
-    EXPECT_NEAR(mlb->s(5, 0), 20, 0.001);
+    EXPECT_LT(mlb->s(reportData::kForm, reportColumn::kDeviation), 0.0003);
+    EXPECT_NEAR(mlb->Actual(reportData::kDiameter), 20, 0.001);
 }
 
 TEST_F(ScanTest, TheProbeTracksTheRealSurface) {
