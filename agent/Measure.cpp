@@ -356,7 +356,7 @@ void Measure::InternalSendCommand(const Variant& v, std::optional<bool> vError) 
             auto window = Window();
             std::optional<std::string> title;
             if (window) title = window->Caption();
-            modMessageBox::ShowMessage(modStringRes::GetText(113101), 16, title);
+            modMessageBox::ShowMessage(modStringRes::GetText(113101), msgbox::kCritical, title);
             m_cancel = true;
             return;
         }

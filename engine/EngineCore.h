@@ -12,6 +12,7 @@
 #include "agent/WizardWindow.h"
 #include "agent/host/CoreData.h"
 #include "engine/EngineParts.h"
+#include "support/MessageBoxCodes.h"
 
 namespace quillmet {
 

@@ -36,7 +36,7 @@ void MotionList::BuildCommandList() {
         case commandListResult::kScanSettingsInvalid: text = modStringRes::GetText(113112); break;
         default: text = modStringRes::GetTextFormatted(113113, static_cast<int32_t>(result)); break;
     }
-    m_core.Message(text, 17);
+    m_core.Message(text, msgbox::kCritical | msgbox::kOkCancel);
     if (!agent.Terminated()) agent.SetCancel(true);
 }
 

@@ -178,7 +178,7 @@ bool MotionListEditor::CountPoint() {
     Measure& agent = m_core.Agent();
     agent.SetPointsTaken(agent.PointsTaken() + 1);
     if (agent.PointsTaken() <= agent.PointsNeeded() || agent.AllowMorePoints()) return true;
-    m_core.Message(113095, 64);
+    m_core.Message(113095, msgbox::kInformation);
     agent.SetPointsTaken(agent.PointsTaken() - 1);
     return false;
 }
@@ -226,11 +226,11 @@ MotionListEditor::RunResult MotionListEditor::AfterPost() {
 void MotionListEditor::ShowFailure(int32_t status) {
     if (status == kStoppedAtMachine) return;
     if (status == kPointDeleted) {
-        m_core.Message(113102, 64);
+        m_core.Message(113102, msgbox::kInformation);
     } else if (status == kTooFewPoints) {
-        m_core.Message(113106, 64);
+        m_core.Message(113106, msgbox::kInformation);
     } else {
-        m_core.Message(101000 + std::abs(status), 64);
+        m_core.Message(101000 + std::abs(status), msgbox::kInformation);
     }
 }
 
@@ -367,7 +367,7 @@ void MotionListEditor::Insert() {
         }
     }
     if (!started) {
-        m_core.Message(113023, 16);
+        m_core.Message(113023, msgbox::kCritical);
         return;
     }
     auto window = m_core.Window();

@@ -167,7 +167,7 @@ int16_t WizardEngine::NextStep(int16_t step, StepOutcome outcome) {
 void WizardEngine::ShowRunError(int32_t number, const std::string& description, int16_t step) {
     const std::string error = std::to_string(number) + ": \"" + description + "\"";
     const std::string text = modStringRes::GetTextFormatted(113092, error, static_cast<int32_t>(step));
-    m_core.MessageWithTitle(text, 16, modStringRes::GetText(121049));
+    m_core.MessageWithTitle(text, msgbox::kCritical, modStringRes::GetText(121049));
 }
 
 CompletionSteps& WizardEngine::Completion() {
@@ -321,7 +321,7 @@ StepOutcome WizardEngine::ProgramStep() {
     if (agent.bAck()) return StepOutcome::kBack;
     if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
     if (failed) {
-        m_core.Message(113024, 48);
+        m_core.Message(113024, msgbox::kExclamation);
         return StepOutcome::kBack;
     }
     m_core.FmcOrRaise().ComputeFeatureData();
@@ -348,7 +348,7 @@ StepOutcome WizardEngine::DataStep() {
             if (!accepted) continue;
             if (InternalRoundFeature() && !ClearanceFits()) {
                 if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
-                m_core.Message(113105, 64);
+                m_core.Message(113105, msgbox::kInformation);
                 agent.SetSkipToReport(false);
                 continue;
             }
@@ -386,7 +386,7 @@ StepOutcome WizardEngine::MotionListStep() {
             if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
             if (m_core.Window()->MEEnd()) {
                 if (EnoughPointsForList()) return StepOutcome::kForward;
-                m_core.Message(113106, 64);
+                m_core.Message(113106, msgbox::kInformation);
             }
         } else if (agent.PendingEdit() != 0) {
             Actions().HandleEdit(agent.PendingEdit());
@@ -439,9 +439,9 @@ int16_t WizardEngine::StepBack() {
 bool WizardEngine::OffsetsGiven() {
     FeatureCalculation& fmc = m_core.FmcOrRaise();
     if (fmc.Offset() != 0 || fmc.Offset2() != 0) return true;
-    const int16_t answer = m_core.Message(113026, 36);
+    const int16_t answer = m_core.Message(113026, msgbox::kQuestion | msgbox::kYesNo);
     if (m_agent.Terminated()) return true;
-    return answer != 7;  // No
+    return answer != msgbox::kNo;
 }
 
 bool WizardEngine::ScanDistancesValid() {
@@ -449,7 +449,7 @@ bool WizardEngine::ScanDistancesValid() {
     if (fmc.DistSlice() > 0) return true;
     // A circle may be scanned either way round; other features only forwards.
     if (m_agent.ChosenFeatureType() == featureType::kCircle ? fmc.DistTouch() != 0 : fmc.DistTouch() > 0) return true;
-    m_core.Message(124030, 32);
+    m_core.Message(124030, msgbox::kQuestion);
     return false;
 }
 

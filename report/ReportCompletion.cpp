@@ -8,6 +8,7 @@
 #include "platform/automation/AgentError.h"
 #include "platform/locale/NumberFormat.h"
 #include "report/modRptResults.h"
+#include "support/MessageBoxCodes.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
 
@@ -172,7 +173,7 @@ void ReportCompletion::MoveToEnd() {
 void ReportCompletion::Append(const std::string& line) {
     EngineCore& core = m_engine.Core();
     if (core.FmcOrRaise().AppendRecord(recordFlag::kExecutable, line) == 0)
-        core.MessageWithTitle(modStringRes::GetText(kRecordNotAdded), 0, modStringRes::GetText(kTitle));
+        core.MessageWithTitle(modStringRes::GetText(kRecordNotAdded), msgbox::kOkOnly, modStringRes::GetText(kTitle));
 }
 
 bool ReportCompletion::PostNewRecords() {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/locale/NumberFormat.h"
+#include "support/MessageBoxCodes.h"
 #include "support/modMessageBox.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
@@ -96,9 +97,9 @@ std::string NextFeatureName(const std::string& informationFile, int32_t code, bo
             const std::string text = modStringRes::GetText(121061);
             const std::string title = modStringRes::GetText(121049);
             if (showMessage)
-                showMessage(text, 0, title);
+                showMessage(text, msgbox::kOkOnly, title);
             else
-                modMessageBox::ShowMessage(text, 0, title);
+                modMessageBox::ShowMessage(text, msgbox::kOkOnly, title);
         }
     }
     return name;

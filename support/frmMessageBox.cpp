@@ -121,7 +121,7 @@ int16_t frmMessageBox::Initialize(const std::string& sText, int16_t iOptions, co
     Load();
 
     // 2. The buttons. A style outside the six known ones shows OK, so that the box can be closed.
-    switch (iOptions & 0x0F) {
+    switch (iOptions & msgbox::kButtonMask) {
         case msgbox::kOkCancel:
             AddButton(msgbox::kOk, 110004);
             AddButton(msgbox::kCancel, 110005);
@@ -151,13 +151,13 @@ int16_t frmMessageBox::Initialize(const std::string& sText, int16_t iOptions, co
 
     // 3. The default button.
     m_defaultButton = 1;
-    const int defaultBits = iOptions & 0x300;
+    const int defaultBits = iOptions & msgbox::kDefaultButtonMask;
     if (defaultBits == msgbox::kDefaultButton2 && m_buttonCount > 1) m_defaultButton = 2;
     if (defaultBits == msgbox::kDefaultButton3 && m_buttonCount > 2) m_defaultButton = 3;
 
     // 4. The icon.
     const char* icon = nullptr;
-    switch (iOptions & 0xF0) {
+    switch (iOptions & msgbox::kIconMask) {
         case msgbox::kCritical: icon = "Critical"; break;
         case msgbox::kQuestion: icon = "Question"; break;
         case msgbox::kExclamation: icon = "Exclamation"; break;

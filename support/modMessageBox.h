@@ -6,11 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "support/MessageBoxCodes.h"
+
 namespace quillmet::modMessageBox {
 
 // Shows the text in a new frmMessageBox with the style bits (buttons, icon, default button) and
-// returns the answer (1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No). A missing title is
-// the program's name.
+// returns the answer (msgbox). A missing title is the program's name.
 int16_t ShowMessage(const std::string& sText, int16_t iOptions = 0,
                     const std::optional<std::string>& sTitle = std::nullopt);
 

@@ -46,7 +46,7 @@ void ShowHelpOrMessage(const ui::Form& window, bool helpAvailable, int32_t helpC
         modUtilities::ShowHelp(window.hWnd(), helpContext);
         return;
     }
-    modMessageBox::ShowMessage(modStringRes::GetText(113030), 16, window.Caption());
+    modMessageBox::ShowMessage(modStringRes::GetText(113030), msgbox::kCritical, window.Caption());
 }
 
 }  // namespace quillmet::modWizardWindows

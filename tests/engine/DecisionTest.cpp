@@ -125,17 +125,17 @@ TEST_F(DecisionTest, OffsetsGivenAsksOnlyWhenBothOffsetsAreZero) {
     EXPECT_TRUE(messages.shown.empty());
 
     FmcOrRaise().SetOffset2(0);
-    messages.Answer(kAnswerYes);
-    messages.Answer(kAnswerNo);
+    messages.Answer(msgbox::kYes);
+    messages.Answer(msgbox::kNo);
     EXPECT_TRUE(Engine().OffsetsGiven());
     EXPECT_FALSE(Engine().OffsetsGiven());
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].text, modStringRes::GetText(113026));
-    EXPECT_EQ(messages.shown[0].style, 36);
+    EXPECT_EQ(messages.shown[0].style, msgbox::kQuestion | msgbox::kYesNo);
     EXPECT_EQ(messages.shown[0].title, Window().caption);
 
     // Terminated while the question was open: the answer no longer matters.
-    messages.Answer(kAnswerNo);
+    messages.Answer(msgbox::kNo);
     messages.onShow = [this] { agent->Terminate(); };
     EXPECT_TRUE(Engine().OffsetsGiven());
 }
@@ -163,7 +163,7 @@ TEST_P(ScanDistanceTest, InvalidDistancesAreShown) {
     } else {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text, modStringRes::GetText(124030));
-        EXPECT_EQ(messages.shown[0].style, 32);
+        EXPECT_EQ(messages.shown[0].style, msgbox::kQuestion);
     }
 }
 

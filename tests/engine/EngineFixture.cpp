@@ -21,7 +21,8 @@ int16_t ScriptedMessages::Show(const std::string& text, int16_t style, const std
         m_answers.pop_front();
         return answer;
     }
-    return (style & 7) == 4 || (style & 7) == 3 ? kAnswerYes : kAnswerOk;
+    const int16_t buttons = style & msgbox::kButtonMask;
+    return buttons == msgbox::kYesNo || buttons == msgbox::kYesNoCancel ? msgbox::kYes : msgbox::kOk;
 }
 
 CompletionOutcome ScriptedCompletion::Complete() {

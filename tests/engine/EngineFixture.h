@@ -18,16 +18,12 @@
 #include "engine/WizardEngine.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/loop/MessageLoop.h"
+#include "support/MessageBoxCodes.h"
 #include "tests/engine/FakeHost.h"
 #include "tests/engine/RecordingWindow.h"
 #include "tests/support/RegistryFixture.h"
 
 namespace quillmet::testing {
-
-// Message box answers.
-constexpr int16_t kAnswerOk = 1;
-constexpr int16_t kAnswerYes = 6;
-constexpr int16_t kAnswerNo = 7;
 
 struct ShownMessage {
     std::string text;

@@ -115,7 +115,7 @@ TEST_P(ActionTable, PostsMovesTheCurrentLineAndCountsPoints) {
     for (int32_t text : row.texts) expected.push_back(modStringRes::GetText(text));
     EXPECT_EQ(MessageTexts(), expected);
     if (!expected.empty()) {
-        EXPECT_EQ(messages.shown.back().style, 64);
+        EXPECT_EQ(messages.shown.back().style, msgbox::kInformation);
     }
     // Every action gives the window back and clears what was pending.
     EXPECT_EQ(Window().calls.back(), "MousePointer(0)");
@@ -565,7 +565,7 @@ TEST_F(InsertTest, ADialogThatCannotStartIsReported) {
     ASSERT_EQ(messages.shown.size(), 2u);
     for (const ShownMessage& shown : messages.shown) {
         EXPECT_EQ(shown.text, modStringRes::GetText(113023));
-        EXPECT_EQ(shown.style, 16);
+        EXPECT_EQ(shown.style, msgbox::kCritical);
     }
     EXPECT_EQ(agent->DCCDialog(), nullptr);
 }

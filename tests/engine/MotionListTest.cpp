@@ -222,7 +222,7 @@ TEST_P(BuildListTest, AFailureIsShownAndCancelsTheFeature) {
     const std::string expected =
         row.argument ? modStringRes::GetTextFormatted(row.text, row.argument) : modStringRes::GetText(row.text);
     EXPECT_EQ(messages.shown[0].text, expected);
-    EXPECT_EQ(messages.shown[0].style, 17);
+    EXPECT_EQ(messages.shown[0].style, msgbox::kCritical | msgbox::kOkCancel);
     EXPECT_EQ(messages.shown[0].title, Window().caption);
     EXPECT_TRUE(agent->Cancel());
 }

@@ -248,7 +248,7 @@ TEST_F(StateMachineTest, TheMotionListWaitsForEnoughPointsBeforeTheReport) {
     };
     Run();
     EXPECT_EQ(ShownTexts(), Texts({113106}));
-    EXPECT_EQ(messages.shown[0].style, 64);
+    EXPECT_EQ(messages.shown[0].style, msgbox::kInformation);
     EXPECT_EQ(plays, 2);
     EXPECT_EQ(host->completions, std::vector<bool>{false});
 }
@@ -279,7 +279,7 @@ TEST_F(StateMachineTest, AFailedBuildShowsItsMessageAndGoesBackToMeasuring) {
     host->Queue("BC", Registers().Status(-5));
     Run();
     EXPECT_EQ(ShownTexts(), Texts({113024}));
-    EXPECT_EQ(messages.shown[0].style, 48);
+    EXPECT_EQ(messages.shown[0].style, msgbox::kExclamation);
     EXPECT_EQ(messages.shown[0].title, Window().caption);
     EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
                                                     wizardStep::kMeasure, wizardStep::kMeasure}));
@@ -310,7 +310,7 @@ TEST_F(StateMachineTest, AnOffsetPlaneWithoutOffsetsAsksAndNoReturnsToTheExtras)
         agent->SetProcess(1);  // teach, by hand
         agent->SetAdvance(true);
     });
-    messages.Answer(kAnswerNo);
+    messages.Answer(msgbox::kNo);
     messages.onShow = [this] {
         messages.onShow = nullptr;
         // After No the operator enters an offset on the extras and goes on.
@@ -323,7 +323,7 @@ TEST_F(StateMachineTest, AnOffsetPlaneWithoutOffsetsAsksAndNoReturnsToTheExtras)
     Run();
     ASSERT_GE(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, modStringRes::GetText(113026));
-    EXPECT_EQ(messages.shown[0].style, 36);
+    EXPECT_EQ(messages.shown[0].style, msgbox::kQuestion | msgbox::kYesNo);
     auto extras = std::find(Window().calls.begin(), Window().calls.end(), "SetExtras");
     ASSERT_NE(extras, Window().calls.end());
     EXPECT_EQ(*(extras + 1), "MousePointer(0)");
@@ -340,7 +340,7 @@ TEST_F(StateMachineTest, AnOffsetPlaneWithoutOffsetsGoesOnWhenTheOperatorSaysYes
         agent->SetProcess(2);  // skip, by hand
         agent->SetAdvance(true);
     });
-    messages.Answer(kAnswerYes);
+    messages.Answer(msgbox::kYes);
     Window().OnPage(wizardStep::kProgram, Next());
     Run();
     EXPECT_EQ(ShownTexts(), Texts({113026}));
@@ -351,7 +351,7 @@ TEST_F(StateMachineTest, AManualOffsetPlaneAsksForOffsetsAfterMeasuring) {
     ASSERT_TRUE(Start("OFFSETPLANE"));
     NextOnPages({wizardStep::kMode, wizardStep::kProcess});
     Touches(3);
-    messages.Answer(kAnswerNo);
+    messages.Answer(msgbox::kNo);
     messages.onShow = [this] {
         messages.onShow = nullptr;
         WhenIdle(*agent, [this] {
@@ -377,7 +377,7 @@ TEST_F(StateMachineTest, ARunTimeErrorEndsTheFeatureWithItsMessage) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               modStringRes::GetTextFormatted(113092, "11: \"division by zero: axis length by point gaps\"", 6));
-    EXPECT_EQ(messages.shown[0].style, 16);
+    EXPECT_EQ(messages.shown[0].style, msgbox::kCritical);
     EXPECT_EQ(messages.shown[0].title, modStringRes::GetText(121049));
     EXPECT_EQ(host->completions, std::vector<bool>{true});
     EXPECT_TRUE(completion.calls.empty());
@@ -406,7 +406,7 @@ TEST_F(StateMachineTest, AFailingCommandListIsShownAndCancelsTheFeature) {
     agent->SetPointsNeeded(1);  // fewer than a circle's program needs
     Run();
     EXPECT_EQ(ShownTexts(), Texts({113110}));
-    EXPECT_EQ(messages.shown[0].style, 17);
+    EXPECT_EQ(messages.shown[0].style, msgbox::kCritical | msgbox::kOkCancel);
     EXPECT_EQ(host->completions, std::vector<bool>{true});
 }
 

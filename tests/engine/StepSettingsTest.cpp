@@ -150,7 +150,7 @@ TEST_F(StepSettingsTest, AProbeThatDoesNotFitTheBoreIsRefusedUntilTheDataLetIt) 
     ASSERT_EQ(messages.shown.size(), 2u);
     for (const ShownMessage& shown : messages.shown) {
         EXPECT_EQ(shown.text, modStringRes::GetText(113105));
-        EXPECT_EQ(shown.style, 64);
+        EXPECT_EQ(shown.style, msgbox::kInformation);
     }
     EXPECT_EQ(PostsStartingWith("PR").size(), 3u) << "each press asks for the probe's size";
     EXPECT_DOUBLE_EQ(FmcOrRaise().Diameter(), 40);

@@ -368,7 +368,7 @@ TEST_F(CompletionTest, ASaveLineThatCannotBeAddedIsReportedAndTheFeatureGoesOn) 
     ManualCircle("CIRCLE /NOREPORT /FORMFIT=A1\nB2");
     ASSERT_EQ(messages.size(), 1u) << Joined(Commands());
     EXPECT_EQ(messages[0].text, modStringRes::GetText(121060));
-    EXPECT_EQ(messages[0].style, 0);
+    EXPECT_EQ(messages[0].style, msgbox::kOkOnly);
     EXPECT_EQ(messages[0].title, modStringRes::GetText(121049));
     EXPECT_TRUE(CommandsFrom("SF").empty());
     ASSERT_EQ(Blocks().size(), 1u);

@@ -361,8 +361,8 @@ TEST_F(ScriptRunnerTest, AModalMessageIsAnsweredByTheNextLine) {
     m_engine.mainThread = [this, &answer] {
         LoadStep(wizardStep::kMode);
         m_loop.WaitUntil([this] { return Agent().Advance() || Agent().Terminated() || ScriptEnded(); });
-        answer = modMessageBox::ShowMessage("Both offsets are 0. Do you want to continue without offsets?", 36,
-                                            Wizard().Caption());
+        answer = modMessageBox::ShowMessage("Both offsets are 0. Do you want to continue without offsets?",
+                                            msgbox::kQuestion | msgbox::kYesNo, Wizard().Caption());
         m_engineDone = true;
     };
     Start("CIRCLE");
@@ -377,7 +377,7 @@ TEST_F(ScriptRunnerTest, AModalMessageIsAnsweredByTheNextLine) {
     // A window action behind an unanswered message fails with what the message says.
     m_engine.mainThread = [this] {
         LoadStep(wizardStep::kMode);
-        modMessageBox::ShowMessage("Stop here.", 0, Wizard().Caption());
+        modMessageBox::ShowMessage("Stop here.", msgbox::kOkOnly, Wizard().Caption());
         m_engineDone = true;
     };
     m_engineDone = false;
