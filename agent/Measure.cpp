@@ -17,6 +17,7 @@
 #include "support/FormKeyboard.h"
 #include "support/FormKeypad.h"
 #include "support/RegEntry.h"
+#include "support/TextId.h"
 #include "support/modMessageBox.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
@@ -356,7 +357,7 @@ void Measure::InternalSendCommand(const Variant& v, std::optional<bool> vError) 
             auto window = Window();
             std::optional<std::string> title;
             if (window) title = window->Caption();
-            modMessageBox::ShowMessage(modStringRes::GetText(113101), msgbox::kCritical, title);
+            modMessageBox::ShowMessage(modStringRes::GetText(textId::kHostBusy), msgbox::kCritical, title);
             m_cancel = true;
             return;
         }
@@ -612,7 +613,7 @@ bool Measure::Initialize(const ObjectRef& obj, const std::string& sCmd) {
                     window->Initialize(*this, parser.Argument(1), m_context ? m_context->Language() : 0, large, touch);
             }
             if (!started) {
-                ReportError(5000, kWindowSource, modStringRes::GetText(113020));
+                ReportError(5000, kWindowSource, modStringRes::GetText(textId::kWizardNotStarted));
                 program.wizardWindow.reset();
                 return false;
             }

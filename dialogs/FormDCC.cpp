@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "support/FormKeypad.h"
 #include "support/ScreenRes.h"
+#include "support/TextId.h"
 #include "support/frmMessageBox.h"
 #include "support/modMessageBox.h"
 #include "support/modStringRes.h"
@@ -253,8 +254,8 @@ void FormDCC::SetCaptions() {
     cmdSelectTip.SetCaption(modStringRes::GetText(113076));
     cmdInsert.SetCaption(modStringRes::GetText(113077));
     cmdClose.SetCaption(modStringRes::GetText(110013));
-    cmdCancel.SetCaption(modStringRes::GetText(110005));
-    cmdHelp.SetCaption(modStringRes::GetText(110008));
+    cmdCancel.SetCaption(modStringRes::GetText(textId::kCancel));
+    cmdHelp.SetCaption(modStringRes::GetText(textId::kHelp));
 }
 
 // ---------------------------------------------------------------- events

@@ -8,6 +8,7 @@
 #include "platform/automation/Variant.h"
 #include "support/RegEntry.h"
 #include "support/ScreenRes.h"
+#include "support/TextId.h"
 #include "support/frmMessageBox.h"
 #include "support/modMessageBox.h"
 #include "support/modStringRes.h"
@@ -275,9 +276,9 @@ void FormSelectTip::SetCaptions() {
     fraWorkingPlane.SetCaption(modStringRes::GetText(118011));
     for (int16_t i = 0; i < 3; ++i) optPlane(i).SetCaption(modStringRes::GetText(118012 + i));
     cmdCalibrate.SetCaption(modStringRes::GetText(118068));
-    cmdOk.SetCaption(modStringRes::GetText(110004));
-    cmdCancel.SetCaption(modStringRes::GetText(110005));
-    cmdHelp.SetCaption(modStringRes::GetText(110008));
+    cmdOk.SetCaption(modStringRes::GetText(textId::kOk));
+    cmdCancel.SetCaption(modStringRes::GetText(textId::kCancel));
+    cmdHelp.SetCaption(modStringRes::GetText(textId::kHelp));
     SetWindowCaption();
 }
 

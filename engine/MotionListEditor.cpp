@@ -13,6 +13,7 @@
 #include "engine/WizardEngine.h"
 #include "platform/automation/AgentError.h"
 #include "platform/locale/NumberFormat.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
 
@@ -228,7 +229,7 @@ void MotionListEditor::ShowFailure(int32_t status) {
     if (status == kPointDeleted) {
         m_core.Message(113102, msgbox::kInformation);
     } else if (status == kTooFewPoints) {
-        m_core.Message(113106, msgbox::kInformation);
+        m_core.Message(textId::kNotEnoughPoints, msgbox::kInformation);
     } else {
         m_core.Message(101000 + std::abs(status), msgbox::kInformation);
     }

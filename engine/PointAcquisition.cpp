@@ -7,6 +7,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/automation/VariantArray.h"
 #include "support/RegEntry.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 
 namespace quillmet {
@@ -184,7 +185,7 @@ void PointAcquisition::ChangeToFullWizard() {
         started = wizard->Initialize(agent, "AUTOFEATURE", language, large, touch);
     }
     if (!started) {
-        agent.ReportError(5000, "Dravikon.Measure", modStringRes::GetText(113020));
+        agent.ReportError(5000, "Dravikon.Measure", modStringRes::GetText(textId::kWizardNotStarted));
         program.wizardWindow.reset();
         return;
     }

@@ -7,6 +7,7 @@
 #include "platform/automation/AgentError.h"
 #include "platform/loop/MessageLoop.h"
 #include "support/RegEntry.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 
 namespace quillmet {
@@ -167,7 +168,7 @@ int16_t WizardEngine::NextStep(int16_t step, StepOutcome outcome) {
 void WizardEngine::ShowRunError(int32_t number, const std::string& description, int16_t step) {
     const std::string error = std::to_string(number) + ": \"" + description + "\"";
     const std::string text = modStringRes::GetTextFormatted(113092, error, static_cast<int32_t>(step));
-    m_core.MessageWithTitle(text, msgbox::kCritical, modStringRes::GetText(121049));
+    m_core.MessageWithTitle(text, msgbox::kCritical, modStringRes::GetText(textId::kReportTitle));
 }
 
 CompletionSteps& WizardEngine::Completion() {
@@ -386,7 +387,7 @@ StepOutcome WizardEngine::MotionListStep() {
             if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
             if (m_core.Window()->MEEnd()) {
                 if (EnoughPointsForList()) return StepOutcome::kForward;
-                m_core.Message(113106, msgbox::kInformation);
+                m_core.Message(textId::kNotEnoughPoints, msgbox::kInformation);
             }
         } else if (agent.PendingEdit() != 0) {
             Actions().HandleEdit(agent.PendingEdit());

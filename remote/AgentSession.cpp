@@ -14,6 +14,7 @@
 #include "remote/Protocol.h"
 #include "remote/RemoteCoreData.h"
 #include "remote/RemoteHostContext.h"
+#include "support/TextId.h"
 #include "support/frmMessageBox.h"
 #include "support/modMessageBox.h"
 #include "support/modStringRes.h"
@@ -24,7 +25,6 @@ namespace {
 using json = nlohmann::json;
 
 constexpr const char* kCoreDataClass = "Dorrant.Dorrant";
-constexpr int32_t kHostBusyText = 113101;
 
 [[noreturn]] void BadParams(const std::string& why) {
     throw RpcError(rpcError::kInvalidParams, "invalid params: " + why);
@@ -256,7 +256,7 @@ void AgentSession::HostDidNotAnswer() {
         if (auto measure = std::dynamic_pointer_cast<Measure>(object)) measure->SetCancel(true);
     std::optional<std::string> title;
     if (auto window = Program().wizardWindow) title = window->Caption();
-    modMessageBox::ShowMessage(modStringRes::GetText(kHostBusyText), msgbox::kCritical, title);
+    modMessageBox::ShowMessage(modStringRes::GetText(textId::kHostBusy), msgbox::kCritical, title);
 }
 
 ObjectRef AgentSession::CreateHostObject(const std::string& classId) {

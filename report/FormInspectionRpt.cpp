@@ -21,6 +21,7 @@
 #include "report/modRptResults.h"
 #include "support/RegEntry.h"
 #include "support/ScreenRes.h"
+#include "support/TextId.h"
 #include "support/frmMessageBox.h"
 #include "support/modMessageBox.h"
 #include "support/modStringRes.h"
@@ -29,12 +30,9 @@
 namespace quillmet {
 namespace {
 
-constexpr int32_t kTitle = 121049;
 constexpr int32_t kNameRefused = 121048;
 constexpr int32_t kNameReported = 121058;
 constexpr int32_t kNoInformationFile = 121059;
-constexpr int32_t kRecordNotAdded = 121060;
-constexpr int32_t kSequenceNotStored = 121061;
 constexpr const char* kReservedNames = " FR F1 F2 F3 F4 F5 F6 F7 F8 F9 ";
 constexpr const char* kSeqSection = "LastSeqUsed";
 constexpr const char* kSupportSection = "SupportFunctions";
@@ -236,7 +234,7 @@ void FormInspectionRpt::PrepareWindow() {
     cmdRemeasure.SetCaption(modStringRes::GetText(121014));
     cmdOK.SetCaption(modStringRes::GetText(121016));
     cmdCancel.SetCaption(modStringRes::GetText(121017));
-    cmdHelp.SetCaption(modStringRes::GetText(110008));
+    cmdHelp.SetCaption(modStringRes::GetText(textId::kHelp));
     chkFeatureName.SetCaption(modStringRes::GetText(121002));
     chkFeatureType.SetCaption(modStringRes::GetText(121003));
     chkSeqNum.SetCaption(modStringRes::GetText(121004));
@@ -653,7 +651,7 @@ void FormInspectionRpt::LoadHeadings() {
 int16_t FormInspectionRpt::Message(int32_t text, int16_t style, const std::string& argument) const {
     const std::string message =
         argument.empty() ? modStringRes::GetText(text) : modStringRes::GetTextFormatted(text, argument);
-    return modMessageBox::ShowMessage(message, style, modStringRes::GetText(kTitle));
+    return modMessageBox::ShowMessage(message, style, modStringRes::GetText(textId::kReportTitle));
 }
 
 bool FormInspectionRpt::AcceptName() {
@@ -678,7 +676,7 @@ bool FormInspectionRpt::AcceptName() {
 
 void FormInspectionRpt::Append(const std::string& line, std::vector<std::string>* records) {
     if (records) records->push_back(line);
-    if (m_fmc->AppendRecord(recordFlag::kExecutable, line) == 0) Message(kRecordNotAdded, msgbox::kOkOnly);
+    if (m_fmc->AppendRecord(recordFlag::kExecutable, line) == 0) Message(textId::kRecordNotAdded, msgbox::kOkOnly);
 }
 
 void FormInspectionRpt::WriteRecords(std::string& label, std::vector<std::string>* records) {
@@ -714,7 +712,7 @@ void FormInspectionRpt::WriteRecords(std::string& label, std::vector<std::string
     if (!m_informationFile.empty() && modRptResults::DefaultName(m_code, m_sequence) == label) {
         const std::string section = modRptResults::SectionName(m_code);
         if (modUtilities::WriteIni(m_informationFile, kSeqSection, section, std::to_string(m_sequence)) == 0)
-            Message(kSequenceNotStored, msgbox::kOkOnly);
+            Message(textId::kSequenceNotStored, msgbox::kOkOnly);
     }
 }
 

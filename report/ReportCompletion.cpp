@@ -9,6 +9,7 @@
 #include "platform/locale/NumberFormat.h"
 #include "report/modRptResults.h"
 #include "support/MessageBoxCodes.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
 
@@ -16,8 +17,6 @@ namespace quillmet {
 namespace {
 
 constexpr const char* kAgentSource = "Quillmet.Measure";
-constexpr int32_t kRecordNotAdded = 121060;
-constexpr int32_t kTitle = 121049;
 constexpr const char* kSettingsSection = "MeasureWizard";
 
 }  // namespace
@@ -173,7 +172,8 @@ void ReportCompletion::MoveToEnd() {
 void ReportCompletion::Append(const std::string& line) {
     EngineCore& core = m_engine.Core();
     if (core.FmcOrRaise().AppendRecord(recordFlag::kExecutable, line) == 0)
-        core.MessageWithTitle(modStringRes::GetText(kRecordNotAdded), msgbox::kOkOnly, modStringRes::GetText(kTitle));
+        core.MessageWithTitle(modStringRes::GetText(textId::kRecordNotAdded), msgbox::kOkOnly,
+                              modStringRes::GetText(textId::kReportTitle));
 }
 
 bool ReportCompletion::PostNewRecords() {

@@ -6,6 +6,7 @@
 
 #include "platform/locale/NumberFormat.h"
 #include "support/MessageBoxCodes.h"
+#include "support/TextId.h"
 #include "support/modMessageBox.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
@@ -94,8 +95,8 @@ std::string NextFeatureName(const std::string& informationFile, int32_t code, bo
     // the name stays the first of its kind, and that is no failure to report.
     if (commit && !name.empty() && !Blank(informationFile) && !section.empty()) {
         if (modUtilities::WriteIni(informationFile, "LastSeqUsed", section, std::to_string(sequence)) == 0) {
-            const std::string text = modStringRes::GetText(121061);
-            const std::string title = modStringRes::GetText(121049);
+            const std::string text = modStringRes::GetText(textId::kSequenceNotStored);
+            const std::string title = modStringRes::GetText(textId::kReportTitle);
             if (showMessage)
                 showMessage(text, msgbox::kOkOnly, title);
             else

@@ -7,6 +7,7 @@
 #include "platform/automation/AgentError.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Utf8Text.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
 
@@ -114,7 +115,7 @@ void FormKeyboard::FormLoad() {
     const float enter = m_rowStart[2] + 11 * m_keyWidth;
     NewKey("ENTER", modStringRes::GetText(110036), enter, rowTop(3), m_rowStart[0] + 13 * m_keyWidth - enter)
         .SetDefault(true);
-    NewKey("CANCEL", modStringRes::GetText(110005), m_rowStart[4], rowTop(5), 2 * m_keyWidth).SetCancel(true);
+    NewKey("CANCEL", modStringRes::GetText(textId::kCancel), m_rowStart[4], rowTop(5), 2 * m_keyWidth).SetCancel(true);
     NewKey("SPACE", " ", m_rowStart[4] + 2 * m_keyWidth, rowTop(5), 6 * m_keyWidth);
     NewKey("DELETE", modStringRes::GetText(110041), m_rowStart[4] + 8 * m_keyWidth, rowTop(5), 2 * m_keyWidth);
 }

@@ -4,6 +4,7 @@
 #include "platform/automation/AgentError.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Utf8Text.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
 
@@ -75,7 +76,7 @@ void FormKeypad::FormLoad() {
     cmdEnter.SetCaption(modStringRes::GetText(110036));
     cmdClr.SetCaption(modStringRes::GetText(110037));
     cmdDel.SetCaption(modStringRes::GetText(110038));
-    cmdCancel.SetCaption(modStringRes::GetText(110005));
+    cmdCancel.SetCaption(modStringRes::GetText(textId::kCancel));
     cmdPeriod.SetCaption(ui::Utf8Text::Encode(modUtilities::DecimalSeparatorKey()));
     m_screenRes.SetAllCommands(*this);
     lblPrompt.SetFontSize(m_screenRes.LabelFontSize());

@@ -6,6 +6,7 @@
 #include "platform/canvas/TextMeasure.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/Screen.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
 
@@ -123,28 +124,28 @@ int16_t frmMessageBox::Initialize(const std::string& sText, int16_t iOptions, co
     // 2. The buttons. A style outside the six known ones shows OK, so that the box can be closed.
     switch (iOptions & msgbox::kButtonMask) {
         case msgbox::kOkCancel:
-            AddButton(msgbox::kOk, 110004);
-            AddButton(msgbox::kCancel, 110005);
+            AddButton(msgbox::kOk, textId::kOk);
+            AddButton(msgbox::kCancel, textId::kCancel);
             break;
         case msgbox::kAbortRetryIgnore:
-            AddButton(msgbox::kAbort, 110090);
-            AddButton(msgbox::kRetry, 110091);
-            AddButton(msgbox::kIgnore, 110092);
+            AddButton(msgbox::kAbort, textId::kAbort);
+            AddButton(msgbox::kRetry, textId::kRetry);
+            AddButton(msgbox::kIgnore, textId::kIgnore);
             break;
         case msgbox::kYesNoCancel:
-            AddButton(msgbox::kYes, 110006);
-            AddButton(msgbox::kNo, 110007);
-            AddButton(msgbox::kCancel, 110005);
+            AddButton(msgbox::kYes, textId::kYes);
+            AddButton(msgbox::kNo, textId::kNo);
+            AddButton(msgbox::kCancel, textId::kCancel);
             break;
         case msgbox::kYesNo:
-            AddButton(msgbox::kYes, 110006);
-            AddButton(msgbox::kNo, 110007);
+            AddButton(msgbox::kYes, textId::kYes);
+            AddButton(msgbox::kNo, textId::kNo);
             break;
         case msgbox::kRetryCancel:
-            AddButton(msgbox::kRetry, 110091);
-            AddButton(msgbox::kCancel, 110005);
+            AddButton(msgbox::kRetry, textId::kRetry);
+            AddButton(msgbox::kCancel, textId::kCancel);
             break;
-        default: AddButton(msgbox::kOk, 110004); break;
+        default: AddButton(msgbox::kOk, textId::kOk); break;
     }
     // Every command button, the hidden template included: the sizing below reads the template.
     if (m_touch) m_screenRes.SetAllCommands(*this);

@@ -10,6 +10,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/locale/NumberFormat.h"
 #include "platform/ui/Screen.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 #include "wizard/FormMeasure.h"
 #include "wizard/modWizardFields.h"
@@ -179,7 +180,7 @@ void DataEntryPage::Localise() {
     f.fraArcType.SetCaption(modStringRes::GetText(113070));
     f.optArcType(kFullArc).SetCaption(modStringRes::GetText(113071));
     f.optArcType(kPartialArc).SetCaption(modStringRes::GetText(113072));
-    f.lblDENeeded.SetCaption(modStringRes::GetText(113065));
+    f.lblDENeeded.SetCaption(modStringRes::GetText(textId::kPointsNeeded));
     f.lblAltitude.SetCaption(modStringRes::GetText(113096));
     f.lblScanOpt.SetCaption(modStringRes::GetText(124001));
     m_scanOption.Fill();

@@ -3,6 +3,7 @@
 
 #include "agent/Measure.h"
 #include "platform/ui/Screen.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
 #include "wizard/modWizardRules.h"
@@ -98,10 +99,10 @@ bool FormAFRGetPoints::Initialize(Measure& agent, const std::string&, int32_t lL
     ui::Form::SetCaption(modWizardWindows::WindowCaption(agent));
     Load();
     if (m_buttonCaptionsPending) {
-        cmdNext.SetCaption(modStringRes::GetText(110010));
-        cmdCancel.SetCaption(modStringRes::GetText(110005));
-        cmdHelp.SetCaption(modStringRes::GetText(110008));
-        cmdDelete.SetCaption(modStringRes::GetText(113019));
+        cmdNext.SetCaption(modStringRes::GetText(textId::kNext));
+        cmdCancel.SetCaption(modStringRes::GetText(textId::kCancel));
+        cmdHelp.SetCaption(modStringRes::GetText(textId::kHelp));
+        cmdDelete.SetCaption(modStringRes::GetText(textId::kDeletePoint));
         m_buttonCaptionsPending = false;
     }
     ShowPointsTaken();
@@ -138,7 +139,7 @@ void FormAFRGetPoints::PageLoad(int16_t& iStep) {
     m_nextPoint = 1;
     m_lastPoint = 0;
     ShowPointsTaken();
-    fraPoints.SetCaption(modStringRes::GetText(113066));
+    fraPoints.SetCaption(modStringRes::GetText(textId::kPointsTaken));
     SetHelpContextID(kPointsHelpContext);
     SetMousePointer(ui::MousePointer::kDefault);
 }

@@ -5,6 +5,7 @@
 #include "agent/Measure.h"
 #include "platform/automation/AgentError.h"
 #include "platform/ui/Screen.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
 #include "wizard/AxisPage.h"
@@ -308,11 +309,11 @@ bool FormMeasure::Initialize(Measure& agent, const std::string& sCmd, int32_t lL
 }
 
 void FormMeasure::SetButtonCaptions() {
-    cmdBack.SetCaption(modStringRes::GetText(110009));
-    cmdNext.SetCaption(modStringRes::GetText(110010));
-    cmdCancel.SetCaption(modStringRes::GetText(110005));
-    cmdHelp.SetCaption(modStringRes::GetText(110008));
-    cmdDelete.SetCaption(modStringRes::GetText(113019));
+    cmdBack.SetCaption(modStringRes::GetText(textId::kBack));
+    cmdNext.SetCaption(modStringRes::GetText(textId::kNext));
+    cmdCancel.SetCaption(modStringRes::GetText(textId::kCancel));
+    cmdHelp.SetCaption(modStringRes::GetText(textId::kHelp));
+    cmdDelete.SetCaption(modStringRes::GetText(textId::kDeletePoint));
     cmdAdvanced.SetCaption(modStringRes::GetText(113118));
     cmdReport.SetCaption(modStringRes::GetText(113119));
     m_buttonCaptionsPending = false;

@@ -8,6 +8,7 @@
 #include "graphics/PartGraphic.h"
 #include "platform/AutoReset.h"
 #include "platform/ui/Screen.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 #include "wizard/FormMeasure.h"
 #include "wizard/modWizardFields.h"
@@ -118,8 +119,8 @@ void MeasuringPage::Localise() {
     heading.SetCaption(modStringRes::GetText(113062));
     f.lblLess.SetCaption(modStringRes::GetText(113063));
     f.lblMore.SetCaption(modStringRes::GetText(113064));
-    f.fraPoints(0).SetCaption(modStringRes::GetText(113065));
-    f.fraPoints(1).SetCaption(modStringRes::GetText(113066));
+    f.fraPoints(0).SetCaption(modStringRes::GetText(textId::kPointsNeeded));
+    f.fraPoints(1).SetCaption(modStringRes::GetText(textId::kPointsTaken));
     f.lblPointTouchMode.SetCaption(modStringRes::GetText(112042) + " : ");
     f.optQualify(0).SetCaption(modStringRes::GetText(112044));
     f.optQualify(1).SetCaption(modStringRes::GetText(112043));

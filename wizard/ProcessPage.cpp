@@ -6,6 +6,7 @@
 #include "agent/Measure.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/locale/NumberFormat.h"
+#include "support/TextId.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
 #include "wizard/FormMeasure.h"
@@ -111,7 +112,7 @@ void ProcessPage::Localise() {
         f.optProcess(i).SetCaption(modStringRes::GetText(113056 + i));
     }
     f.lblDriveMove.SetCaption(modStringRes::GetText(113055));
-    f.lblProcessNeeded.SetCaption(modStringRes::GetText(113065));
+    f.lblProcessNeeded.SetCaption(modStringRes::GetText(textId::kPointsNeeded));
     f.lblOffset1.SetCaption(modStringRes::GetText(113103));
     f.lblOffset2.SetCaption(modStringRes::GetText(113104));
     f.chkWithScan.SetCaption(modStringRes::GetText(124217));
