@@ -13,7 +13,8 @@ function(quillmet_layer name)
 endfunction()
 
 # quillmet_tests(NAME [DEPENDS layer…] [LIBS target…])
-# One GoogleTest executable per tests/ folder, every source in it; each test case is a CTest test.
+# One GoogleTest executable per tests/ folder, every source in it, with the test-support library of
+# tests/testing; each test case is a CTest test.
 function(quillmet_tests name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -22,7 +23,7 @@ function(quillmet_tests name)
   foreach(dep ${ARG_DEPENDS})
     target_link_libraries(${name}_tests PRIVATE quillmet_${dep})
   endforeach()
-  target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE quillmet_testing ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin

@@ -18,6 +18,7 @@
 #include "tests/agent/RecordingWindow.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/support/RegistryFixture.h"
+#include "tests/testing/Watchdog.h"
 
 namespace quillmet {
 namespace {
@@ -31,12 +32,6 @@ protected:
     PostingLink() {
         // The message box and the keypad size themselves with the measuring-context server.
         RegisterComponents();
-        m_watchdog.SetInterval(30000);
-        m_watchdog.OnTimer([] {
-            ADD_FAILURE() << "watchdog: the posting link hung";
-            std::abort();
-        });
-        m_watchdog.SetEnabled(true);
         SetWizardWindowFactory([this](bool autoFeature) {
             m_window = std::make_shared<RecordingWindow>();
             m_window->autoFeature = autoFeature;
@@ -64,7 +59,7 @@ protected:
     }
 
     MessageLoop m_loop;
-    Timer m_watchdog{m_loop};
+    testing::Watchdog m_watchdog{m_loop, std::chrono::seconds(30), "the posting link hung"};
     std::vector<std::unique_ptr<Timer>> m_presses;
     std::shared_ptr<FakeHost> m_host = std::make_shared<FakeHost>();
     std::shared_ptr<Measure> m_measure = std::make_shared<Measure>();

@@ -14,6 +14,7 @@
 #include "tests/agent/RecordingWindow.h"
 #include "tests/sim/SimHostFixture.h"
 #include "tests/support/RegistryFixture.h"
+#include "tests/testing/Watchdog.h"
 
 namespace quillmet {
 namespace {
@@ -26,12 +27,6 @@ class PostingOnSim : public testing::RegistryFixture {
 protected:
     PostingOnSim() {
         RegisterComponents();
-        m_watchdog.SetInterval(30000);
-        m_watchdog.OnTimer([] {
-            ADD_FAILURE() << "watchdog: the posting link hung on the simulated host";
-            std::abort();
-        });
-        m_watchdog.SetEnabled(true);
         SetWizardWindowFactory([this](bool) {
             m_window = std::make_shared<RecordingWindow>();
             return m_window;
@@ -52,7 +47,7 @@ protected:
     }
 
     MessageLoop m_loop;
-    Timer m_watchdog{m_loop};
+    testing::Watchdog m_watchdog{m_loop, std::chrono::seconds(30), "the posting link hung on the simulated host"};
     std::shared_ptr<SimHost> m_host = SimHost::Create(sim::MachineSettings::Load(sim::testing::DemoMachine()),
                                                       sim::PartModel::Load(sim::testing::DemoPart()));
     std::shared_ptr<Measure> m_measure = std::make_shared<Measure>();

@@ -9,9 +9,12 @@
 #include "components/context_server/MeasuringContextServer.h"
 #include "platform/automation/AgentError.h"
 #include "platform/automation/ClassRegistry.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
+
+using testing::RaisedBy;
 
 // Sets the edition for the test's lifetime and puts the previous value back.
 class ScopedEdition {
@@ -74,13 +77,10 @@ TEST(MeasuringContextServer, GivesAContextOnlyToTheLightEditionInItsState) {
 TEST(MeasuringContextServer, AnUnknownEditionIsAnErrorThatNamesTheSetting) {
     ScopedEdition edition("lite");
     MeasuringContextServer server;
-    try {
-        server.GetContext("Brisel\\Online");
-        FAIL() << "a typo in the edition passed silently";
-    } catch (const AgentError& error) {
-        EXPECT_NE(error.Description().find("QUILLMET_EDITION"), std::string::npos) << error.Description();
-        EXPECT_NE(error.Description().find("\"lite\""), std::string::npos) << error.Description();
-    }
+    const std::optional<AgentError> error = RaisedBy([&] { server.GetContext("Brisel\\Online"); });
+    ASSERT_TRUE(error) << "a typo in the edition passed silently";
+    EXPECT_NE(error->Description().find("QUILLMET_EDITION"), std::string::npos) << error->Description();
+    EXPECT_NE(error->Description().find("\"lite\""), std::string::npos) << error->Description();
 }
 
 }  // namespace

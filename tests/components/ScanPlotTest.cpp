@@ -20,9 +20,12 @@
 #include "platform/hive/Hive.h"
 #include "tests/components/FeatureSamples.h"
 #include "tests/sim/SimHostFixture.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
+
+using testing::ErrorNumberOf;
 
 using test::Vec;
 
@@ -282,12 +285,7 @@ TEST(ScanPlots, RefuseToPlotWithoutAnAgentOrAPicture) {
     double magnification = 0, extent = 0;
     std::string kind = "SCANDATA";
     auto errorOf = [&](const ObjectRef& agent, const ObjectRef& picture) {
-        try {
-            typed->Plot(agent, picture, plotted, magnification, nullptr, kind, extent);
-        } catch (const AgentError& error) {
-            return error.Number();
-        }
-        return 0;
+        return ErrorNumberOf([&] { typed->Plot(agent, picture, plotted, magnification, nullptr, kind, extent); });
     };
     auto picture = std::make_shared<CanvasSurface>(0, 0, 100, 100);
     EXPECT_EQ(errorOf(nullptr, picture), 424);

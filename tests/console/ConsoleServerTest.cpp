@@ -15,9 +15,9 @@
 #include "console/ConsoleServer.h"
 #include "console/ConsoleToken.h"
 #include "platform/loop/MessageLoop.h"
-#include "platform/loop/Timer.h"
 #include "tests/console/TestSocket.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/testing/Watchdog.h"
 
 namespace quillmet::console {
 namespace {
@@ -35,12 +35,6 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 class ConsoleServerTest : public ::testing::Test {
 protected:
     ConsoleServerTest() {
-        m_watchdog.SetInterval(10000);
-        m_watchdog.OnTimer([] {
-            ADD_FAILURE() << "watchdog: the server test hung";
-            std::abort();
-        });
-        m_watchdog.SetEnabled(true);
         const auto root = m_folder.Path() / "web";
         WriteFile(root / "index.html", "<p>the page</p>");
         WriteFile(root / "sub" / "a.js", "export {};");
@@ -100,7 +94,7 @@ protected:
     std::string Prefix() const { return "/" + m_server->Token() + "/"; }
 
     MessageLoop m_loop;
-    quillmet::Timer m_watchdog{m_loop};
+    quillmet::testing::Watchdog m_watchdog{m_loop, std::chrono::seconds(10), "the server test hung"};
     testing::TempFolder m_folder;
     std::unique_ptr<ConsoleServer> m_server;
 };

@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "console/Console.h"
-#include "platform/loop/Timer.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Image.h"
 #include "sim/SimHost.h"
 #include "tests/console/TestSocket.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/testing/Watchdog.h"
 
 namespace quillmet::console {
 namespace {
@@ -19,12 +19,6 @@ namespace {
 class ConsoleTest : public ::testing::Test {
 protected:
     ConsoleTest() {
-        m_watchdog.SetInterval(10000);
-        m_watchdog.OnTimer([] {
-            ADD_FAILURE() << "watchdog: the console test hung";
-            std::abort();
-        });
-        m_watchdog.SetEnabled(true);
         sim::PartModel part = sim::PartModel::FromJson(nlohmann::json::parse(R"({"name": "Ring", "features": [
             {"name": "BORE1", "kind": "circle", "centre": [0, 0, 0], "axis": [0, 0, 1], "diameter": 20, "depth": 10, "internal": true}]})"),
                                                        "test part");
@@ -77,7 +71,7 @@ protected:
     }
 
     MessageLoop m_loop;
-    quillmet::Timer m_watchdog{m_loop};
+    quillmet::testing::Watchdog m_watchdog{m_loop, std::chrono::seconds(10), "the console test hung"};
     quillmet::testing::TempFolder m_folder;
     std::shared_ptr<sim::SimHost> m_host;
     std::vector<std::string> m_started;

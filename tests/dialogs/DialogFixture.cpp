@@ -1,26 +1,21 @@
 // DialogFixture: the simulated host, the agent, the motion list and the dialog's opening.
 #include "tests/dialogs/DialogFixture.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "agent/ProgramState.h"
 #include "components/ComponentRegistration.h"
 #include "engine/EngineParts.h"
-#include "platform/loop/Timer.h"
 #include "platform/ui/Forms.h"
 #include "sim/part/PartModel.h"
 #include "support/modStringRes.h"
+#include "tests/testing/TestFiles.h"
+#include "tests/testing/Watchdog.h"
 
 namespace quillmet::testing {
 namespace {
 
-constexpr int32_t kWatchdogMs = 10000;
-
-std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("QUILLMET_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path(QUILLMET_TEST_SOURCE_DIR);
-}
+constexpr std::chrono::seconds kDialogLimit(10);
 
 }  // namespace
 
@@ -74,18 +69,16 @@ void DialogFixture::OpenDcc(const std::function<void(FormDCC&)>& action, const D
         action(*dialog);
         if (dialog->Loaded() && dialog->Visible()) d.Click(Dcc("cmdClose"));
     });
-    Timer watchdog;
-    watchdog.SetInterval(kWatchdogMs);
-    watchdog.OnTimer([this, &watchdog] {
-        watchdog.SetEnabled(false);
-        watchdogFired = true;
-        ADD_FAILURE() << "watchdog: the dialog was left open";
-        ui::Forms::UnloadAll();
-        agent->Terminate();
-    });
-    watchdog.SetEnabled(true);
-    dialog->ShowModal();
-    watchdog.SetEnabled(false);
+    {
+        Watchdog watchdog(
+            kDialogLimit, [] { return std::string("the dialog was left open"); },
+            [this] {
+                watchdogFired = true;
+                ui::Forms::UnloadAll();
+                agent->Terminate();
+            });
+        dialog->ShowModal();
+    }
     EXPECT_TRUE(shown || agent->Terminated()) << "the dialog was not shown";
     if (!agent->Terminated()) dialog->Terminate();
     agent->SetDCCDialog(nullptr);

@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +20,15 @@
 #include "engine/EngineParts.h"
 #include "engine/MotionListEditor.h"
 #include "platform/hive/Hive.h"
-#include "platform/hive/RegFile.h"
 #include "platform/loop/MessageLoop.h"
-#include "platform/loop/Timer.h"
 #include "platform/ui/Forms.h"
 #include "report/FormInspectionRpt.h"
 #include "report/ReportCompletion.h"
 #include "sim/SimHost.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/testing/DefaultRegistry.h"
+#include "tests/testing/TestFiles.h"
+#include "tests/testing/Watchdog.h"
 #include "wizard/OperatorScript.h"
 #include "wizard/ScriptRunner.h"
 #include "wizard/modWizardWindows.h"
@@ -37,17 +36,8 @@
 namespace quillmet {
 namespace {
 
-std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("QUILLMET_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path(QUILLMET_TEST_SOURCE_DIR);
-}
-
-std::string FileText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+using testing::FileText;
+using testing::SourceDir;
 
 // The operator's part of the run. The clicks are where the agent waits for the operator.
 // clang-format off
@@ -120,8 +110,7 @@ protected:
     static constexpr int kWatchdogMs = 10000;
 
     AutomaticRunWalk() : m_hive(Hive::Open(m_folder / "hive.db")), m_default(m_hive) {
-        const auto file = SourceDir() / "resources" / "defaults.reg";
-        ApplyRegFile(*m_hive, ParseRegFile(FileText(file), file.string()), file.string());
+        testing::ApplyDefaultRegistry(*m_hive);
         RegisterComponents();
         InstallMeasureEngine(WithMotionListActions(WithReportCompletion()));
         modWizardWindows::InstallWizardWindows();
@@ -183,16 +172,16 @@ protected:
             if (!at.atCommand && what != Interruption::kNone) loop.Post(interrupt);
         });
 
-        Timer watchdog;
-        watchdog.SetInterval(kWatchdogMs);
-        watchdog.OnTimer([&] {
-            watchdog.SetEnabled(false);
-            watchdogFired = true;
-            ADD_FAILURE() << "watchdog: the run hung after " << commands << " commands, the last "
-                          << (host->Trace().empty() ? std::string("none") : host->Trace().back().text);
-            if (auto alive = weakAgent.lock()) alive->Terminate();
-        });
-        watchdog.SetEnabled(true);
+        testing::Watchdog watchdog(
+            std::chrono::milliseconds(kWatchdogMs),
+            [&] {
+                return "the run hung after " + std::to_string(commands) + " commands, the last " +
+                       (host->Trace().empty() ? std::string("none") : host->Trace().back().text);
+            },
+            [&] {
+                watchdogFired = true;
+                if (auto alive = weakAgent.lock()) alive->Terminate();
+            });
 
         EXPECT_TRUE(agent->Initialize(host, "CIRCLE /NOREPORT"));
         runner.Start();
@@ -201,7 +190,6 @@ protected:
         } else {
             loop.WaitUntil([&] { return watchdogFired || (!host->AgentCompletions().empty() && Settled()); });
         }
-        watchdog.SetEnabled(false);
         EXPECT_FALSE(runner.Failed()) << runner.Error();
     }
 

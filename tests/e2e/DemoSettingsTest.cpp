@@ -3,26 +3,20 @@
 // values the agent reads, and a demo feature asks for the operator's minimum of points.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "apps/quillmet/HeadlessRun.h"
 #include "platform/hive/Hive.h"
-#include "platform/hive/RegFile.h"
 #include "sim/MachineSettings.h"
 #include "support/RegEntry.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/testing/DefaultRegistry.h"
+#include "tests/testing/TestFiles.h"
 
 namespace quillmet {
 namespace {
-
-std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("QUILLMET_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path(QUILLMET_TEST_SOURCE_DIR);
-}
 
 std::vector<std::string> Split(const std::string& list) {
     std::vector<std::string> items;
@@ -36,12 +30,8 @@ protected:
     DemoSettings()
         : m_hive(Hive::Open(m_folder / "hive.db")),
           m_default(m_hive),
-          m_machine(sim::MachineSettings::Load(SourceDir() / "resources" / "machines" / "demo-cmm.json")) {
-        const auto file = SourceDir() / "resources" / "defaults.reg";
-        std::ifstream in(file);
-        std::stringstream content;
-        content << in.rdbuf();
-        ApplyRegFile(*m_hive, ParseRegFile(content.str(), file.string()), file.string());
+          m_machine(sim::MachineSettings::Load(testing::DemoMachine())) {
+        testing::ApplyDefaultRegistry(*m_hive);
     }
 
     // A value as the agent reads it: one RegEntry, the key opened when it exists.

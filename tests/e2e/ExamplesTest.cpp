@@ -9,32 +9,21 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "apps/quillmet/HeadlessRun.h"
 #include "platform/hive/Hive.h"
-#include "platform/hive/RegFile.h"
 #include "platform/resources/ProgramFolder.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/testing/DefaultRegistry.h"
+#include "tests/testing/TestFiles.h"
 
 namespace quillmet {
 namespace {
 
-std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("QUILLMET_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path(QUILLMET_TEST_SOURCE_DIR);
-}
-
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testing::ReadLines;
+using testing::SourceDir;
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -78,13 +67,7 @@ protected:
     }
 
     // The registry of a new installation, as `./run` imports it before the examples' invocations.
-    void InstallDefaults() {
-        const auto file = SourceDir() / "resources" / "defaults.reg";
-        std::ifstream in(file);
-        std::stringstream content;
-        content << in.rdbuf();
-        ApplyRegFile(*m_hive, ParseRegFile(content.str(), file.string()), file.string());
-    }
+    void InstallDefaults() { testing::ApplyDefaultRegistry(*m_hive); }
 
     testing::TempFolder m_folder;
     std::shared_ptr<Hive> m_hive;

@@ -4,32 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "apps/quillmet/HeadlessRun.h"
 #include "platform/hive/Hive.h"
-#include "platform/hive/RegFile.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/testing/DefaultRegistry.h"
+#include "tests/testing/TestFiles.h"
 
 namespace quillmet {
 namespace {
 
-std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("QUILLMET_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path(QUILLMET_TEST_SOURCE_DIR);
-}
-
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using testing::ReadLines;
+using testing::SourceDir;
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -40,11 +29,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 class ReportExample : public ::testing::Test {
 protected:
     ReportExample() : m_hive(Hive::Open(m_folder / "hive.db")), m_default(m_hive) {
-        std::ifstream in(SourceDir() / "resources" / "defaults.reg");
-        std::stringstream text;
-        text << in.rdbuf();
         // The demo machine's operator finds the report defaults there.
-        ApplyRegFile(*m_hive, ParseRegFile(text.str(), "defaults.reg"), "defaults.reg");
+        testing::ApplyDefaultRegistry(*m_hive);
     }
 
     testing::TempFolder m_folder;

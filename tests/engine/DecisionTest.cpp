@@ -8,6 +8,7 @@
 #include "platform/automation/AgentError.h"
 #include "support/modStringRes.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet::testing {
 namespace {
@@ -303,12 +304,7 @@ TEST_P(PlotObjectTest, TheTouchPitchAndPlotFollowTheFeature) {
     FmcOrRaise().SetDistSlice(row.distSlice);
     FmcOrRaise().SetDistTouch(-7);
     if (std::isnan(row.distTouch)) {
-        try {
-            Engine().Scan().PreparePlotObject();
-            FAIL() << "no error";
-        } catch (const AgentError& error) {
-            EXPECT_EQ(error.Number(), 11);
-        }
+        EXPECT_EQ(ErrorNumberOf([this] { Engine().Scan().PreparePlotObject(); }), 11);
         EXPECT_TRUE(plotsCreated.empty());
         return;
     }
@@ -349,12 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DecisionTest, AnUnknownPlotClassIsAnError) {
     ASSERT_TRUE(Start("SPHERE"));
     ClassRegistry::Instance().Unregister("Grivane.PlotSphere");
-    try {
-        Engine().Scan().PreparePlotObject();
-        FAIL() << "no error";
-    } catch (const AgentError& error) {
-        EXPECT_EQ(error.Number(), vbError::kCannotCreateObject);
-    }
+    EXPECT_EQ(ErrorNumberOf([this] { Engine().Scan().PreparePlotObject(); }), vbError::kCannotCreateObject);
 }
 
 }  // namespace

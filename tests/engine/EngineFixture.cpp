@@ -3,13 +3,13 @@
 
 #include "components/ComponentRegistration.h"
 #include "engine/MotionList.h"
-#include "platform/loop/Timer.h"
 #include "support/modStringRes.h"
+#include "tests/testing/Watchdog.h"
 
 namespace quillmet::testing {
 namespace {
 
-constexpr int32_t kWatchdogMs = 10000;
+constexpr std::chrono::seconds kRunLimit(10);
 
 }  // namespace
 
@@ -100,19 +100,18 @@ void EngineFixture::Run() {
 }
 
 void EngineFixture::Guarded(const std::function<void()>& body) {
-    Timer watchdog;
-    watchdog.SetInterval(kWatchdogMs);
-    watchdog.OnTimer([this, &watchdog] {
-        watchdog.SetEnabled(false);
-        watchdogFired = true;
-        std::string last = host->posts.empty() ? std::string("none") : host->posts.back();
-        ADD_FAILURE() << "watchdog: the run hung at step " << agent->WizardStep() << " after " << host->posts.size()
-                      << " posts, the last " << last;
-        agent->Terminate();
-    });
-    watchdog.SetEnabled(true);
+    Watchdog watchdog(
+        kRunLimit,
+        [this] {
+            const std::string last = host->posts.empty() ? std::string("none") : host->posts.back();
+            return "the run hung at step " + std::to_string(agent->WizardStep()) + " after " +
+                   std::to_string(host->posts.size()) + " posts, the last " + last;
+        },
+        [this] {
+            watchdogFired = true;
+            agent->Terminate();
+        });
     body();
-    watchdog.SetEnabled(false);
 }
 
 WizardEngine& EngineFixture::Engine() {

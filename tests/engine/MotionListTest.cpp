@@ -9,6 +9,7 @@
 #include "platform/locale/Locale.h"
 #include "support/modStringRes.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet::testing {
 namespace {
@@ -148,12 +149,8 @@ TEST_F(MotionListTest, ACommandWithoutAKeyGoesAtTheEnd) {
     EXPECT_EQ(texts, (std::vector<std::string>{"AM X1,Y1,Z1", "AM X2,Y2,Z2"}));
     EXPECT_EQ(ItemKeys(), (std::vector<std::string>{first, std::to_string(std::stoi(first) + 1), "END"}));
 
-    try {
-        agent->InternalInsertCommand("first", "AM X3,Y3,Z3", 11);
-        ADD_FAILURE() << "a key that is no number was taken";
-    } catch (const AgentError& error) {
-        EXPECT_EQ(error.Number(), 13);
-    }
+    EXPECT_EQ(ErrorNumberOf([this] { agent->InternalInsertCommand("first", "AM X3,Y3,Z3", 11); }), 13)
+        << "a key that is no number was taken";
     EXPECT_EQ(FmcOrRaise().RecordCount(), 2);
     EXPECT_EQ(ItemKeys().size(), 3u);
 }

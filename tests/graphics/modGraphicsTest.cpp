@@ -3,11 +3,13 @@
 
 #include "graphics/modGraphics.h"
 #include "platform/automation/AgentError.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
 
 using namespace modGraphics;
+using testing::ErrorNumberOf;
 
 Canvas MakeSurface() {
     Canvas surface;
@@ -119,12 +121,7 @@ TEST(modGraphics, CentreLinesReachBeyondHalfTheSizeAndRoundHalvesToEven) {
 
 TEST(modGraphics, CentreLinesBeyondTheIntegerRangeRaiseOverflow) {
     Canvas surface = MakeSurface();
-    try {
-        DrawCentreLines(surface, 0, 0, 70000, 100);
-        ADD_FAILURE() << "no overflow";
-    } catch (const AgentError& error) {
-        EXPECT_EQ(error.Number(), vbError::kOverflow);
-    }
+    EXPECT_EQ(ErrorNumberOf([&] { DrawCentreLines(surface, 0, 0, 70000, 100); }), vbError::kOverflow);
     EXPECT_EQ(surface.DrawStyle(), drawStyle::kSolid) << "the pen is put back on the way out";
     EXPECT_EQ(surface.DrawWidth(), 2);
 }

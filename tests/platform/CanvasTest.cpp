@@ -5,22 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/automation/AgentError.h"
 #include "platform/canvas/Canvas.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using testing::ErrorNumberOf;
 
-int32_t ErrorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AgentError& error) {
-        return error.Number();
-    }
-    return 0;
-}
+constexpr double kPi = std::numbers::pi;
 
 Canvas MakeCanvas() {
     Canvas canvas;
@@ -139,7 +132,7 @@ TEST(Canvas, CircleAnglesBeyondTwoPiRaise5) {
     Canvas canvas = MakeCanvas();
     EXPECT_EQ(ErrorNumberOf([&] { canvas.Circle(0, 0, 10, {}, 7.0); }), vbError::kInvalidProcedureCall);
     EXPECT_EQ(ErrorNumberOf([&] { canvas.Circle(0, 0, 10, {}, 0.0, -6.3); }), vbError::kInvalidProcedureCall);
-    EXPECT_EQ(ErrorNumberOf([&] { canvas.Circle(0, 0, 10, {}, 0.0, 2 * 3.141592654); }), 0)
+    EXPECT_EQ(ErrorNumberOf([&] { canvas.Circle(0, 0, 10, {}, 0.0, 2 * 3.141592654); }), std::nullopt)
         << "2 pi written to ten digits is accepted";
     EXPECT_TRUE(canvas.List().Size() == 1);
 }

@@ -1,12 +1,14 @@
 // Calls by member name, the class registry and the type library listing.
 #include <gtest/gtest.h>
 
-#include "platform/automation/AgentError.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/Dispatchable.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
+
+using testing::ErrorNumberOf;
 
 class Counter : public Dispatchable {
 public:
@@ -42,15 +44,6 @@ public:
         return &table;
     }
 };
-
-int32_t ErrorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AgentError& error) {
-        return error.Number();
-    }
-    return 0;
-}
 
 TEST(Dispatch, CallsMembersByNameWithoutCase) {
     Counter counter;

@@ -6,6 +6,7 @@
 
 #include "platform/loop/MessageLoop.h"
 #include "platform/loop/Timer.h"
+#include "tests/testing/Watchdog.h"
 
 namespace quillmet {
 namespace {
@@ -21,17 +22,8 @@ double ProcessCpuMilliseconds() {
 
 class MessageLoopTest : public ::testing::Test {
 protected:
-    MessageLoopTest() {
-        // A hang fails the test within seconds instead of stalling the run.
-        m_watchdog.SetInterval(10000);
-        m_watchdog.OnTimer([] {
-            FAIL() << "watchdog: the loop test hung";
-            std::abort();
-        });
-        m_watchdog.SetEnabled(true);
-    }
     MessageLoop m_loop;
-    Timer m_watchdog{m_loop};
+    testing::Watchdog m_watchdog{m_loop, std::chrono::seconds(10), "the loop test hung"};
 };
 
 TEST_F(MessageLoopTest, RunsPostedHandlersInOrderInsideWaits) {

@@ -6,9 +6,12 @@
 
 #include "platform/automation/AgentError.h"
 #include "platform/locale/NumberFormat.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
+
+using testing::ErrorNumberOf;
 
 struct FormatCase {
     const char* description;
@@ -57,11 +60,7 @@ TEST(NumberFormat, RefusesWhatItCannotFormat) {
     EXPECT_THROW(FormatNumber(1, "0.0 mm"), AgentError);
     EXPECT_THROW(FormatNumber(std::numeric_limits<double>::infinity(), "0.0"), AgentError);
     EXPECT_THROW(FormatNumber(std::nan(""), "0.0"), AgentError);
-    try {
-        FormatNumber(std::nan(""), "0");
-    } catch (const AgentError& error) {
-        EXPECT_EQ(error.Number(), 6);
-    }
+    EXPECT_EQ(ErrorNumberOf([] { FormatNumber(std::nan(""), "0"); }), 6);
 }
 
 TEST(NumberFormat, GeneralAndInvariantForms) {

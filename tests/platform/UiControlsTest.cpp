@@ -16,9 +16,12 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/VScrollBar.h"
 #include "tests/platform/UiTestFixture.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
+
+using testing::ErrorNumberOf;
 
 using Events = std::vector<std::string>;
 

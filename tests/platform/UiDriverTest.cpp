@@ -16,9 +16,12 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Toolbar.h"
 #include "tests/platform/UiTestFixture.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
+
+using testing::RaisedBy;
 
 using Events = std::vector<std::string>;
 
@@ -36,13 +39,10 @@ public:
 
     // Expects the action to be refused with a reason containing the text.
     void ExpectRefused(const std::function<void()>& action, const std::string& reason, const char* description) {
-        try {
-            action();
-            ADD_FAILURE() << description << ": the driver did it";
-        } catch (const AgentError& error) {
-            EXPECT_EQ(error.Number(), 5) << description;
-            EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << description << ": " << error.what();
-        }
+        const std::optional<AgentError> error = RaisedBy(action);
+        ASSERT_TRUE(error) << description << ": the driver did it";
+        EXPECT_EQ(error->Number(), 5) << description;
+        EXPECT_NE(std::string(error->what()).find(reason), std::string::npos) << description << ": " << error->what();
     }
 
     std::shared_ptr<ui::Form> m_form;

@@ -9,9 +9,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextBox.h"
 #include "tests/platform/UiTestFixture.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
+
+using testing::ErrorNumberOf;
 
 using Events = std::vector<std::string>;
 

@@ -7,9 +7,13 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Timer.h"
 #include "tests/platform/UiTestFixture.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
+
+using testing::ErrorNumberOf;
+using testing::RaisedBy;
 
 using Events = std::vector<std::string>;
 
@@ -60,13 +64,10 @@ TEST_F(UiFormTest, ModalShowWaitsUntilTheWindowIsUnloadedAndTheOwnerIsBlockedMea
     bool ownerBlocked = false;
     m_driver.WhenShown("frmModal", [&](ui::UiDriver& driver, ui::Form&) {
         ownerBlocked = !owner->AcceptsInput() && ui::Forms::TopModal() == dialog.get();
-        try {
-            driver.Click("frmOwner.cmdOK");
-            ADD_FAILURE() << "a click behind a modal window was taken";
-        } catch (const AgentError& error) {
-            EXPECT_NE(std::string(error.what()).find("a modal window is in front of it"), std::string::npos)
-                << error.what();
-        }
+        const std::optional<AgentError> error = RaisedBy([&] { driver.Click("frmOwner.cmdOK"); });
+        ASSERT_TRUE(error) << "a click behind a modal window was taken";
+        EXPECT_NE(std::string(error->what()).find("a modal window is in front of it"), std::string::npos)
+            << error->what();
         driver.TypeText("frmModal.txtValue", "42");
         driver.PressEnter("frmModal");
     });

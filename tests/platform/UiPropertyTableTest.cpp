@@ -10,9 +10,12 @@
 #include "platform/ui/ControlClasses.h"
 #include "platform/ui/PropertyTable.h"
 #include "tests/platform/UiTestFixture.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
+
+using testing::ErrorNumberOf;
 
 using ui::Dirty;
 

@@ -4,9 +4,12 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/TextBox.h"
 #include "tests/platform/UiTestFixture.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
+
+using testing::ErrorNumberOf;
 
 class UiScreenTest : public UiTest {};
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,38 +12,19 @@
 
 #include "platform/automation/AgentError.h"
 #include "platform/loop/MessageLoop.h"
-#include "platform/loop/Timer.h"
 #include "platform/ui/DirtyTracker.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiDriver.h"
+#include "tests/testing/Watchdog.h"
 
 namespace quillmet {
 
-// The number of the AgentError an action raises, or nullopt when it raises none.
-inline std::optional<int32_t> ErrorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AgentError& error) {
-        return error.Number();
-    }
-    return std::nullopt;
-}
-
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() {
-        // A hang (a modal window nobody answers) fails the test within seconds.
-        m_watchdog.SetInterval(10000);
-        m_watchdog.OnTimer([] {
-            ADD_FAILURE() << "watchdog: the window test hung";
-            std::abort();
-        });
-        m_watchdog.SetEnabled(true);
-        ui::Screen::ClearBeeps();
-    }
+    UiTest() { ui::Screen::ClearBeeps(); }
 
     ~UiTest() override {
         ui::Forms::UnloadAll();
@@ -60,7 +40,7 @@ protected:
     }
 
     MessageLoop m_loop;
-    quillmet::Timer m_watchdog{m_loop};
+    testing::Watchdog m_watchdog{m_loop, std::chrono::seconds(10), "the window test hung"};
     ui::ScopedScreen m_screen{1280, 1024, 15};
     ui::UiDriver m_driver;
     std::vector<std::string> m_events;

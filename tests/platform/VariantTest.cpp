@@ -1,21 +1,14 @@
 // Variant conversions with the toolkit's rules, and arrays.
 #include <gtest/gtest.h>
 
-#include "platform/automation/AgentError.h"
 #include "platform/automation/VariantArray.h"
 #include "platform/locale/Locale.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
 
-int32_t ErrorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AgentError& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using testing::ErrorNumberOf;
 
 TEST(Variant, ConvertsToNumbers) {
     ScopedLocale locale("en-US");

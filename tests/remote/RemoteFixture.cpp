@@ -1,8 +1,6 @@
 // RemoteFixture: the server on a socket in the test's folder, the agent's parts installed.
 #include "tests/remote/RemoteFixture.h"
 
-#include <fstream>
-
 #include "agent/AgentClasses.h"
 #include "components/ComponentRegistration.h"
 #include "engine/EngineParts.h"
@@ -17,18 +15,6 @@
 
 namespace quillmet::testing {
 
-std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("QUILLMET_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path(QUILLMET_TEST_SOURCE_DIR);
-}
-
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 RemoteFixture::RemoteFixture() {
     RegisterComponents();
     RegisterAgentClasses();
@@ -36,12 +22,6 @@ RemoteFixture::RemoteFixture() {
     InstallMeasureEngine(WithReportCompletion());
     modWizardWindows::InstallWizardWindows();
     m_server = std::make_unique<remote::AgentServer>(m_loop, remote::AgentServerOptions{Folder() / "agent.sock"});
-    m_watchdog.SetInterval(60000);
-    m_watchdog.OnTimer([] {
-        ADD_FAILURE() << "watchdog: the agent and its host hung";
-        std::abort();
-    });
-    m_watchdog.SetEnabled(true);
 }
 
 RemoteFixture::~RemoteFixture() {

@@ -4,24 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/loop/MessageLoop.h"
-#include "platform/loop/Timer.h"
 #include "platform/ui/UiDriver.h"
 #include "remote/AgentServer.h"
 #include "remote/HostSession.h"
 #include "sim/SimHost.h"
 #include "tests/remote/RawHost.h"
 #include "tests/support/RegistryFixture.h"
+#include "tests/testing/TestFiles.h"
+#include "tests/testing/Watchdog.h"
 
 namespace quillmet::testing {
-
-std::filesystem::path SourceDir();
-std::vector<std::string> ReadLines(const std::filesystem::path& file);
 
 class RemoteFixture : public RegistryFixture {
 protected:
@@ -44,7 +41,7 @@ protected:
     std::vector<std::string> m_messages;  // the texts of the message boxes answered
 
 private:
-    Timer m_watchdog;
+    Watchdog m_watchdog{m_loop, std::chrono::seconds(60), "the agent and its host hung"};
     ui::UiDriver m_driver;
 };
 

@@ -1,27 +1,22 @@
 // CompletionFixture: the simulated host, the agent and the scripted operator of the report tests.
 #include "tests/report/CompletionFixture.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "agent/ProgramState.h"
 #include "components/ComponentRegistration.h"
 #include "engine/EngineParts.h"
-#include "platform/loop/Timer.h"
 #include "report/ReportCompletion.h"
 #include "sim/MachineSettings.h"
 #include "sim/part/PartModel.h"
 #include "support/modStringRes.h"
+#include "tests/testing/TestFiles.h"
+#include "tests/testing/Watchdog.h"
 
 namespace quillmet::testing {
 namespace {
 
-constexpr int32_t kWatchdogMs = 10000;
-
-std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("QUILLMET_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path(QUILLMET_TEST_SOURCE_DIR);
-}
+constexpr std::chrono::seconds kRunLimit(10);
 
 }  // namespace
 
@@ -96,20 +91,19 @@ bool CompletionFixture::Start(const std::string& command) {
 void CompletionFixture::Run(const std::string& command, std::initializer_list<int16_t> pagesWithNext) {
     ASSERT_TRUE(Start(command)) << command;
     for (int16_t step : pagesWithNext) Window().OnPage(step, [this] { agent->SetAdvance(true); });
-    Timer watchdog;
-    watchdog.SetInterval(kWatchdogMs);
-    watchdog.OnTimer([this, &watchdog] {
-        watchdog.SetEnabled(false);
-        watchdogFired = true;
-        std::string commands;
-        for (const std::string& line : Commands()) commands += "  " + line + "\n";
-        ADD_FAILURE() << "watchdog: the run hung at step " << agent->WizardStep() << " after these commands:\n"
-                      << commands << "the pages shown: " << Window().pages.size();
-        agent->Terminate();
-    });
-    watchdog.SetEnabled(true);
+    Watchdog watchdog(
+        kRunLimit,
+        [this] {
+            std::string commands;
+            for (const std::string& line : Commands()) commands += "  " + line + "\n";
+            return "the run hung at step " + std::to_string(agent->WizardStep()) + " after these commands:\n" +
+                   commands + "the pages shown: " + std::to_string(Window().pages.size());
+        },
+        [this] {
+            watchdogFired = true;
+            agent->Terminate();
+        });
     agent->MainThread();
-    watchdog.SetEnabled(false);
 }
 
 void CompletionFixture::Touch(const std::string& feature, double u, std::optional<double> v) {

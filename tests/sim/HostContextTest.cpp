@@ -10,11 +10,13 @@
 #include "platform/locale/Locale.h"
 #include "sim/SimCoreData.h"
 #include "tests/sim/SimHostFixture.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet::sim {
 namespace {
 
 using namespace std::chrono_literals;
+using quillmet::testing::ErrorNumberOf;
 
 class HostContextTest : public testing::SimHostTest {};
 
@@ -118,12 +120,8 @@ TEST_F(HostContextTest, TheSessionLanguageFollowsTheLocaleUnlessTheMachineSetsOn
 TEST_F(HostContextTest, CoreDataBindsOnlyToItsHost) {
     auto other = std::dynamic_pointer_cast<CoreData>(CreateObject("Dorrant.Dorrant"));
     ASSERT_TRUE(other);
-    try {
-        other->S0();
-        ADD_FAILURE() << "an unbound core data object answered";
-    } catch (const AgentError& e) {
-        EXPECT_EQ(e.Number(), vbError::kObjectVariableNotSet);
-    }
+    EXPECT_EQ(ErrorNumberOf([&] { other->S0(); }), vbError::kObjectVariableNotSet)
+        << "an unbound core data object answered";
     EXPECT_FALSE(other->Initialize(host->CommonDataProcess(), Variant(int32_t(-5))));
     EXPECT_FALSE(other->Initialize(Variant(int32_t(1)), host->CommonDataHandle())) << "another process";
     EXPECT_FALSE(other->Initialize(Variant("x"), Variant()));

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,15 +17,13 @@
 #include "platform/loop/MessageLoop.h"
 #include "sim/HostStatus.h"
 #include "sim/SimHost.h"
+#include "tests/testing/TestFiles.h"
 
 namespace quillmet::sim::testing {
 
-inline std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("QUILLMET_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path(QUILLMET_TEST_SOURCE_DIR);
-}
-inline std::filesystem::path DemoPart() { return SourceDir() / "resources" / "parts" / "demo-block.json"; }
-inline std::filesystem::path DemoMachine() { return SourceDir() / "resources" / "machines" / "demo-cmm.json"; }
+using quillmet::testing::DemoMachine;
+using quillmet::testing::DemoPart;
+using quillmet::testing::SourceDir;
 
 class RecordingSink : public CommandCompletionSink {
 public:

@@ -11,6 +11,7 @@
 #include "platform/hive/Hive.h"
 #include "support/modStringRes.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet::testing {
 
@@ -38,15 +39,5 @@ private:
     std::shared_ptr<Hive> m_hive;
     Hive::ScopedDefault m_scoped;
 };
-
-// The AgentError an action raises, or nullopt.
-inline std::optional<AgentError> RaisedBy(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AgentError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 }  // namespace quillmet::testing

@@ -10,10 +10,12 @@
 #include "platform/ui/TextBox.h"
 #include "support/ScreenRes.h"
 #include "tests/support/SupportWindowFixture.h"
+#include "tests/testing/ErrorNumberOf.h"
 
 namespace quillmet {
 namespace {
 
+using testing::ErrorNumberOf;
 using testing::SupportWindowTest;
 
 class ScreenResTest : public SupportWindowTest {};

@@ -34,13 +34,6 @@ int32_t TestCoreData::S6A(int32_t index) const {
 WizardTest::WizardTest() : m_hive(Hive::Open(m_folder / "hive.db")) {
     m_defaultHive.emplace(m_hive);
     modStringRes::ResetTexts();
-    // A hang (a wait nobody ends) fails the test within seconds.
-    m_watchdog.SetInterval(20000);
-    m_watchdog.OnTimer([] {
-        ADD_FAILURE() << "watchdog: the wizard test hung";
-        std::abort();
-    });
-    m_watchdog.SetEnabled(true);
     RegisterComponents();
     m_coreData.emplace("Dorrant.Dorrant", [host = m_host] { return std::make_shared<TestCoreData>(host); });
     modWizardWindows::InstallWizardWindows();

@@ -20,10 +20,10 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/hive/Hive.h"
 #include "platform/loop/MessageLoop.h"
-#include "platform/loop/Timer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiDriver.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/testing/Watchdog.h"
 #include "wizard/FormAFRGetPoints.h"
 #include "wizard/FormMeasure.h"
 
@@ -160,7 +160,7 @@ protected:
     std::shared_ptr<Hive> m_hive;
     std::optional<Hive::ScopedDefault> m_defaultHive;
     MessageLoop m_loop;
-    quillmet::Timer m_watchdog{m_loop};
+    Watchdog m_watchdog{m_loop, std::chrono::seconds(20), "the wizard test hung"};
     ui::ScopedScreen m_screen{1280, 1024, 15};
     ui::UiDriver m_driver;
     std::shared_ptr<TestHost> m_host = std::make_shared<TestHost>();
