@@ -2,11 +2,11 @@
 // and Insert.
 #include "dialogs/FormDCC.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "agent/Measure.h"
 #include "dialogs/FormSelectTip.h"
+#include "platform/AsciiCase.h"
 #include "platform/AutoReset.h"
 #include "platform/automation/AgentError.h"
 #include "platform/locale/NumberFormat.h"
@@ -604,10 +604,7 @@ bool FormDCC::Initialize(Measure& agent, bool touch, bool large) {
     return true;
 }
 
-void FormDCC::SetProbeComp(const std::string& form) {
-    m_probeComp.clear();
-    for (char c : form) m_probeComp += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
+void FormDCC::SetProbeComp(const std::string& form) { m_probeComp = AsciiCase::Upper(form); }
 
 void FormDCC::ShowModal() {
     if (AgentGone()) return;

@@ -1,10 +1,9 @@
 // MotionList: generating, loading and starting the motion command list; the teach prompt.
 #include "engine/MotionList.h"
 
-#include <cctype>
-
 #include "agent/Measure.h"
 #include "engine/EngineCore.h"
+#include "platform/AsciiCase.h"
 #include "platform/automation/VariantArray.h"
 #include "platform/locale/NumberFormat.h"
 #include "support/modStringRes.h"
@@ -13,10 +12,7 @@
 namespace quillmet {
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using AsciiCase::Upper;
 
 bool Has(const CommandRecord& record, int32_t flag) { return (record.flags & flag) != 0; }
 

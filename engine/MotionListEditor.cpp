@@ -1,7 +1,6 @@
 // MotionListEditor: the toolbar actions of the motion list.
 #include "engine/MotionListEditor.h"
 
-#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/MotionList.h"
 #include "engine/RecordedPoint.h"
 #include "engine/WizardEngine.h"
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/locale/NumberFormat.h"
 #include "support/TextId.h"
@@ -33,10 +33,7 @@ constexpr int16_t kRecordedPoint = 75;
 constexpr const char* kEnd = "END";
 constexpr const char* kBeep = "BZ 3,5";
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using AsciiCase::Upper;
 
 bool Has(const CommandRecord& record, int32_t flag) { return (record.flags & flag) != 0; }
 bool Live(const CommandRecord& record) { return !Has(record, kDeleted); }

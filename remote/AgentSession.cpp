@@ -2,10 +2,10 @@
 #include "remote/AgentSession.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "agent/Measure.h"
 #include "agent/ProgramState.h"
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/automation/Dispatchable.h"
 #include "platform/loop/MessageLoop.h"
@@ -63,12 +63,6 @@ int64_t HandleOf(const json& reference, const char* side) {
     const auto found = reference.find(side);
     if (found == reference.end() || !found->is_number_integer()) BadParams("an object reference holds a whole number");
     return found->get<int64_t>();
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 RpcError ErrorOf(const AgentError& error) {
@@ -144,7 +138,7 @@ json AgentSession::Handle(const std::string& method, const json& params) {
 json AgentSession::HandleCreate(const json& params) {
     const std::string& classId = StringMember(params, "classId");
     bool known = false;
-    for (const std::string& name : PublicClasses()) known = known || SameText(name, classId);
+    for (const std::string& name : PublicClasses()) known = known || AsciiCase::Equal(name, classId);
     try {
         if (!known)
             throw AgentError(vbError::kCannotCreateObject, kRemoteSource,

@@ -2,11 +2,11 @@
 #include "sim/ScanPath.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 
+#include "platform/AsciiCase.h"
 #include "platform/locale/NumberFormat.h"
 
 namespace quillmet::sim {
@@ -15,10 +15,7 @@ namespace {
 // An analog scan of a whole part stays within what a controller's memory holds.
 constexpr size_t kMaxTargets = 200000;
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using AsciiCase::Upper;
 
 class Items {
 public:

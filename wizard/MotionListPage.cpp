@@ -1,9 +1,8 @@
 // MotionListPage: the motion command list's bookkeeping.
 #include "wizard/MotionListPage.h"
 
-#include <cctype>
-
 #include "agent/Measure.h"
+#include "platform/AsciiCase.h"
 #include "platform/canvas/TextMeasure.h"
 #include "platform/ui/Screen.h"
 #include "support/modStringRes.h"
@@ -20,10 +19,7 @@ constexpr const char* kDeletedTag = "DELETED";
 // Five millimetres of room after the longest command.
 constexpr float kColumnMargin = 5.0F * 1440.0F / 25.4F;
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using AsciiCase::Upper;
 
 // A stored key ("_12") as the agent knows it ("12"); empty stays empty.
 std::string WithoutMark(const std::string& key) { return key.empty() ? std::string() : key.substr(1); }

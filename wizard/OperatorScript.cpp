@@ -1,7 +1,6 @@
 // OperatorScript: reading the operator's script.
 #include "wizard/OperatorScript.h"
 
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -13,11 +12,7 @@ namespace {
 
 using Verb = ScriptLine::Verb;
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
+using AsciiCase::Lower;
 
 // The words of a line: blanks separate them, commas too (and are kept as words of their own so
 // that lists of numbers read naturally), a double-quoted text is one word.

@@ -1,6 +1,5 @@
 // quillmet reg: the registry hive from the command line: import and export registry text files,
 // query, set and delete keys and values, and show where the hive is.
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <stdexcept>
 
 #include "apps/quillmet/Subcommand.h"
+#include "platform/AsciiCase.h"
 #include "platform/hive/Hive.h"
 #include "platform/hive/RegFile.h"
 
@@ -52,14 +52,6 @@ std::string ReadFileText(const std::string& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 void PrintValue(const std::string& name, const std::string& data) {
     std::printf("    %s    REG_SZ    %s\n", name.empty() ? "(Default)" : name.c_str(), data.c_str());
 }
@@ -97,7 +89,7 @@ void Query(const Options& options) {
             return Fail("the key '" + FullName(path) + "' has no value '" + options.value + "'");
         // Shown with the spelling it was created with.
         for (const auto& [stored, data] : hive->Values(*key))
-            if (EqualsNoCase(stored, name)) PrintValue(stored, data);
+            if (AsciiCase::Equal(stored, name)) PrintValue(stored, data);
         return;
     }
     for (const auto& [name, data] : hive->Values(*key)) PrintValue(name, data);

@@ -1,11 +1,10 @@
 // MeasuringContextServer: "Quenwick.Application" and its contexts, from the edition setting.
 #include "components/context_server/MeasuringContextServer.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <memory>
 
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/automation/ClassRegistry.h"
 
@@ -14,11 +13,7 @@ namespace {
 
 constexpr const char* kSource = "Quenwick.Application";
 
-std::string Lower(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return std::tolower(c); });
-    return result;
-}
+using AsciiCase::Lower;
 
 }  // namespace
 

@@ -2,22 +2,12 @@
 #include "platform/automation/DispatchTable.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/automation/Dispatchable.h"
 
 namespace quillmet {
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
-
 std::string_view DispatchTypeName(DispatchType type) {
     switch (type) {
         case DispatchType::Void: return "void";
@@ -49,7 +39,7 @@ DispatchTable::DispatchTable(std::string className, std::string classId, std::ve
 
 const MemberInfo* DispatchTable::Find(std::string_view name, MemberKind kind) const {
     for (const auto& member : m_members)
-        if (member.kind == kind && SameName(member.name, name)) return &member;
+        if (member.kind == kind && AsciiCase::Equal(member.name, name)) return &member;
     return nullptr;
 }
 

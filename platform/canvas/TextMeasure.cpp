@@ -1,5 +1,6 @@
 // TextMeasure: FreeType on the DejaVu faces, with cached advances per face and pixel size.
 #include "platform/canvas/TextMeasure.h"
+#include "platform/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -17,11 +18,7 @@ namespace {
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
+using AsciiCase::Lower;
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 

@@ -2,9 +2,9 @@
 #include "platform/locale/Locale.h"
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
 
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 
 namespace quillmet {
@@ -45,7 +45,7 @@ bool SameName(std::string_view a, std::string_view b) {
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i] == '_' ? '-' : a[i];
         char y = b[i] == '_' ? '-' : b[i];
-        if (std::tolower(static_cast<unsigned char>(x)) != std::tolower(static_cast<unsigned char>(y))) return false;
+        if (AsciiCase::Lower(x) != AsciiCase::Lower(y)) return false;
     }
     return true;
 }

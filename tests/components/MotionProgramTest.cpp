@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "components/calc/Calvex.h"
+#include "platform/AsciiCase.h"
 #include "tests/components/FeatureSamples.h"
 
 namespace quillmet {
@@ -457,10 +458,7 @@ TEST(MotionProgram, ScansInPlaceOfTouches) {
         std::vector<std::string> scans;
         for (const CommandRecord& r : Records(calc)) {
             EXPECT_FALSE(IsTouch(r)) << "no single touches while scanning";
-            std::string upper = r.text;
-            std::transform(upper.begin(), upper.end(), upper.begin(),
-                           [](unsigned char ch) { return std::toupper(ch); });
-            if (upper.find("SCAN.SCAN") == std::string::npos) continue;
+            if (AsciiCase::Upper(r.text).find("SCAN.SCAN") == std::string::npos) continue;
             EXPECT_EQ(r.flags, recordFlag::kExecutable | recordFlag::kListed) << r.text;
             scans.push_back(r.text);
         }

@@ -2,8 +2,7 @@
 // delete priority lines, aborts, qualification, and actions queued ahead of the commands.
 #include <gtest/gtest.h>
 
-#include <cctype>
-
+#include "platform/AsciiCase.h"
 #include "tests/sim/SimHostFixture.h"
 
 namespace quillmet::sim {
@@ -228,8 +227,7 @@ TEST_F(ProbingTest, CompensationOfPointsAndRadialPoints) {
                           .norm(),
                       1e-9);
             // The agent writes the operator's own forms in lower case ("MV 0,0,npr"): the same point.
-            std::string lower = c.answer;
-            for (char& letter : lower) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+            const std::string lower = AsciiCase::Lower(c.answer);
             ASSERT_EQ(RunUnit({"PO D", "RB 1,INTERNAL", "MV " + lower}), 0);
             EXPECT_LT((Vec3(mlb->Actual(reportData::kX), mlb->Actual(reportData::kY), mlb->Actual(reportData::kZ)) -
                        c.compensated)
