@@ -97,29 +97,42 @@ double NormalMisfit(std::span<const Vec3> normals, const Vec3& axis, bool sameAn
     return sum;
 }
 
-AxisState FitCylinderState(std::span<const Vec3> points, std::span<const Vec3> normals, const Vec3& centroid,
-                           double scale) {
-    std::vector<Vec3> subset = Subset(points, kStartSubset);
-    auto score = [&](const AxisState& s) {
-        return CylinderCost(subset, s) + kNormalWeight * scale * scale * NormalMisfit(normals, s.frame.w, false);
-    };
-    std::vector<Vec3> few = Subset(std::span<const Vec3>(subset), kScoreSubset);
+std::optional<AxisState> BestRefinedStart(std::span<const Vec3> subset, std::span<const Vec3> axes, double scale,
+                                          const AxisSearch& search) {
+    std::vector<Vec3> few = Subset(subset, kScoreSubset);
     std::vector<std::pair<double, AxisState>> starts;
-    for (const Vec3& axis : CandidateAxes(points, centroid, normals))
-        if (auto start = StartAroundAxis(few, centroid, axis, scale)) starts.emplace_back(score(*start), *start);
+    for (const Vec3& axis : axes)
+        if (auto start = search.start(few, axis)) starts.emplace_back(search.score(*start), *start);
     std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::optional<AxisState> best;
     double bestCost = std::numeric_limits<double>::infinity();
     const double floor = 1e-20 * double(subset.size()) * scale * scale;
     for (const auto& [startCost, start] : starts) {
         if (best && startCost > kHopeless * bestCost + floor) break;
-        AxisState s = RefineCylinder(subset, start, scale);
-        double c = score(s);
-        if (std::isfinite(c) && s.radius > 0 && s.radius < kTooLarge * scale && c < bestCost) {
-            bestCost = c;
+        AxisState s = search.refine(start);
+        double cost = search.score(s);
+        if (std::isfinite(cost) && search.acceptable(s) && cost < bestCost) {
+            bestCost = cost;
             best = s;
         }
     }
+    return best;
+}
+
+AxisState FitCylinderState(std::span<const Vec3> points, std::span<const Vec3> normals, const Vec3& centroid,
+                           double scale) {
+    std::vector<Vec3> subset = Subset(points, kStartSubset);
+    AxisSearch search;
+    search.start = [&](std::span<const Vec3> few, const Vec3& axis) {
+        return StartAroundAxis(few, centroid, axis, scale);
+    };
+    search.refine = [&](const AxisState& start) { return RefineCylinder(subset, start, scale); };
+    search.score = [&](const AxisState& s) {
+        return CylinderCost(subset, s) + kNormalWeight * scale * scale * NormalMisfit(normals, s.frame.w, false);
+    };
+    search.acceptable = [&](const AxisState& s) { return s.radius > 0 && s.radius < kTooLarge * scale; };
+    const std::vector<Vec3> axes = CandidateAxes(points, centroid, normals);
+    std::optional<AxisState> best = BestRefinedStart(subset, axes, scale, search);
     if (!best) Degenerate("cylinder: the points do not define a cylinder");
     AxisState fitted = subset.size() == points.size() ? *best : RefineCylinder(points, *best, scale);
     if (!fitted.frame.origin.allFinite() || !std::isfinite(fitted.radius) || fitted.radius <= 0 ||

@@ -2,6 +2,7 @@
 // frame, and where their fits start.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -40,6 +41,21 @@ constexpr double kNormalWeight = 1e-6;
 // Starts compete cheaply before any is refined: refining begins with the start that fits best,
 // and a start far worse than the best refinement so far cannot win and is skipped.
 constexpr double kHopeless = 100;
+
+// What an axis fit (the cylinder's, the cone's) brings to the search for its best start: the start
+// about a candidate axis, its refinement, the score by which starts and fits compete (the normals'
+// misfit included) and whether a refined fit is a shape of its kind at all.
+struct AxisSearch {
+    std::function<std::optional<AxisState>(std::span<const Vec3> points, const Vec3& axis)> start;
+    std::function<AxisState(const AxisState& start)> refine;
+    std::function<double(const AxisState&)> score;
+    std::function<bool(const AxisState&)> acceptable;
+};
+
+// Starts about every candidate axis, taken on a few of the points, are refined on the subset from
+// the best scoring on; the best acceptable refinement with a finite score, or nullopt.
+std::optional<AxisState> BestRefinedStart(std::span<const Vec3> subset, std::span<const Vec3> axes, double scale,
+                                          const AxisSearch& search);
 
 AxisState FitCylinderState(std::span<const Vec3> points, std::span<const Vec3> normals, const Vec3& centroid,
                            double scale);

@@ -1,11 +1,8 @@
 // LeastSquaresCone: the geometric cone fit, its axis found among the normals' directions and the
 // points' principal ones, or from a cylinder as the last resort.
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include <Eigen/Cholesky>
@@ -91,32 +88,22 @@ ConeFit FitCone(std::span<const Vec3> points, std::span<const Vec3> normals) {
     // a cylinder fitted first is the last resort, since on a cone's points it converges slowly.
     std::vector<Vec3> axes = NormalDirections(normals, points.size());
     for (const Vec3& a : CandidateAxes(points, c, {})) axes.push_back(a);
-    auto score = [&](const AxisState& s) {
+    AxisSearch search;
+    search.start = [&](std::span<const Vec3> few, const Vec3& axis) {
+        return StartConeAroundAxis(few, c, axis, scale);
+    };
+    search.refine = [&](const AxisState& start) { return RefineCone(subset, start, scale); };
+    search.score = [&](const AxisState& s) {
         return ConeCost(subset, s) + kNormalWeight * scale * scale * NormalMisfit(normals, s.frame.w, true);
     };
-    std::vector<Vec3> few = Subset(std::span<const Vec3>(subset), kScoreSubset);
-    std::vector<std::pair<double, AxisState>> starts;
-    for (const Vec3& axis : axes)
-        if (auto start = StartConeAroundAxis(few, c, axis, scale)) starts.emplace_back(score(*start), *start);
-    std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::optional<AxisState> best;
-    double bestCost = std::numeric_limits<double>::infinity();
-    const double floor = 1e-20 * double(subset.size()) * scale * scale;
-    for (const auto& [startCost, start] : starts) {
-        if (best && startCost > kHopeless * bestCost + floor) break;
-        AxisState s = RefineCone(subset, start, scale);
-        double cost = score(s);
-        if (std::isfinite(cost) && std::abs(s.halfAngle) < std::numbers::pi / 2 && cost < bestCost) {
-            bestCost = cost;
-            best = s;
-        }
-    }
+    search.acceptable = [](const AxisState& s) { return std::abs(s.halfAngle) < std::numbers::pi / 2; };
+    std::optional<AxisState> best = BestRefinedStart(subset, axes, scale, search);
     if (!best) {
         try {
             AxisState cylinder = FitCylinderState(subset, {}, c, scale);
             if (auto start = StartConeAroundAxis(subset, c, cylinder.frame.w, scale)) {
                 AxisState s = RefineCone(subset, *start, scale);
-                if (std::isfinite(score(s)) && std::abs(s.halfAngle) < std::numbers::pi / 2) best = s;
+                if (std::isfinite(search.score(s)) && search.acceptable(s)) best = s;
             }
         } catch (const FitError&) {
         }
