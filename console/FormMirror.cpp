@@ -43,12 +43,6 @@ const ui::Form* WindowOf(const ui::Control& control) {
     return control.Container() ? &control.Parent() : nullptr;
 }
 
-// The control that holds its window's focus, if one does.
-ui::Control* FocusOf(const ui::Form& form) {
-    ui::Control* active = form.ActiveControl();
-    return active && active->HasFocus() ? active : nullptr;
-}
-
 std::vector<int64_t> KeyOf(const ui::Control& control, size_t window) {
     std::vector<int64_t> key;
     for (const ui::Control* up = &control; up->Container(); up = up->Container()) key.push_back(up->ZOrderKey());
@@ -239,7 +233,7 @@ std::map<const ui::Control*, uint8_t> FormMirror::Suspects(const std::vector<std
     for (const auto& [window, place] : known) {
         // The focus moves between controls without marking them when their window is
         // activated or deactivated, and a modal window ends without a mark.
-        const ui::Control* focus = FocusOf(*window);
+        const ui::Control* focus = window->FocusedControl();
         const auto had = m_focused[window->Path()].lock();
         if (had.get() != focus)
             for (const ui::Control* control : {static_cast<const ui::Control*>(had.get()), focus})
@@ -360,7 +354,7 @@ nlohmann::json FormMirror::Changes() {
 
     m_focused.clear();
     for (const auto& form : forms)
-        if (ui::Control* focus = FocusOf(*form)) m_focused[form->Path()] = focus->WeakSelf();
+        if (ui::Control* focus = form->FocusedControl()) m_focused[form->Path()] = focus->WeakSelf();
     m_order = std::move(order);
     m_active = std::move(active);
     m_modal = std::move(modal);

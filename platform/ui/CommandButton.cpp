@@ -55,8 +55,8 @@ void CommandButton::OnPaint(ControlPainter& painter) const {
     const float x = Left(), y = Top(), w = Width(), h = Height();
     painter.Rectangle(x, y, w, h, BackColor());
     // A focused button is the one Enter presses, so it takes the default look from the default button.
-    const Control* focused = Parent().ActiveControl();
-    const bool focusOnButton = focused && focused->PressedByEnter() && focused->HasFocus();
+    const Control* focused = Parent().FocusedControl();
+    const bool focusOnButton = focused && focused->PressedByEnter();
     const bool isDefault = HasFocus() || (Default() && !focusOnButton);
     if (isDefault) {
         painter.Rectangle(x, y, w, h, std::nullopt, SystemColor::k3DDKShadow);

@@ -55,20 +55,20 @@ void Control::SetContainer(Control& container) {
     for (const Control* up = &container; up; up = up->Container())
         if (up == this)
             ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: a control cannot contain itself");
+    if (m_container) m_container->RemoveChild(*this);
     m_container = &container;
+    container.AddChild(*this);
     MarkDirty(Dirty::Layout | Dirty::Paint | Dirty::Mirror);
     FocusMayHaveGone();
 }
 
-std::vector<Control*> Control::ContainedControls() const {
-    std::vector<Control*> children;
-    const Form& form = Parent();
-    for (Control* control : form.Controls())
-        if (control->m_container == this) children.push_back(control);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Control* a, const Control* b) { return a->m_zOrder < b->m_zOrder; });
-    return children;
+void Control::AddChild(Control& child) {
+    const auto place = std::upper_bound(m_children.begin(), m_children.end(), child.m_zOrder,
+                                        [](int64_t key, const Control* other) { return key < other->m_zOrder; });
+    m_children.insert(place, &child);
 }
+
+void Control::RemoveChild(const Control& child) { std::erase(m_children, &child); }
 
 void Control::SetLeft(float value) { Update(m_left, value, Dirty::Layout | Dirty::Paint); }
 void Control::SetTop(float value) { Update(m_top, value, Dirty::Layout | Dirty::Paint); }
@@ -158,7 +158,7 @@ void Control::SetTabIndex(int16_t value) {
     if (value < 0)
         ThrowUiError(kInvalidPropertyValue, *this, "invalid property value: tab index " + std::to_string(value));
     if (!m_form) return;
-    m_form->RenumberTabs(this, value);
+    m_form->MoveInTabOrder(*this, value);
 }
 
 void Control::SetTabStop(bool value) { Update(m_tabStop, value, Dirty::None); }
@@ -182,37 +182,20 @@ bool Control::CanTakeFocusNow() const {
 }
 
 void Control::SetFocus() {
-    if (!m_form) {
-        // A form's SetFocus activates it.
-        Form& form = Parent();
-        if (!form.Visible() || !form.Enabled())
-            ThrowUiError(kInvalidProcedureCall, *this,
-                         "invalid procedure call: a hidden or disabled window cannot take the focus");
-        if (!Forms::BlockedByModal(form)) Forms::Activate(form);
-        return;
-    }
     if (!CanTakeFocusNow())
         ThrowUiError(kInvalidProcedureCall, *this, "invalid procedure call: the control cannot take the focus now");
-    Form& form = *m_form;
-    if (form.IsActive()) {
-        form.MoveFocus(this);
-        return;
-    }
-    if (Forms::BlockedByModal(form)) {
-        // Behind a modal window: remembered, and given when the window is active again.
-        form.m_activeControl = this;
-        form.m_focusHeld = false;
-        return;
-    }
-    form.m_activeControl = this;
-    form.m_focusHeld = false;
-    Forms::Activate(form);
+    m_form->GiveFocus(*this);
 }
 
-bool Control::HasFocus() const { return m_form && m_form->m_activeControl == this && m_form->m_focusHeld; }
+bool Control::HasFocus() const { return m_form && m_form->FocusedControl() == this; }
 
 void Control::ZOrder(int16_t position) {
     m_zOrder = position == 0 ? NextZOrder() : PreviousZOrder();
+    if (m_container) {
+        // The new key is above (or below) every other: the control goes to the end (or the front).
+        m_container->RemoveChild(*this);
+        m_container->AddChild(*this);
+    }
     MarkDirty(Dirty::Paint | Dirty::Mirror);
 }
 
@@ -248,10 +231,7 @@ void Control::ApplyKey(int16_t) {}
 PasteResult Control::ApplyPaste(std::string_view) { return PasteResult::NoText; }
 
 void Control::FocusMayHaveGone() {
-    if (m_form) {
-        Control* active = m_form->m_activeControl;
-        if (active && !active->CanTakeFocusNow()) m_form->FocusLeaving(*active);
-    }
+    if (m_form) m_form->RecheckFocus();
 }
 
 // The property tables of the shared rows.

@@ -85,7 +85,7 @@ public:
     void SetContainer(Control& container);
     virtual bool IsContainer() const { return false; }
     // The controls whose container this is, back to front.
-    std::vector<Control*> ContainedControls() const;
+    std::vector<Control*> ContainedControls() const { return m_children; }
 
     // Place and size in twips, in the container's coordinates (a form's and a picture box's
     // client area, a frame's own corner).
@@ -141,8 +141,9 @@ public:
     // containers and its window are visible and enabled.
     virtual bool CanHaveFocus() const { return false; }
     bool CanTakeFocusNow() const;
-    // Raises 5 (invalid procedure call) when the control cannot take the focus now.
-    void SetFocus();
+    // Raises 5 (invalid procedure call) when the control cannot take the focus now. The window
+    // decides how the focus moves.
+    virtual void SetFocus();
     bool HasFocus() const;
 
     // Visible and enabled with all containers (not counting the window's own state).
@@ -238,6 +239,10 @@ protected:
     // Subclasses set their defaults here in their constructors; afterwards only setters change them.
     friend class Form;
 
+    // Puts a control among what this contains, at the place its z-order key gives it; takes it out.
+    void AddChild(Control& child);
+    void RemoveChild(const Control& child);
+
     std::string m_name;
     int16_t m_index = -1;
     Form* m_form = nullptr;
@@ -260,6 +265,8 @@ protected:
     int16_t m_tabIndex = 0;
     bool m_tabStop = true;
     int64_t m_zOrder = 0;
+    // What it contains, back to front (the z-order keys ascending): the order of painting.
+    std::vector<Control*> m_children;
 };
 
 // Starts the window handles and the z-order keys afresh, as at program start; for a reset of the

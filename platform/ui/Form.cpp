@@ -47,6 +47,7 @@ void Form::Adopt(std::shared_ptr<Control> control, std::string name, int16_t ind
     control->m_name = std::move(name);
     control->m_index = index;
     control->m_container = place;
+    place->AddChild(*control);
     control->m_designTime = designTime;
     control->m_tabIndex = static_cast<int16_t>(m_controls.size());
     if (control->HasFont()) control->SetFont(Font());
@@ -109,16 +110,17 @@ void Form::UnloadElement(std::string_view name, int16_t index) {
         ThrowUiError(kCannotUnloadDesignControl, *control, "can't unload controls created at design time");
     // What the element contains goes with it; controls created with the window move to the form.
     for (Control* child : control->ContainedControls()) {
-        if (child->m_designTime)
+        if (child->m_designTime) {
+            control->RemoveChild(*child);
             child->m_container = this;
-        else
+            AddChild(*child);
+        } else {
             UnloadElement(child->m_name, child->m_index);
+        }
     }
     if (m_activeControl == control) FocusLeaving(*control);
-    if (m_activeControl == control) {
-        m_activeControl = nullptr;
-        m_focusHeld = false;
-    }
+    if (m_activeControl == control) ForgetFocus();
+    control->m_container->RemoveChild(*control);
     auto found = std::find_if(m_controls.begin(), m_controls.end(), [&](const auto& p) { return p.get() == control; });
     std::shared_ptr<Control> keep = *found;
     m_controls.erase(found);
@@ -155,8 +157,7 @@ bool Form::Unload(UnloadMode mode) {
     const bool wasActive = Forms::Active() == this;
     m_visible = false;
     m_loaded = false;
-    m_activeControl = nullptr;
-    m_focusHeld = false;
+    ForgetFocus();
     for (const auto& control : Controls()) control->OnWindowLoaded(false);
     Forms::Remove(*this);
     MarkDirty(Dirty::Layout | Dirty::Paint);
@@ -314,14 +315,14 @@ Control* Form::NextTabStop(const Control* from, bool forward) const {
     return stops.back();
 }
 
-void Form::RenumberTabs(Control* moved, int16_t position) {
+void Form::MoveInTabOrder(Control& moved, int16_t position) {
     std::vector<Control*> order;
     for (const auto& control : m_controls)
-        if (control.get() != moved) order.push_back(control.get());
+        if (control.get() != &moved) order.push_back(control.get());
     std::stable_sort(order.begin(), order.end(),
                      [](const Control* a, const Control* b) { return a->m_tabIndex < b->m_tabIndex; });
     const size_t place = std::min(static_cast<size_t>(position), order.size());
-    order.insert(order.begin() + static_cast<std::ptrdiff_t>(place), moved);
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(place), &moved);
     for (size_t i = 0; i < order.size(); ++i) {
         const auto index = static_cast<int16_t>(i);
         if (order[i]->m_tabIndex != index) {
@@ -346,6 +347,33 @@ CommandButton* Form::CancelButton() const {
 bool Form::AcceptsInput() const { return m_loaded && m_visible && m_enabled && !Forms::BlockedByModal(*this); }
 
 bool Form::IsActive() const { return Forms::Active() == this; }
+
+void Form::SetFocus() {
+    if (!m_visible || !m_enabled)
+        ThrowUiError(kInvalidProcedureCall, *this,
+                     "invalid procedure call: a hidden or disabled window cannot take the focus");
+    if (!Forms::BlockedByModal(*this)) Forms::Activate(*this);
+}
+
+void Form::GiveFocus(Control& control) {
+    if (IsActive()) {
+        MoveFocus(&control);
+        return;
+    }
+    // Behind a modal window it is remembered, and given when the window is active again.
+    m_activeControl = &control;
+    m_focusHeld = false;
+    if (!Forms::BlockedByModal(*this)) Forms::Activate(*this);
+}
+
+void Form::RecheckFocus() {
+    if (m_activeControl && !m_activeControl->CanTakeFocusNow()) FocusLeaving(*m_activeControl);
+}
+
+void Form::ForgetFocus() {
+    m_activeControl = nullptr;
+    m_focusHeld = false;
+}
 
 void Form::MoveFocus(Control* target) {
     if (target == m_activeControl && (m_focusHeld || !target)) return;

@@ -126,8 +126,21 @@ public:
     float ScaleHeight() const;
     bool HasTitleBar() const;
 
-    // Focus within the window.
+    // Focus within the window: the window alone moves it. The active control is the one that has
+    // the focus while the window is active (and gets it back when the window is activated).
     Control* ActiveControl() const { return m_activeControl; }
+    // The control holding the focus now (between its GotFocus and LostFocus); nullptr when none.
+    Control* FocusedControl() const { return m_focusHeld ? m_activeControl : nullptr; }
+    // A window's SetFocus activates it; raises 5 when it is hidden or disabled.
+    void SetFocus() override;
+    // Gives the focus to a control of the window that can take it now: at once when the window
+    // is active; else the control is remembered, and the window is activated unless a modal
+    // window blocks it.
+    void GiveFocus(Control& control);
+    // Hands the focus on when the active control can no longer hold it (hidden, disabled).
+    void RecheckFocus();
+    // Puts a control at a place in the tab order and renumbers the others.
+    void MoveInTabOrder(Control& control, int16_t position);
     // The controls that take the focus, in tab order.
     std::vector<Control*> TabOrder() const;
     // The next (or previous) control that takes the focus now, after the given one; wraps.
@@ -155,12 +168,12 @@ public:
     void ZOrder(int16_t position = 0) override;
 
 private:
-    friend class Control;
     friend class Forms;
 
     void Adopt(std::shared_ptr<Control> control, std::string name, int16_t index, Control* container, bool designTime);
-    void RenumberTabs(Control* moved, int16_t position);
     void MoveFocus(Control* target);
+    // No control is active (the window or the control went away).
+    void ForgetFocus();
     void FocusLeaving(Control& control);
     void ActivatedByForms();
     void DeactivatedByForms();

@@ -100,8 +100,7 @@ void Forms::UnloadAll() {
         auto form = state.loaded.back();
         form->m_visible = false;
         form->m_loaded = false;
-        form->m_activeControl = nullptr;
-        form->m_focusHeld = false;
+        form->ForgetFocus();
         for (Control* control : form->Controls()) control->OnWindowLoaded(false);
         state.loaded.pop_back();
     }

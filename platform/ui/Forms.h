@@ -38,7 +38,6 @@ public:
     static void UnloadAll();
 
 private:
-    friend class Control;
     friend class Form;
     static void Add(std::shared_ptr<Form> form);
     static void Remove(Form& form);

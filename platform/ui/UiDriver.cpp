@@ -210,7 +210,7 @@ void UiDriver::TypeText(std::string_view path, std::string_view text) {
         const char32_t character = Utf8Text::Decode(text, offset, &length);
         offset += length;
         // Keys go where the focus is, as they do for a person: a handler may have moved it.
-        Control* target = form.ActiveControl() && form.ActiveControl()->HasFocus() ? form.ActiveControl() : &control;
+        Control* target = form.FocusedControl() ? form.FocusedControl() : &control;
         RequireReachable(*target, "type into");
         TypeCharacter(*target, character);
     }
@@ -233,7 +233,7 @@ void UiDriver::PressKey(std::string_view formName, int16_t keyCode, int16_t shif
     Form& form = ResolveForm(formName);
     RequireReachable(form, "press a key in");
     auto keep = form.SharedSelf();
-    Control* focused = form.ActiveControl() && form.ActiveControl()->HasFocus() ? form.ActiveControl() : nullptr;
+    Control* focused = form.FocusedControl();
     const auto pressable = [](CommandButton* button) {
         return button && button->EffectivelyVisible() && button->EffectivelyEnabled();
     };

@@ -4,6 +4,7 @@
 
 #include "platform/automation/AgentError.h"
 #include "platform/ui/CommandButton.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Timer.h"
 #include "tests/platform/UiTestFixture.h"
@@ -201,6 +202,38 @@ TEST_F(UiFormTest, WindowsKeepAZOrderWithTopMostOnesInFront) {
     EXPECT_EQ(ui::Forms::Find("frmSecond"), second);
     EXPECT_EQ(ui::Forms::Find("frmSecond#" + std::to_string(second->hWnd())), second) << "a window by its handle";
     EXPECT_EQ(ui::Forms::Find("frmThird#" + std::to_string(second->hWnd())), nullptr) << "name and handle must agree";
+}
+
+TEST_F(UiFormTest, EachContainerKeepsItsControlsBackToFront) {
+    auto form = std::make_shared<ui::Form>("frmOrder");
+    auto& first = form->Add<ui::TextBox>("txtFirst");
+    auto& frame = form->Add<ui::Frame>("fraPage", 0);
+    auto& second = form->Add<ui::CommandButton>("cmdSecond");
+    form->Add<ui::CommandButton>("cmdInside", -1, &frame);
+    const auto order = [](const ui::Control& container) {
+        Events paths;
+        for (const ui::Control* child : container.ContainedControls()) paths.push_back(child->Path());
+        return paths;
+    };
+    EXPECT_EQ(order(*form), (Events{"frmOrder.txtFirst", "frmOrder.fraPage(0)", "frmOrder.cmdSecond"}));
+    EXPECT_EQ(order(frame), (Events{"frmOrder.cmdInside"}));
+    first.ZOrder(0);
+    EXPECT_EQ(order(*form), (Events{"frmOrder.fraPage(0)", "frmOrder.cmdSecond", "frmOrder.txtFirst"}))
+        << "brought to the front";
+    second.ZOrder(1);
+    EXPECT_EQ(order(*form), (Events{"frmOrder.cmdSecond", "frmOrder.fraPage(0)", "frmOrder.txtFirst"}))
+        << "sent to the back";
+    second.SetContainer(frame);
+    EXPECT_EQ(order(frame), (Events{"frmOrder.cmdSecond", "frmOrder.cmdInside"})) << "moved in at its z-order";
+    EXPECT_EQ(order(*form), (Events{"frmOrder.fraPage(0)", "frmOrder.txtFirst"}));
+    ui::Control& page = form->LoadElement("fraPage", 1);
+    EXPECT_EQ(order(*form), (Events{"frmOrder.fraPage(0)", "frmOrder.txtFirst", "frmOrder.fraPage(1)"}))
+        << "an element loaded at run time comes in front";
+    first.SetContainer(page);
+    EXPECT_EQ(order(page), (Events{"frmOrder.txtFirst"}));
+    form->UnloadElement("fraPage", 1);
+    EXPECT_EQ(order(*form), (Events{"frmOrder.fraPage(0)", "frmOrder.txtFirst"}))
+        << "a control made with the window goes back to the form when its container is unloaded";
 }
 
 TEST_F(UiFormTest, TimersRunOnlyWhileTheirWindowIsLoaded) {
