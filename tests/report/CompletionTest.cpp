@@ -90,7 +90,7 @@ TEST_F(CompletionTest, TheReportNamesTheFeatureWhileTheWizardIsHidden) {
 
 TEST_F(CompletionTest, CancelInTheReportCancelsTheFeature) {
     informationFile = (Folder() / "part.ini").string();
-    report.answers = {2};
+    report.answers = {reportAnswer::kCancel};
     ManualCircle("CIRCLE");
     EXPECT_EQ(Completions(), std::vector<bool>{true});
     EXPECT_TRUE(Blocks().empty());
@@ -166,7 +166,7 @@ TEST_F(CompletionTest, AnotherTypeEvaluatesTheTakenPointsAgainAndShowsTheReportA
     TouchCircle();
     // The host cannot tell a line's compensation from points round a bore: the operator is asked on
     // the page of the current step.
-    Run("CIRCLE", {1, 2, 3, 8});
+    Run("CIRCLE", {wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane, wizardStep::kCompletion});
     EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
                                                     wizardStep::kMeasure, wizardStep::kCompletion}));
     EXPECT_EQ(report.typesShown, (std::vector<int16_t>{featureType::kCircle, featureType::kLine}));
@@ -199,11 +199,14 @@ TEST_F(CompletionTest, StreamlinedAndAutoFeatureRunsMeasureAgainFromTheMeasuring
     };
     // clang-format off
     const Row rows[] = {
-        {"streamlined remeasure: only the accepted circle is recorded", "CIRCLE", {5, 1}, 1, featureType::kCircle, false},
-        {"streamlined repeat: both circles are recorded, Drive offered again", "CIRCLE", {4, 1}, 2, featureType::kCircle,
-         true},
-        {"auto-feature remeasure", "AUTOFEATURE", {5, 1}, 1, featureType::kPlane, false},
-        {"auto-feature repeat", "AUTOFEATURE", {4, 1}, 2, featureType::kPlane, true},
+        {"streamlined remeasure: only the accepted circle is recorded", "CIRCLE",
+         {reportAnswer::kRemeasure, reportAnswer::kOk}, 1, featureType::kCircle, false},
+        {"streamlined repeat: both circles are recorded, Drive offered again", "CIRCLE",
+         {reportAnswer::kRepeat, reportAnswer::kOk}, 2, featureType::kCircle, true},
+        {"auto-feature remeasure", "AUTOFEATURE",
+         {reportAnswer::kRemeasure, reportAnswer::kOk}, 1, featureType::kPlane, false},
+        {"auto-feature repeat", "AUTOFEATURE",
+         {reportAnswer::kRepeat, reportAnswer::kOk}, 2, featureType::kPlane, true},
     };
     // clang-format on
     for (const Row& row : rows) {
@@ -240,10 +243,11 @@ TEST_F(CompletionTest, StreamlinedAndAutoFeatureRunsMeasureAgainFromTheMeasuring
 }
 
 TEST_F(CompletionTest, RemeasureMeasuresTheFeatureAgainFromTheModePage) {
-    report.answers = {5, 1};
+    report.answers = {reportAnswer::kRemeasure, reportAnswer::kOk};
     TouchCircle();
     TouchCircle();
-    Run("CIRCLE", {1, 2, 3, 1, 2, 3});
+    Run("CIRCLE", {wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane, wizardStep::kMode, wizardStep::kProcess,
+                   wizardStep::kPlane});
     EXPECT_EQ(report.typesShown.size(), 2u);
     EXPECT_EQ(Count(Commands(), "QQ $CRI  => 0"), 6u) << Joined(Commands());
     EXPECT_EQ(Window().pages, (std::vector<int16_t>{wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane,
@@ -257,11 +261,12 @@ TEST_F(CompletionTest, RemeasureMeasuresTheFeatureAgainFromTheModePage) {
 }
 
 TEST_F(CompletionTest, RepeatRecordsTheFeatureAndMeasuresAnother) {
-    report.answers = {4, 1};
+    report.answers = {reportAnswer::kRepeat, reportAnswer::kOk};
     report.onInvoke = [this](Measure&) { report.name = report.typesShown.size() == 1 ? "CIR1" : "CIR2"; };
     TouchCircle();
     TouchCircle();
-    Run("CIRCLE", {1, 2, 3, 1, 2, 3});
+    Run("CIRCLE", {wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane, wizardStep::kMode, wizardStep::kProcess,
+                   wizardStep::kPlane});
     const auto blocks = Blocks();
     ASSERT_EQ(blocks.size(), 2u) << Joined(Commands());
     EXPECT_EQ(blocks[0][1], "MeasureCIR1");
@@ -383,7 +388,7 @@ TEST_F(CompletionTest, AFeatureWithoutFormPlotAddsNoPlotLine) {
         Program().plotMagnification = 1;
     };
     Touch("TOP", -80, -40);
-    Run("POINT", {1, 2});
+    Run("POINT", {wizardStep::kMode, wizardStep::kProcess});
     EXPECT_EQ(CommandsFrom("SF"), std::vector<std::string>{"SF PT1  => 0"}) << Joined(Commands());
     EXPECT_TRUE(messages.empty()) << messages.front().text;
     ASSERT_EQ(Blocks().size(), 1u);

@@ -169,7 +169,8 @@ TEST_F(FormInspectionRptTest, RemeasureAndCancelWriteNoRecords) {
         keptRows = agent->KeptRows();
         driver.Click("FormInspectionRpt.cmdOK");
     });
-    Run("CIRCLE", {1, 2, 3, 1, 2, 3});
+    Run("CIRCLE", {wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane, wizardStep::kMode, wizardStep::kProcess,
+                   wizardStep::kPlane});
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(keptRows, (std::vector<std::string>{"3", "4", "6", "11", "15"})) << "X, Y, DI, PS, FM kept";
     ASSERT_EQ(Blocks().size(), 1u);
@@ -214,7 +215,7 @@ TEST_F(FormInspectionRptTest, AnUnreadableLayoutCancelsTheFeature) {
     for (const Row& row : rows) {
         Plant(std::string(kReportBase) + row.key, row.value, row.data);
         for (double angle : {0.0, 120.0, 240.0}) Touch("BORE1", angle);
-        Run("CIRCLE", {1, 2, 3});
+        Run("CIRCLE", {wizardStep::kMode, wizardStep::kProcess, wizardStep::kPlane});
         EXPECT_EQ(Completions(), std::vector<bool>{true}) << row.description;
         EXPECT_TRUE(Blocks().empty()) << row.description;
         EXPECT_TRUE(CommandsFrom("FM ").empty()) << row.description << ": the report was never shown\n"
