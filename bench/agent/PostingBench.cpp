@@ -9,7 +9,7 @@
 #include "platform/loop/MessageLoop.h"
 #include "sim/SimHost.h"
 #include "sim/SimResources.h"
-#include "tests/agent/RecordingWindow.h"
+#include "tests/testing/RecordingWindow.h"
 
 namespace quillmet {
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/UiDriver.h"
 #include "sim/SimHost.h"
-#include "tests/engine/RecordingWindow.h"
+#include "tests/testing/RecordingWindow.h"
 
 namespace quillmet {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/WizardEngine.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/loop/MessageLoop.h"
-#include "tests/engine/FakeHost.h"
-#include "tests/engine/RecordingWindow.h"
+#include "tests/testing/FakeHost.h"
+#include "tests/testing/RecordingWindow.h"
 
 namespace quillmet {
 namespace {

@@ -20,7 +20,7 @@
 #include "sim/SimCoreData.h"
 #include "sim/SimHost.h"
 #include "sim/SimResources.h"
-#include "tests/agent/RecordingWindow.h"
+#include "tests/testing/RecordingWindow.h"
 
 namespace quillmet {
 namespace {

@@ -13,7 +13,7 @@
 #include "report/ReportCompletion.h"
 #include "report/RptResults.h"
 #include "sim/SimHost.h"
-#include "tests/engine/RecordingWindow.h"
+#include "tests/testing/RecordingWindow.h"
 
 namespace quillmet {
 namespace {

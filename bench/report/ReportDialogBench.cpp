@@ -23,7 +23,7 @@
 #include "report/FormInspectionRpt.h"
 #include "report/ReportCompletion.h"
 #include "sim/SimHost.h"
-#include "tests/engine/RecordingWindow.h"
+#include "tests/testing/RecordingWindow.h"
 
 namespace quillmet {
 namespace {

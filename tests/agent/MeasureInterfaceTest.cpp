@@ -7,10 +7,11 @@
 
 #include "agent/Measure.h"
 #include "platform/automation/ClassRegistry.h"
+#include "platform/loop/MessageLoop.h"
 #include "support/modStringRes.h"
-#include "tests/agent/FakeHost.h"
-#include "tests/agent/RecordingWindow.h"
 #include "tests/support/RegistryFixture.h"
+#include "tests/testing/FakeHost.h"
+#include "tests/testing/RecordingWindow.h"
 
 namespace quillmet {
 namespace {
@@ -113,8 +114,8 @@ protected:
         std::vector<std::string> reports;
         for (const auto& [event, data] : m_host->events) {
             if (event != 9) continue;
-            const VariantArray& report = data.ToArray();
-            reports.push_back(report.At(0).ToString() + "|" + report.At(1).ToString() + "|" + report.At(2).ToString());
+            // The rendered report ends with its help context, which is empty.
+            reports.push_back(data.substr(0, data.rfind('|')));
         }
         return reports;
     }

@@ -7,13 +7,14 @@
 
 #include "agent/Measure.h"
 #include "agent/ProgramState.h"
+#include "platform/loop/MessageLoop.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Screen.h"
 #include "support/RegEntry.h"
-#include "tests/agent/FakeHost.h"
-#include "tests/agent/RecordingWindow.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/support/RegistryFixture.h"
+#include "tests/testing/FakeHost.h"
+#include "tests/testing/RecordingWindow.h"
 
 namespace quillmet {
 namespace {
@@ -27,8 +28,7 @@ protected:
         SetWizardWindowFactory([this](bool autoFeature) {
             m_pointerWhileStarting = ui::Screen::MousePointer();
             if (m_raise) m_raise();
-            m_window = std::make_shared<RecordingWindow>();
-            m_window->autoFeature = autoFeature;
+            m_window = std::make_shared<RecordingWindow>(autoFeature);
             m_window->initializeResult = m_windowStarts;
             m_createdAutoFeatureWindow = autoFeature;
             return m_window;
@@ -40,7 +40,7 @@ protected:
     }
 
     bool Start(const std::string& command) {
-        m_host->sink = m_measure.get();
+        m_host->Attach(m_measure);
         return m_measure->Initialize(m_host, command);
     }
 
@@ -110,8 +110,8 @@ TEST_F(MeasureStartup, ResolvesEveryFeatureName) {
 }
 
 TEST_F(MeasureStartup, TakesTheRegistryMinimumAndTheIniDefaults) {
-    Plant("Users\\Demo\\InspectionDefaults\\Circle", "MinPoints", "4");
-    Plant("Users\\Demo\\InspectionDefaults\\Point", "MinPoints", "9");
+    Plant("Users\\Tester\\InspectionDefaults\\Circle", "MinPoints", "4");
+    Plant("Users\\Tester\\InspectionDefaults\\Point", "MinPoints", "9");
     struct Row {
         const char* description;
         const char* command;
@@ -196,7 +196,10 @@ TEST_F(MeasureStartup, CreatesTheWindowForTheFeature) {
     ASSERT_TRUE(Start("CIRCLE"));
     ASSERT_TRUE(m_window);
     EXPECT_FALSE(m_createdAutoFeatureWindow);
-    EXPECT_EQ(m_window->calls.front(), "Initialize CIRCLE 1031 - touch");
+    EXPECT_EQ(m_window->calls.front(), "Initialize(CIRCLE)");
+    EXPECT_EQ(m_window->languageId, 1031);
+    EXPECT_FALSE(m_window->large);
+    EXPECT_TRUE(m_window->touch);
     EXPECT_TRUE(m_measure->Touch());
     EXPECT_FALSE(m_measure->Large());
     EXPECT_EQ(Program().wizardWindow, m_window);
@@ -207,7 +210,9 @@ TEST_F(MeasureStartup, CreatesTheWindowForTheFeature) {
     auto autoFeature = std::make_shared<Measure>();
     ASSERT_TRUE(autoFeature->Initialize(m_host, "autofeature"));
     EXPECT_TRUE(m_createdAutoFeatureWindow);
-    EXPECT_EQ(m_window->calls.front(), "Initialize autofeature 1031 - touch") << "the word as the host wrote it";
+    EXPECT_EQ(m_window->calls.front(), "Initialize(autofeature)") << "the word as the host wrote it";
+    EXPECT_EQ(m_window->languageId, 1031);
+    EXPECT_TRUE(m_window->touch);
     autoFeature->Terminate();
 }
 
@@ -245,10 +250,7 @@ TEST_F(MeasureStartup, ReportsAFailureInsideAndReleasesEverything) {
         EXPECT_FALSE(measure->Initialize(host, "CIRCLE")) << row.description;
         ASSERT_EQ(host->events.size(), 1u) << row.description;
         EXPECT_EQ(host->events[0].first, 9) << row.description;
-        const VariantArray& report = host->events[0].second.ToArray();
-        std::string text;
-        for (int32_t i = 0; i <= report.UBound(); ++i) text += report.At(i).ToString() + "|";
-        EXPECT_EQ(text, row.report + "|") << row.description;
+        EXPECT_EQ(host->events[0].second, row.report) << row.description;
         EXPECT_FALSE(measure->Context()) << row.description << ": released as by Terminate";
         EXPECT_FALSE(Program().wizardWindow) << row.description;
         EXPECT_EQ(ui::Screen::MousePointer(), ui::MousePointer::kDefault) << row.description;
@@ -260,12 +262,7 @@ TEST_F(MeasureStartup, ReportsAWindowThatFailsToStart) {
     EXPECT_FALSE(Start("CIRCLE"));
     ASSERT_EQ(m_host->events.size(), 1u);
     EXPECT_EQ(m_host->events[0].first, 9);
-    const VariantArray& report = m_host->events[0].second.ToArray();
-    EXPECT_EQ(report.UBound(), 3);
-    EXPECT_EQ(report.At(0).ToLong(), 5000);
-    EXPECT_EQ(report.At(1).ToString(), "Dravikon.Measure");
-    EXPECT_EQ(report.At(2).ToString(), modStringRes::GetText(113020));
-    EXPECT_TRUE(report.At(3).IsEmpty());
+    EXPECT_EQ(m_host->events[0].second, "5000|Dravikon.Measure|" + modStringRes::GetText(113020) + "|");
     EXPECT_FALSE(Program().wizardWindow);
 }
 

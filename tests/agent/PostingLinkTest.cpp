@@ -9,15 +9,16 @@
 #include "agent/Monitor.h"
 #include "agent/ProgramState.h"
 #include "components/ComponentRegistration.h"
+#include "platform/loop/MessageLoop.h"
 #include "platform/loop/Timer.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PropertyTable.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/UiDriver.h"
-#include "tests/agent/FakeHost.h"
-#include "tests/agent/RecordingWindow.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/support/RegistryFixture.h"
+#include "tests/testing/FakeHost.h"
+#include "tests/testing/RecordingWindow.h"
 #include "tests/testing/Watchdog.h"
 
 namespace quillmet {
@@ -33,11 +34,10 @@ protected:
         // The message box and the keypad size themselves with the measuring-context server.
         RegisterComponents();
         SetWizardWindowFactory([this](bool autoFeature) {
-            m_window = std::make_shared<RecordingWindow>();
-            m_window->autoFeature = autoFeature;
+            m_window = std::make_shared<RecordingWindow>(autoFeature);
             return m_window;
         });
-        m_host->sink = m_measure.get();
+        m_host->Attach(m_measure);
     }
     ~PostingLink() override {
         m_measure->Terminate();
@@ -70,13 +70,13 @@ TEST_F(PostingLink, WaitsForTheHostsCompletion) {
     Start();
     m_measure->InternalSendCommand("PR");
     EXPECT_FALSE(m_measure->Busy());
-    EXPECT_EQ(m_host->posted, (std::vector<std::string>{"PR"}));
+    EXPECT_EQ(m_host->posts, (std::vector<std::string>{"PR"}));
     EXPECT_EQ(m_measure->LastCommandId(), 1);
 
     m_host->completion = FakeHost::Completion::InsidePost;
     m_measure->InternalSendCommand(Variant(VariantArray::Of({"CB INTERNAL", "MN"})));
     EXPECT_FALSE(m_measure->Busy()) << "a completion before CommandPost returns ends the wait at once";
-    EXPECT_EQ(m_host->posted.back(), "unit");
+    EXPECT_EQ(m_host->posts.back(), "[CB INTERNAL | MN]");
 }
 
 TEST_F(PostingLink, PostingConsumesTheOperatorsFlagsButNotDrive) {
@@ -119,7 +119,7 @@ TEST_F(PostingLink, BackLeavesTheCommandOutstandingAndTheNextPostWaitsForTheHost
     auto before = m_loop.GetTickCount();
     m_measure->InternalSendCommand("PO D");
     EXPECT_GE(m_loop.GetTickCount() - before, 90);
-    EXPECT_EQ(m_host->posted, (std::vector<std::string>{"QQ $CRI", "PO D"}));
+    EXPECT_EQ(m_host->posts, (std::vector<std::string>{"~QQ $CRI", "PO D"}));
     EXPECT_FALSE(m_measure->Busy());
     EXPECT_FALSE(m_measure->Cancel());
 }
@@ -142,7 +142,7 @@ TEST_F(PostingLink, AStuckHostCancelsTheFeatureAfterFiveSeconds) {
     m_measure->InternalSendCommand("PO D");
     EXPECT_GE(m_loop.GetTickCount() - before, Measure::kBusyTimeoutMs);
     EXPECT_TRUE(m_measure->Cancel());
-    EXPECT_EQ(m_host->posted, (std::vector<std::string>{"QQ $CRI"})) << "nothing is posted over a busy host";
+    EXPECT_EQ(m_host->posts, (std::vector<std::string>{"~QQ $CRI"})) << "nothing is posted over a busy host";
     EXPECT_EQ(shownText, modStringRes::GetText(113101));
     EXPECT_EQ(shownTitle, m_window->caption);
 }
@@ -151,28 +151,27 @@ TEST_F(PostingLink, RecordsReportsAndCompletes) {
     Start("CIRCLE /NOCODE");
     VariantArray block = VariantArray::Of({"3", "MeasureCIRC1", "BC INTERNAL"});
     m_measure->RecordInstructions(block);
-    EXPECT_TRUE(m_host->recorded.empty()) << "NOCODE records nothing";
+    EXPECT_TRUE(m_host->instructions.empty()) << "NOCODE records nothing";
     m_measure->InternalSendCommand("SF _CIRC1,2");
-    EXPECT_EQ(m_host->posted.size(), 1u) << "while commands still post";
+    EXPECT_EQ(m_host->posts.size(), 1u) << "while commands still post";
 
     auto recording = std::make_shared<Measure>();
-    m_host->sink = recording.get();
+    m_host->Attach(recording);
     ASSERT_TRUE(recording->Initialize(m_host, "CIRCLE"));
     recording->RecordInstructions(block);
-    ASSERT_EQ(m_host->recorded.size(), 1u);
-    EXPECT_EQ(m_host->recorded[0], block);
+    EXPECT_EQ(m_host->instructions, std::vector<std::string>{"3|MeasureCIRC1|BC INTERNAL"});
 
     recording->ReportError(1234, "Quillmet.Measure", "the probe is lost");
     ASSERT_EQ(m_host->events.size(), 1u);
     EXPECT_EQ(m_host->events[0].first, 9);
-    EXPECT_EQ(m_host->events[0].second,
-              Variant(VariantArray::Of({1234, "Quillmet.Measure", "the probe is lost", Variant()})));
+    EXPECT_EQ(m_host->events[0].second, "1234|Quillmet.Measure|the probe is lost|");
 
     recording->InternalPostPriority("%&17=1");
     recording->AbortCommand(7);
     recording->CompleteAgent(false);
     EXPECT_EQ(m_host->completions, (std::vector<bool>{false}));
-    EXPECT_EQ(m_host->posted.back(), "abort 7");
+    EXPECT_EQ(m_host->priority, std::vector<std::string>{"%&17=1"});
+    EXPECT_EQ(m_host->aborts, std::vector<int32_t>{7});
     recording->Terminate();
 }
 
@@ -198,9 +197,9 @@ TEST_F(PostingLink, NothingReachesTheHostAfterTerminate) {
     m_measure->Terminate();
     ASSERT_TRUE(calledWhileReleasing);
     callEveryMember();
-    EXPECT_TRUE(m_host->posted.empty());
+    EXPECT_TRUE(m_host->posts.empty());
     EXPECT_TRUE(m_host->completions.empty());
-    EXPECT_TRUE(m_host->recorded.empty());
+    EXPECT_TRUE(m_host->instructions.empty());
     EXPECT_TRUE(m_host->events.empty());
     EXPECT_FALSE(m_measure->FMC()) << "nothing is made anew after Terminate";
     EXPECT_FALSE(m_measure->MLB());
@@ -212,7 +211,7 @@ TEST_F(PostingLink, AStopFromTheMotionListEndsTheWaitWithTheCommandOutstanding) 
     PressLater([this] { m_measure->SetPendingEdit(Measure::kPendingEditStop); });
     m_measure->InternalSendCommand("QQ $CRI");
     EXPECT_TRUE(m_measure->Busy()) << "the caller stops the command";
-    EXPECT_EQ(m_host->posted, (std::vector<std::string>{"QQ $CRI"}));
+    EXPECT_EQ(m_host->posts, (std::vector<std::string>{"QQ $CRI"}));
 }
 
 TEST_F(PostingLink, TerminateDuringTheBusyHostsWaitEndsItQuietly) {
@@ -232,7 +231,7 @@ TEST_F(PostingLink, TerminateDuringTheBusyHostsWaitEndsItQuietly) {
     m_measure->InternalSendCommand("PO D");
     EXPECT_FALSE(messageShown) << "the wait ends with Terminate, before the host's time is up";
     EXPECT_FALSE(m_measure->Cancel());
-    EXPECT_EQ(m_host->posted, (std::vector<std::string>{"QQ $CRI"}));
+    EXPECT_EQ(m_host->posts, (std::vector<std::string>{"~QQ $CRI"}));
 }
 
 TEST_F(PostingLink, TerminateDuringAWaitEndsIt) {
@@ -241,7 +240,7 @@ TEST_F(PostingLink, TerminateDuringAWaitEndsIt) {
     PressLater([this] { m_measure->Terminate(); });
     m_measure->InternalSendCommand("QQ $CRI");
     EXPECT_TRUE(m_measure->Terminated());
-    EXPECT_EQ(m_host->posted.size(), 1u);
+    EXPECT_EQ(m_host->posts.size(), 1u);
     m_measure->PostPriorityAndWait("%&17=1");
     EXPECT_FALSE(m_measure->Busy()) << "a terminated agent does not wait on the host";
 }
@@ -255,7 +254,7 @@ TEST_F(PostingLink, PriorityPostsWaitForTheOutstandingCommand) {
     PressLater([this] { m_host->CompleteOutstanding(); });
     m_measure->PostPriorityAndWait("%&17=1");
     EXPECT_FALSE(m_measure->Busy());
-    EXPECT_EQ(m_host->posted.back(), "priority %&17=1");
+    EXPECT_EQ(m_host->priority, std::vector<std::string>{"%&17=1"});
 }
 
 TEST_F(PostingLink, WritesTheCadPathCommandFile) {
@@ -284,7 +283,7 @@ TEST_F(PostingLink, TheHostsCancelEventPressesCancelInAutoFeatureMode) {
     EXPECT_TRUE(m_measure->Cancel());
     EXPECT_EQ(m_window->calls.back(), "cmdCancel_Click");
 
-    m_window->autoFeature = false;
+    m_window->SetAutoFeatureMode(false);
     m_measure->SetCancel(false);
     monitor->ProcessEvent(20, nothing);
     EXPECT_FALSE(m_measure->Cancel()) << "the wizard ignores the host's cancel";

@@ -11,9 +11,9 @@
 #include "platform/ui/PropertyTable.h"
 #include "platform/ui/UiDriver.h"
 #include "support/modStringRes.h"
-#include "tests/agent/RecordingWindow.h"
 #include "tests/sim/SimHostFixture.h"
 #include "tests/support/RegistryFixture.h"
+#include "tests/testing/RecordingWindow.h"
 #include "tests/testing/Watchdog.h"
 
 namespace quillmet {

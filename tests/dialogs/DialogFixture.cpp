@@ -3,49 +3,21 @@
 
 #include <filesystem>
 
-#include "agent/ProgramState.h"
-#include "components/ComponentRegistration.h"
 #include "engine/EngineParts.h"
-#include "platform/ui/Forms.h"
 #include "sim/part/PartModel.h"
-#include "support/modStringRes.h"
 #include "tests/testing/TestFiles.h"
-#include "tests/testing/Watchdog.h"
 
 namespace quillmet::testing {
-namespace {
-
-constexpr std::chrono::seconds kDialogLimit(10);
-
-}  // namespace
 
 DialogFixture::DialogFixture() {
-    RegisterComponents();
-    Program() = ProgramState{};
-    SetWizardWindowFactory([this](bool autoFeature) {
-        auto window = std::make_shared<RecordingWindow>(autoFeature);
-        windows.push_back(window);
-        return window;
-    });
     InstallMeasureEngine();
-    machine = sim::MachineSettings::Load(SourceDir() / "resources" / "machines" / "demo-cmm.json");
+    machine = sim::MachineSettings::Load(DemoMachine());
 }
 
-DialogFixture::~DialogFixture() {
-    agent->Terminate();
-    ui::Forms::UnloadAll();
-    SetWizardWindowFactory(nullptr);
-    SetMeasureEngineFactory(nullptr);
-    Program() = ProgramState{};
-}
-
-void DialogFixture::SetUp() {
-    ASSERT_NE(modStringRes::GetText(113091), modStringRes::kResourceFileNotFound)
-        << "the string tables are not next to the test program";
-}
+void DialogFixture::SetUp() { ExpectStringTables(113091); }
 
 void DialogFixture::Start() {
-    host = sim::SimHost::Create(machine, sim::PartModel::Load(SourceDir() / "resources" / "parts" / "demo-block.json"));
+    host = sim::SimHost::Create(machine, sim::PartModel::Load(DemoPart()));
     host->SetCompletionSink(agent);
     ASSERT_TRUE(agent->Initialize(host, "CIRCLE"));
     calculation = agent->FMC();
@@ -69,16 +41,7 @@ void DialogFixture::OpenDcc(const std::function<void(FormDCC&)>& action, const D
         action(*dialog);
         if (dialog->Loaded() && dialog->Visible()) d.Click(Dcc("cmdClose"));
     });
-    {
-        Watchdog watchdog(
-            kDialogLimit, [] { return std::string("the dialog was left open"); },
-            [this] {
-                watchdogFired = true;
-                ui::Forms::UnloadAll();
-                agent->Terminate();
-            });
-        dialog->ShowModal();
-    }
+    Guarded([&] { dialog->ShowModal(); }, [] { return std::string("the dialog was left open"); });
     EXPECT_TRUE(shown || agent->Terminated()) << "the dialog was not shown";
     if (!agent->Terminated()) dialog->Terminate();
     agent->SetDCCDialog(nullptr);

@@ -1,7 +1,7 @@
-// DialogFixture: the DCC command dialog on the simulated host with the demo part: an agent started
-// for a feature with a short motion list in the engine tests' recording window, the dialog opened
-// as the motion list's Insert opens it, a person at the screen (UiDriver) and at the machine, and a
-// watchdog that closes whatever a failing test leaves open.
+// DialogFixture: the DCC command dialog on the simulated host with the demo part: an agent
+// (AgentFixture) started for a feature with a short motion list in the recording window, the dialog
+// opened as the motion list's Insert opens it, a person at the screen (UiDriver) and at the machine,
+// and a watchdog that closes whatever a failing test leaves open.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,12 +14,10 @@
 #include "agent/FeatureCalculation.h"
 #include "agent/Measure.h"
 #include "dialogs/FormDCC.h"
-#include "platform/loop/MessageLoop.h"
 #include "platform/ui/UiDriver.h"
 #include "sim/MachineSettings.h"
 #include "sim/SimHost.h"
-#include "tests/engine/RecordingWindow.h"
-#include "tests/support/RegistryFixture.h"
+#include "tests/testing/AgentFixture.h"
 
 namespace quillmet::testing {
 
@@ -28,10 +26,9 @@ struct DccOptions {
     std::string probeComp;  // the feature's compensation form, empty when none
 };
 
-class DialogFixture : public RegistryFixture {
+class DialogFixture : public AgentFixture {
 protected:
     DialogFixture();
-    ~DialogFixture() override;
     void SetUp() override;
 
     // The machine of the run; change it before Start.
@@ -55,15 +52,11 @@ protected:
     // The control's path in the dialog: "FormDCC.txtX".
     static std::string Dcc(const std::string& control) { return "FormDCC." + control; }
 
-    MessageLoop loop;
     ui::UiDriver driver;
-    std::shared_ptr<Measure> agent = std::make_shared<Measure>();
     std::shared_ptr<sim::SimHost> host;
-    std::vector<std::shared_ptr<RecordingWindow>> windows;
     std::string insertKey;
     // Kept from the start, so that what was inserted can be read after the agent has terminated.
     std::shared_ptr<FeatureCalculation> calculation;
-    bool watchdogFired = false;
 };
 
 }  // namespace quillmet::testing

@@ -1,17 +1,9 @@
 // EngineFixture: the agent, host, windows and scripts of the engine's tests.
 #include "tests/engine/EngineFixture.h"
 
-#include "components/ComponentRegistration.h"
 #include "engine/MotionList.h"
-#include "support/modStringRes.h"
-#include "tests/testing/Watchdog.h"
 
 namespace quillmet::testing {
-namespace {
-
-constexpr std::chrono::seconds kRunLimit(10);
-
-}  // namespace
 
 int16_t ScriptedMessages::Show(const std::string& text, int16_t style, const std::string& title) {
     shown.push_back({text, style, title});
@@ -50,7 +42,6 @@ void ScriptedListActions::HandleEdit(int32_t code) {
 }
 
 EngineFixture::EngineFixture() : m_coreData("Dorrant.Dorrant", [data = mlb] { return data; }) {
-    RegisterComponents();
     for (const char* kind :
          {"PlotCircle", "PlotEllipse", "PlotLine", "PlotPlane", "PlotCone", "PlotCylinder", "PlotSphere"}) {
         std::string classId = std::string("Grivane.") + kind;
@@ -59,14 +50,7 @@ EngineFixture::EngineFixture() : m_coreData("Dorrant.Dorrant", [data = mlb] { re
             return std::make_shared<FakePlot>(classId);
         }));
     }
-    Program() = ProgramState{};
     host->Attach(agent);
-    SetWizardWindowFactory([this](bool autoFeature) {
-        auto window = std::make_shared<RecordingWindow>(autoFeature);
-        window->initializeResult = !windowsFail;
-        windows.push_back(window);
-        return window;
-    });
     EngineParts parts;
     parts.messageBox = [this](const std::string& text, int16_t style, const std::string& title) {
         return messages.Show(text, style, title);
@@ -80,17 +64,11 @@ EngineFixture::EngineFixture() : m_coreData("Dorrant.Dorrant", [data = mlb] { re
     InstallMeasureEngine(parts);
 }
 
-EngineFixture::~EngineFixture() {
-    m_engine.reset();
-    agent->Terminate();
-    SetWizardWindowFactory(nullptr);
-    SetMeasureEngineFactory(nullptr);
-    Program() = ProgramState{};
-}
+void EngineFixture::SetUp() { ExpectStringTables(113024); }
 
-void EngineFixture::SetUp() {
-    ASSERT_NE(modStringRes::GetText(113024), modStringRes::kResourceFileNotFound)
-        << "the string tables are not next to the test program";
+void EngineFixture::TearDown() {
+    m_engine.reset();
+    AgentFixture::TearDown();
 }
 
 bool EngineFixture::Start(const std::string& command) { return agent->Initialize(host, command); }
@@ -100,18 +78,11 @@ void EngineFixture::Run() {
 }
 
 void EngineFixture::Guarded(const std::function<void()>& body) {
-    Watchdog watchdog(
-        kRunLimit,
-        [this] {
-            const std::string last = host->posts.empty() ? std::string("none") : host->posts.back();
-            return "the run hung at step " + std::to_string(agent->WizardStep()) + " after " +
-                   std::to_string(host->posts.size()) + " posts, the last " + last;
-        },
-        [this] {
-            watchdogFired = true;
-            agent->Terminate();
-        });
-    body();
+    AgentFixture::Guarded(body, [this] {
+        const std::string last = host->posts.empty() ? std::string("none") : host->posts.back();
+        return "the run hung at step " + std::to_string(agent->WizardStep()) + " after " +
+               std::to_string(host->posts.size()) + " posts, the last " + last;
+    });
 }
 
 WizardEngine& EngineFixture::Engine() {

@@ -1,7 +1,6 @@
-// EngineFixture: a whole agent on a message loop for the engine's tests: its own registry hive and
-// English texts, the scripted host and core data object, the real calculation object, recording
-// windows, scripted message boxes, completion steps and motion list actions, stand-in scan plots,
-// and a watchdog that ends a hung run.
+// EngineFixture: a whole agent (AgentFixture) for the engine's tests: the scripted host and core data
+// object, the real calculation object, scripted message boxes, completion steps and motion list
+// actions, and stand-in scan plots.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,11 +16,9 @@
 #include "engine/EngineParts.h"
 #include "engine/WizardEngine.h"
 #include "platform/automation/ClassRegistry.h"
-#include "platform/loop/MessageLoop.h"
 #include "support/MessageBoxCodes.h"
-#include "tests/engine/FakeHost.h"
-#include "tests/engine/RecordingWindow.h"
-#include "tests/support/RegistryFixture.h"
+#include "tests/testing/AgentFixture.h"
+#include "tests/testing/FakeHost.h"
 
 namespace quillmet::testing {
 
@@ -85,12 +82,11 @@ public:
     std::string classId;
 };
 
-class EngineFixture : public RegistryFixture {
+class EngineFixture : public AgentFixture {
 protected:
     EngineFixture();
-    ~EngineFixture() override;
-    // Messages are compared by their texts: without the string tables every text would be the same.
     void SetUp() override;
+    void TearDown() override;
 
     // Initialises the agent with the command string, as the host does.
     bool Start(const std::string& command);
@@ -101,7 +97,6 @@ protected:
     // An engine of the test's own on the agent, to run single programs and decisions.
     WizardEngine& Engine();
 
-    RecordingWindow& Window() { return *windows.front(); }
     FeatureCalculation& FmcOrRaise() { return agent->FmcOrRaise(); }
     // The operator's buttons, as actions for a page or a probing wait.
     std::function<void()> Next() {
@@ -124,18 +119,12 @@ protected:
     // Posts that begin with the prefix (after the "~" mark).
     std::vector<std::string> PostsStartingWith(const std::string& prefix) const;
 
-    MessageLoop loop;
     std::shared_ptr<FakeCoreData> mlb = std::make_shared<FakeCoreData>();
     std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>(mlb);
-    std::shared_ptr<Measure> agent = std::make_shared<Measure>();
-    std::vector<std::shared_ptr<RecordingWindow>> windows;
     ScriptedMessages messages;
     ScriptedCompletion::Script completion;
     ScriptedListActions::Script listActions;
     std::vector<std::string> plotsCreated;
-    // Windows created from now on fail their Initialize.
-    bool windowsFail = false;
-    bool watchdogFired = false;
 
 private:
     ScopedClassRegistration m_coreData;

@@ -99,7 +99,7 @@ TEST_F(StateMachineTest, CancelOnTheModePageLeavesTheVerifySetting) {
 
 TEST_F(StateMachineTest, TheStreamlinedStartBeginsAtTheMeasuringPageWithoutBack) {
     mlb->onLine = true;
-    host->dcc = true;
+    host->machine["DCCAvailable"] = true;
     ASSERT_TRUE(Start("CIRCLE"));
     Touches(3);
     Run();
@@ -115,7 +115,7 @@ TEST_F(StateMachineTest, TheStreamlinedStartBeginsAtTheMeasuringPageWithoutBack)
 
 TEST_F(StateMachineTest, DriveBeforeTheFirstPointTeachesPositionsThenRestartsTheMeasuringStep) {
     mlb->onLine = true;
-    host->dcc = true;
+    host->machine["DCCAvailable"] = true;
     ASSERT_TRUE(Start("CIRCLE"));
     host->DuringProbing(DriveButton());
     host->Queue("G$", Registers().Answer("D"));
@@ -141,7 +141,7 @@ TEST_F(StateMachineTest, DriveBeforeTheFirstPointTeachesPositionsThenRestartsThe
 
 TEST_F(StateMachineTest, TheTeachPromptIsTwoLinesForJapanese) {
     mlb->onLine = true;
-    host->dcc = true;
+    host->machine["DCCAvailable"] = true;
     host->language = 1041;
     ASSERT_TRUE(Start("CIRCLE"));
     host->DuringProbing(DriveButton());
@@ -155,7 +155,7 @@ TEST_F(StateMachineTest, TheTeachPromptIsTwoLinesForJapanese) {
 
 TEST_F(StateMachineTest, AdvancedOnTheMeasuringPageLeavesStreamlinedModeForTheModePage) {
     mlb->onLine = true;
-    host->dcc = true;
+    host->machine["DCCAvailable"] = true;
     ASSERT_TRUE(Start("CIRCLE"));
     host->DuringProbing(AdvancedButton());
     Window().OnPage(wizardStep::kMode, CancelButton());
@@ -484,7 +484,7 @@ TEST_F(StateMachineTest, AnotherFeatureFromTheReportStartsAgainAtTheModePage) {
 
 TEST_F(StateMachineTest, MeasuringAgainFromTheReportReturnsToTheMeasuringPage) {
     mlb->onLine = true;
-    host->dcc = true;
+    host->machine["DCCAvailable"] = true;
     ASSERT_TRUE(Start("CIRCLE"));
     Touches(6);
     completion.outcomes = {CompletionOutcome::kMeasureFromPoints};

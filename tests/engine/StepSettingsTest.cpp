@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StepSettingsTest, TheStreamlinedStartResetsWhatTheIniFileChose) {
     mlb->onLine = true;
-    host->dcc = true;
-    host->iniFile = (Folder() / "part.ini").string();
-    WriteFile(host->iniFile, "[MeasureWizard]\nMode=0\nProcess=2\nProbeComp=False\n");
+    host->machine["DCCAvailable"] = true;
+    host->programInformationFile = (Folder() / "part.ini").string();
+    WriteFile(host->programInformationFile, "[MeasureWizard]\nMode=0\nProcess=2\nProbeComp=False\n");
     ASSERT_TRUE(Start("CIRCLE"));
     ASSERT_EQ(agent->Process(), 2);
     ASSERT_FALSE(agent->ProbeComp());

@@ -1,24 +1,13 @@
 // CompletionFixture: the simulated host, the agent and the scripted operator of the report tests.
 #include "tests/report/CompletionFixture.h"
 
-#include <filesystem>
-
-#include "agent/ProgramState.h"
-#include "components/ComponentRegistration.h"
 #include "engine/EngineParts.h"
 #include "report/ReportCompletion.h"
 #include "sim/MachineSettings.h"
 #include "sim/part/PartModel.h"
-#include "support/modStringRes.h"
 #include "tests/testing/TestFiles.h"
-#include "tests/testing/Watchdog.h"
 
 namespace quillmet::testing {
-namespace {
-
-constexpr std::chrono::seconds kRunLimit(10);
-
-}  // namespace
 
 int16_t ScriptedReportDialog::Invoke(int16_t mode, Measure& agent, std::string& label, bool, bool,
                                      std::vector<std::string>&, std::vector<std::string>&) {
@@ -40,13 +29,6 @@ int16_t ScriptedReportDialog::Invoke(int16_t mode, Measure& agent, std::string& 
 }
 
 CompletionFixture::CompletionFixture() {
-    RegisterComponents();
-    Program() = ProgramState{};
-    SetWizardWindowFactory([this](bool autoFeature) {
-        auto window = std::make_shared<RecordingWindow>(autoFeature);
-        windows.push_back(window);
-        return window;
-    });
     SetReportDialogFactory(
         [this] { return std::make_shared<ScriptedReportDialog>(report, windows.empty() ? nullptr : windows.front()); });
     EngineParts parts;
@@ -57,26 +39,13 @@ CompletionFixture::CompletionFixture() {
     InstallMeasureEngine(WithReportCompletion(parts));
 }
 
-CompletionFixture::~CompletionFixture() {
-    agent->Terminate();
-    SetWizardWindowFactory(nullptr);
-    SetReportDialogFactory(nullptr);
-    SetMeasureEngineFactory(nullptr);
-    Program() = ProgramState{};
-}
-
-void CompletionFixture::SetUp() {
-    ASSERT_NE(modStringRes::GetText(121060), modStringRes::kResourceFileNotFound)
-        << "the string tables are not next to the test program";
-}
+void CompletionFixture::SetUp() { ExpectStringTables(121060); }
 
 sim::SimHost& CompletionFixture::Host(bool dcc) {
     if (!m_host) {
-        sim::MachineSettings machine =
-            sim::MachineSettings::Load(SourceDir() / "resources" / "machines" / "demo-cmm.json");
+        sim::MachineSettings machine = sim::MachineSettings::Load(DemoMachine());
         machine.dcc = dcc;
-        m_host = sim::SimHost::Create(std::move(machine),
-                                      sim::PartModel::Load(SourceDir() / "resources" / "parts" / "demo-block.json"));
+        m_host = sim::SimHost::Create(std::move(machine), sim::PartModel::Load(DemoPart()));
         m_host->SetCompletionSink(agent);
     }
     return *m_host;
@@ -91,19 +60,13 @@ bool CompletionFixture::Start(const std::string& command) {
 void CompletionFixture::Run(const std::string& command, std::initializer_list<int16_t> pagesWithNext) {
     ASSERT_TRUE(Start(command)) << command;
     for (int16_t step : pagesWithNext) Window().OnPage(step, [this] { agent->SetAdvance(true); });
-    Watchdog watchdog(
-        kRunLimit,
-        [this] {
-            std::string commands;
-            for (const std::string& line : Commands()) commands += "  " + line + "\n";
-            return "the run hung at step " + std::to_string(agent->WizardStep()) + " after these commands:\n" +
-                   commands + "the pages shown: " + std::to_string(Window().pages.size());
-        },
-        [this] {
-            watchdogFired = true;
-            agent->Terminate();
-        });
-    agent->MainThread();
+    Guarded([this] { agent->MainThread(); },
+            [this] {
+                std::string commands;
+                for (const std::string& line : Commands()) commands += "  " + line + "\n";
+                return "the run hung at step " + std::to_string(agent->WizardStep()) + " after these commands:\n" +
+                       commands + "the pages shown: " + std::to_string(Window().pages.size());
+            });
 }
 
 void CompletionFixture::Touch(const std::string& feature, double u, std::optional<double> v) {
@@ -120,7 +83,7 @@ void CompletionFixture::Restart() {
     windows.clear();
     messages.clear();
     report = ScriptedReportDialog::Script{};
-    Program() = ProgramState{};
+    ResetProgramState();
 }
 
 void CompletionFixture::FinishAtMachine() { Host().Operate(sim::operatorAction::Finish{}); }

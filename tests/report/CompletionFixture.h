@@ -1,7 +1,6 @@
-// CompletionFixture: whole features on the simulated host with the demo part: the agent with its
-// engine and the real completion steps, the engine tests' recording window, scripted message boxes
-// and a scripted inspection report dialog, the operator's touches queued at the machine, and a
-// watchdog that ends a hung run.
+// CompletionFixture: whole features on the simulated host with the demo part: the agent
+// (AgentFixture) with its engine and the real completion steps, scripted message boxes and a
+// scripted inspection report dialog, and the operator's touches queued at the machine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +14,8 @@
 
 #include "agent/AgentDialog.h"
 #include "agent/Measure.h"
-#include "platform/loop/MessageLoop.h"
 #include "sim/SimHost.h"
-#include "tests/engine/RecordingWindow.h"
-#include "tests/support/RegistryFixture.h"
+#include "tests/testing/AgentFixture.h"
 
 namespace quillmet::testing {
 
@@ -55,10 +52,9 @@ private:
     std::shared_ptr<WizardWindow> m_window;
 };
 
-class CompletionFixture : public RegistryFixture {
+class CompletionFixture : public AgentFixture {
 protected:
     CompletionFixture();
-    ~CompletionFixture() override;
     void SetUp() override;
 
     // The machine for the run: manual (no DCC) unless the test wants DCC; created on first use.
@@ -74,7 +70,6 @@ protected:
     // A new agent on a new host, for the next row of a table of runs.
     void Restart();
 
-    RecordingWindow& Window() { return *windows.front(); }
     FeatureCalculation& FmcOrRaise() { return agent->FmcOrRaise(); }
     // The commands the host completed, as "lines  => status".
     std::vector<std::string> Commands() const;
@@ -84,12 +79,8 @@ protected:
     std::vector<std::vector<std::string>> Blocks() const;
     std::vector<bool> Completions() const { return m_host ? m_host->AgentCompletions() : std::vector<bool>{}; }
 
-    MessageLoop loop;
-    std::shared_ptr<Measure> agent = std::make_shared<Measure>();
-    std::vector<std::shared_ptr<RecordingWindow>> windows;
     std::vector<ShownText> messages;
     ScriptedReportDialog::Script report;
-    bool watchdogFired = false;
     std::string informationFile;  // set before Run to give the host a part program information file
 
 private:

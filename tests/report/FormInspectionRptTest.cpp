@@ -15,8 +15,8 @@
 #include "report/FormInspectionRpt.h"
 #include "support/modStringRes.h"
 #include "support/modUtilities.h"
-#include "tests/engine/RecordingWindow.h"
 #include "tests/report/ReportDialogFixture.h"
+#include "tests/testing/RecordingWindow.h"
 
 namespace quillmet {
 namespace {

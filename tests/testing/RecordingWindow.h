@@ -1,6 +1,6 @@
-// RecordingWindow: a wizard window for the engine's tests: it records every call the engine makes,
-// acts as the real window does towards the agent (history, Delete Point, toolbar clicks, Cancel),
-// keeps the motion list's keys, and runs the operator's scripted actions when a page shows.
+// RecordingWindow: a wizard window for the agent's and the engine's tests: it records every call
+// it gets, acts as the real window does towards the agent (history, Delete Point, toolbar clicks,
+// Cancel), keeps the motion list's keys, and runs the operator's scripted actions when a page shows.
 #pragma once
 
 #include <deque>
@@ -20,7 +20,9 @@ void WhenIdle(Measure& agent, std::function<void()> action);
 
 class RecordingWindow : public WizardWindow {
 public:
-    explicit RecordingWindow(bool autoFeatureWindow) : m_autoFeatureWindow(autoFeatureWindow) {}
+    // An auto-feature window is in auto-feature mode from the start; a wizard window once it is
+    // initialised for AUTOFEATURE.
+    explicit RecordingWindow(bool autoFeatureWindow = false) : m_autoFeature(autoFeatureWindow) {}
 
     // The operator's next action when the page of the step shows (in order, one per showing).
     void OnPage(int16_t step, std::function<void()> action) { m_pageActions[step].push_back(std::move(action)); }
@@ -38,8 +40,14 @@ public:
     };
     std::vector<Item> items;
     bool initializeResult = true;
+    // What Initialize was given besides the command.
+    int32_t languageId = 0;
+    bool large = false;
+    bool touch = false;
     std::string caption = "Measure Feature Wizard";
     Measure* agent = nullptr;
+    // Runs while the agent releases the window.
+    std::function<void()> onTerminate;
 
     bool Initialize(Measure& agent, const std::string& sCmd, int32_t lLanguageID, bool& bLarge, bool& bTouch) override;
     void ShowSelf() override { calls.push_back("ShowSelf"); }
@@ -85,9 +93,10 @@ public:
     }
     bool ScanFeature3D() const override { return false; }
     bool AutoFeatureMode() const override { return m_autoFeature; }
+    void SetAutoFeatureMode(bool value) { m_autoFeature = value; }
     void cmdCancel_Click() override;
     void Suspend() override { calls.push_back("Suspend"); }
-    void Terminate() override { calls.push_back("Terminate"); }
+    void Terminate() override;
     void Show() override;
     void Hide() override;
     bool Visible() const override { return m_visible; }
@@ -106,8 +115,7 @@ public:
     int16_t mousePointer = 0;
 
 private:
-    bool m_autoFeatureWindow;
-    bool m_autoFeature = false;
+    bool m_autoFeature;
     bool m_visible = false;
     bool m_rcuActive = false;
     std::string m_currentKey;

@@ -1,5 +1,5 @@
-// RecordingWindow: the engine tests' window.
-#include "tests/engine/RecordingWindow.h"
+// RecordingWindow: the recording window of the agent's and the engine's tests.
+#include "tests/testing/RecordingWindow.h"
 
 #include <algorithm>
 
@@ -35,9 +35,13 @@ size_t RecordingWindow::PendingPageActions() const {
     return count;
 }
 
-bool RecordingWindow::Initialize(Measure& measure, const std::string& sCmd, int32_t, bool&, bool&) {
+bool RecordingWindow::Initialize(Measure& measure, const std::string& sCmd, int32_t lLanguageID, bool& bLarge,
+                                 bool& bTouch) {
     calls.push_back("Initialize(" + sCmd + ")");
     agent = &measure;
+    languageId = lLanguageID;
+    large = bLarge;
+    touch = bTouch;
     const std::string word = AsciiCase::Upper(sCmd);
     if (word == "AUTOFEATURE") {
         m_autoFeature = true;
@@ -113,6 +117,11 @@ void RecordingWindow::MEButtonClick(const std::string& sKey) {
 void RecordingWindow::cmdCancel_Click() {
     calls.push_back("cmdCancel_Click");
     agent->SetCancel(true);
+}
+
+void RecordingWindow::Terminate() {
+    calls.push_back("Terminate");
+    if (onTerminate) onTerminate();
 }
 
 void RecordingWindow::Show() {

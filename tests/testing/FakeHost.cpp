@@ -1,7 +1,6 @@
-// FakeHost: the scripted host of the engine's tests.
-#include "tests/engine/FakeHost.h"
+// FakeHost: the scripted host of the agent's and the engine's tests.
+#include "tests/testing/FakeHost.h"
 
-#include "agent/Measure.h"
 #include "platform/automation/AgentError.h"
 #include "platform/automation/VariantArray.h"
 #include "platform/loop/MessageLoop.h"
@@ -97,7 +96,7 @@ std::string FakeHost::Render(const Variant& command) {
 int32_t FakeHost::CommandPost(const Variant& command, bool, bool reportErrors) {
     const int32_t id = ++m_nextId;
     posts.push_back((reportErrors ? "" : "~") + Render(command));
-    if (interceptPost && interceptPost(posts.back())) {
+    if (completion == Completion::Never || (interceptPost && interceptPost(posts.back()))) {
         m_outstanding = id;
         return id;
     }
@@ -113,8 +112,20 @@ int32_t FakeHost::CommandPost(const Variant& command, bool, bool reportErrors) {
         }
         m_data->Apply(reply ? reply->registers : Registers{});
     }
+    if (completion == Completion::InsidePost) {
+        if (auto alive = m_agent.lock()) alive->CommandComplete(id);
+        return id;
+    }
     Complete(id);
     return id;
+}
+
+void FakeHost::CompleteOutstanding() {
+    if (!m_outstanding) return;
+    const int32_t id = *m_outstanding;
+    m_outstanding.reset();
+    m_data->Apply(Registers{});
+    if (auto alive = m_agent.lock()) alive->CommandComplete(id);
 }
 
 void FakeHost::Hold(int32_t id, const std::string& line, const Reply& reply) {
@@ -134,7 +145,7 @@ void FakeHost::Hold(int32_t id, const std::string& line, const Reply& reply) {
 
 void FakeHost::Complete(int32_t id) {
     if (m_outstanding == id) m_outstanding.reset();
-    // A host answers later, from the loop, never from inside CommandPost.
+    // A host answers later, from the loop.
     MessageLoop::Current().Post([agent = m_agent, id] {
         if (auto alive = agent.lock()) alive->CommandComplete(id);
     });
@@ -186,14 +197,13 @@ void FakeHost::MonitorEventPost(int32_t event, const Variant& data) {
     events.emplace_back(event, text);
 }
 
-Variant FakeHost::SessionProperty(std::string_view) const { return Variant::Null(); }
-
-Variant FakeHost::MachineProperty(std::string_view name) const {
-    if (name == "DCCAvailable") return dcc;
-    if (name == "SMP400Available") return smp400;
-    if (name == "RotaryTableAvailable") return false;
-    if (name == "Version") return machineVersion;
-    return Variant::Null();
+Variant FakeHost::Lookup(const std::map<std::string, Variant>& table, std::string_view name) {
+    const auto found = table.find(std::string(name));
+    return found == table.end() ? Variant::Null() : found->second;
 }
+
+Variant FakeHost::SessionProperty(std::string_view name) const { return Lookup(session, name); }
+
+Variant FakeHost::MachineProperty(std::string_view name) const { return Lookup(machine, name); }
 
 }  // namespace quillmet::testing

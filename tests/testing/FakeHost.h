@@ -1,7 +1,8 @@
-// FakeHost: a scripted host for the engine's tests: a HostContext and a core data object that record
-// what the agent posts, answer each command line from a script by setting registers, and complete
-// commands through the message loop as a real host does. Probing and prompts can instead hand the
-// moment to the operator: the command then stays outstanding until the agent stops or aborts it.
+// FakeHost: a scripted host for the agent's and the engine's tests: a HostContext and a core data
+// object that record what the agent posts, answer each command line from a script by setting
+// registers, and complete commands through the message loop as a real host does. Probing and prompts
+// can instead hand the moment to the operator: the command then stays outstanding until the agent
+// stops or aborts it.
 #pragma once
 
 #include <array>
@@ -14,12 +15,9 @@
 #include <tuple>
 #include <vector>
 
+#include "agent/host/CommandCompletionSink.h"
 #include "agent/host/CoreData.h"
 #include "agent/host/HostContext.h"
-
-namespace quillmet {
-class Measure;
-}
 
 namespace quillmet::testing {
 
@@ -117,10 +115,17 @@ public:
     // The status a stopped or aborted command completes with.
     static constexpr int32_t kStopped = -1;
 
-    explicit FakeHost(std::shared_ptr<FakeCoreData> data) : m_data(std::move(data)) {}
+    explicit FakeHost(std::shared_ptr<FakeCoreData> data = std::make_shared<FakeCoreData>())
+        : m_data(std::move(data)) {}
 
     // The agent whose CommandComplete the host calls.
-    void Attach(const std::shared_ptr<Measure>& agent) { m_agent = agent; }
+    void Attach(const std::shared_ptr<CommandCompletionSink>& agent) { m_agent = agent; }
+    // When a command completes: through the loop (as hosts must), inside CommandPost (which the
+    // agent must survive too), or never (a stuck host; CompleteOutstanding finishes it).
+    enum class Completion { Loop, InsidePost, Never };
+    Completion completion = Completion::Loop;
+    // The host answers the outstanding command now, with status 0.
+    void CompleteOutstanding();
 
     // Lines that wait for a person (probing, prompts): without a scripted reply they stay
     // outstanding, as the machine does until someone acts.
@@ -165,7 +170,7 @@ public:
     Variant SessionProperty(std::string_view name) const override;
     int32_t Language() const override { return language; }
     std::string UserKey() const override { return userKey; }
-    std::string ProgramInformationFile() const override { return iniFile; }
+    std::string ProgramInformationFile() const override { return programInformationFile; }
     Variant MachineProperty(std::string_view name) const override;
     Variant HostMlbVersion() const override { return mlbVersion; }
     std::string MachineKey() const override { return "Machine"; }
@@ -180,14 +185,13 @@ public:
     void MonitorEventPost(int32_t event, const Variant& data) override;
     void AgentComplete(bool cancelled) override { completions.push_back(cancelled); }
 
-    // The host's settings.
+    // The host's settings; a session or machine property not set is Null.
+    std::map<std::string, Variant> session;
+    std::map<std::string, Variant> machine;
     int32_t language = 1033;
     std::string userKey = "Users\\Tester";
-    std::string iniFile;
-    bool dcc = false;
-    bool smp400 = false;
+    std::string programInformationFile;
     Variant mlbVersion = Variant("0");
-    double machineVersion = 0;
     std::shared_ptr<HostEventSink> monitor;
 
 private:
@@ -197,9 +201,10 @@ private:
     // Runs the operator's action for the outstanding command, then answers it when the reply says so.
     void Hold(int32_t id, const std::string& line, const Reply& reply);
     void Complete(int32_t id);
+    static Variant Lookup(const std::map<std::string, Variant>& table, std::string_view name);
 
     std::shared_ptr<FakeCoreData> m_data;
-    std::weak_ptr<Measure> m_agent;
+    std::weak_ptr<CommandCompletionSink> m_agent;
     std::vector<std::pair<std::string, Registers>> m_answers;
     std::deque<std::pair<std::string, Reply>> m_queue;
     int32_t m_nextId = 0;
