@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "support/modStringRes.h"
 
@@ -28,13 +29,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 bool IsFalseText(std::string_view text) {
-    auto upper = [](std::string_view s) {
-        std::string out(s);
-        for (char& c : out)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return out;
-    };
-    return text.empty() || text == "0" || upper(text) == "NO" || upper(text) == "FALSE";
+    return text.empty() || text == "0" || AsciiCase::Equal(text, "NO") || AsciiCase::Equal(text, "FALSE");
 }
 
 }  // namespace

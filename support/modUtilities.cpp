@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/canvas/FontAttributes.h"
 #include "platform/locale/Locale.h"
@@ -148,9 +149,7 @@ bool FindHelpFile(int32_t languageId, std::string_view baseName) {
 int32_t ShowHelp(int64_t window, int32_t contextNumber) {
     const std::string& file = HelpFile();
     if (file.empty()) return 0;
-    std::string upper = file;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string upper = AsciiCase::Upper(file);
     // Our pages are HTML whichever of the two names they carry; they open by topic.
     const bool html = upper.ends_with(".HTML") || upper.ends_with(".HTM") || upper.ends_with(".CHM");
     return HelpViewer::Current().ShowTopic(

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/automation/VariantArray.h"
 #include "platform/locale/NumberFormat.h"
@@ -22,15 +23,6 @@ constexpr int32_t kInvalidUseOfNull = 94;
 }
 
 [[noreturn]] void NullUse() { throw AgentError(kInvalidUseOfNull, kSource, "invalid use of Null"); }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 std::string_view Trim(std::string_view text) {
     size_t start = text.find_first_not_of(" \t");
@@ -143,9 +135,9 @@ std::optional<Date> ParseDateText(std::string_view text) {
             if (std::sscanf(time.c_str(), "%d:%d%n", &hh, &mm, &timeUsed) != 2) return std::nullopt;
         }
         std::string_view marker = Trim(std::string_view(time).substr(static_cast<size_t>(timeUsed)));
-        if (EqualsNoCase(marker, "AM") || EqualsNoCase(marker, "PM")) {
+        if (AsciiCase::Equal(marker, "AM") || AsciiCase::Equal(marker, "PM")) {
             if (hh < 1 || hh > 12) return std::nullopt;
-            hh = hh % 12 + (EqualsNoCase(marker, "PM") ? 12 : 0);
+            hh = hh % 12 + (AsciiCase::Equal(marker, "PM") ? 12 : 0);
         } else if (!marker.empty()) {
             return std::nullopt;
         }
@@ -268,8 +260,8 @@ bool Variant::ToBoolean() const {
         case VariantType::Boolean: return std::get<bool>(m_value);
         case VariantType::String: {
             std::string_view text = Trim(std::get<std::string>(m_value));
-            if (EqualsNoCase(text, "True")) return true;
-            if (EqualsNoCase(text, "False")) return false;
+            if (AsciiCase::Equal(text, "True")) return true;
+            if (AsciiCase::Equal(text, "False")) return false;
             ParsedNumber parsed = ParseNumber(text);
             if (!parsed.Ok())
                 throw AgentError(vbError::kTypeMismatch, kSource,

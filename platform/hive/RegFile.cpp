@@ -1,5 +1,6 @@
 // RegFile: the registry text format, strict on input so that a half-understood file changes nothing.
 #include "platform/hive/RegFile.h"
+#include "platform/AsciiCase.h"
 
 #include <cstdint>
 
@@ -17,12 +18,7 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-        if (upper(text[i]) != upper(prefix[i])) return false;
-    }
-    return true;
+    return text.size() >= prefix.size() && AsciiCase::Equal(text.substr(0, prefix.size()), prefix);
 }
 
 void AppendUtf8(std::string& out, uint32_t code) {

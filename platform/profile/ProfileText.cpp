@@ -1,5 +1,6 @@
 // ProfileText: one pass over the lines, no copies of the text until a write builds the new one.
 #include "platform/profile/ProfileText.h"
+#include "platform/AsciiCase.h"
 
 #include <vector>
 
@@ -14,15 +15,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 // One line of the text: where it starts and ends (without its line break) in the text.
@@ -75,7 +67,7 @@ Located Locate(std::string_view text, std::string_view section, std::string_view
         std::string_view trimmed = Trim(text.substr(line.begin, line.end - line.begin));
         if (auto name = SectionName(trimmed)) {
             if (found.sectionFound) return false;  // only the first section of that name counts
-            inSection = EqualsNoCase(*name, section);
+            inSection = AsciiCase::Equal(*name, section);
             if (inSection) {
                 found.sectionFound = true;
                 found.insertAt = line.end;
@@ -84,7 +76,7 @@ Located Locate(std::string_view text, std::string_view section, std::string_view
         }
         if (!inSection) return true;
         if (!trimmed.empty()) found.insertAt = line.end;
-        if (auto name = KeyName(trimmed); name && EqualsNoCase(*name, key)) {
+        if (auto name = KeyName(trimmed); name && AsciiCase::Equal(*name, key)) {
             found.line = line;
             return false;
         }
