@@ -17,19 +17,15 @@
 #include "platform/resources/ProgramFolder.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/testing/DefaultRegistry.h"
+#include "tests/testing/Joined.h"
 #include "tests/testing/TestFiles.h"
 
 namespace quillmet {
 namespace {
 
+using testing::Joined;
 using testing::ReadLines;
 using testing::SourceDir;
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "  " + line + "\n";
-    return text;
-}
 
 std::vector<std::string> CommandLines(const app::HeadlessResult& result) {
     std::vector<std::string> lines;

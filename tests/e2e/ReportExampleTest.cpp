@@ -12,19 +12,15 @@
 #include "platform/hive/Hive.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/testing/DefaultRegistry.h"
+#include "tests/testing/Joined.h"
 #include "tests/testing/TestFiles.h"
 
 namespace quillmet {
 namespace {
 
+using testing::Joined;
 using testing::ReadLines;
 using testing::SourceDir;
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "  " + line + "\n";
-    return text;
-}
 
 class ReportExample : public ::testing::Test {
 protected:

@@ -10,10 +10,12 @@
 #include "tests/platform/TempFolder.h"
 #include "tests/remote/RemoteFixture.h"
 #include "tests/remote/ServedAgent.h"
+#include "tests/testing/Joined.h"
 
 namespace quillmet {
 namespace {
 
+using testing::Joined;
 using testing::QuillmetProgram;
 using testing::ShellQuoted;
 
@@ -27,12 +29,6 @@ std::vector<std::string> Lines(const std::string& text) {
         start = end + 1;
     }
     return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "  " + line + "\n";
-    return text;
 }
 
 // "QQ $CRI  => 0  (point taken on BORE1)" without the host's message.

@@ -14,17 +14,13 @@
 #include "support/modUtilities.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/report/CompletionFixture.h"
+#include "tests/testing/Joined.h"
 
 namespace quillmet {
 namespace {
 
 using testing::CompletionFixture;
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "  " + line + "\n";
-    return text;
-}
+using testing::Joined;
 
 size_t Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));

@@ -12,17 +12,12 @@
 #include "platform/ui/UiDriver.h"
 #include "report/FormInspectionRpt.h"
 #include "tests/report/CompletionFixture.h"
+#include "tests/testing/Joined.h"
 
 namespace quillmet::testing {
 
 inline constexpr const char* kReportBase = "Kelvory\\Users\\Demo\\InspectionDefaults";
 inline constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
-
-inline std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "  " + line + "\n";
-    return text;
-}
 
 // A cell of the grid by its visible row and title place (rows X, Y, DI, PS then FM and columns A,
 // N, P, M, D, O in the circle's default layout).
