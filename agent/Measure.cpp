@@ -1,4 +1,4 @@
-// Measure: the agent's state, its derived properties, the posting link and start-up.
+// Measure: the settings and windows, the host objects, start-up and shut-down; the rest forwards to its parts.
 #include "agent/Measure.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/VariantArray.h"
 #include "platform/locale/NumberFormat.h"
-#include "platform/loop/MessageLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextBox.h"
 #include "support/FormKeyboard.h"
@@ -33,49 +32,6 @@ constexpr int32_t kInternalError = 51;
 constexpr int16_t kArrowHourglassPointer = 13;
 
 bool NullIsFalse(const Variant& value) { return modUtilities::VariantToBoolean(value); }
-
-struct FeatureTypeRow {
-    std::vector<const char*> names;
-    int16_t type;
-    const char* featureName;
-    int32_t title;
-    int32_t defaultPoints;
-    bool pointsFromRegistry;
-};
-
-const std::vector<FeatureTypeRow>& FeatureTypeTable() {
-    static const std::vector<FeatureTypeRow> table{
-        {{"POINT", "AXIALPOINT", "AXIAL_POINT"}, featureType::kPoint, "Point", 113002, 1, false},
-        {{"RADIALPOINT", "RADIAL_POINT", "POLARRADIUSPOINT"},
-         featureType::kRadialPoint,
-         "RadialPoint",
-         113003,
-         1,
-         false},
-        {{"LINE"}, featureType::kLine, "Line", 113004, 2, true},
-        {{"CIRCLE"}, featureType::kCircle, "Circle", 113005, 3, true},
-        {{"PLANE"}, featureType::kPlane, "Plane", 113006, 3, true},
-        {{"ELLIPSE"}, featureType::kEllipse, "Ellipse", 113007, 5, true},
-        {{"CYLINDER"}, featureType::kCylinder, "Cylinder", 113008, 5, true},
-        {{"STEPCYLINDER", "STEP_CYLINDER"}, featureType::kStepCylinder, "StepCylinder", 113009, 6, false},
-        {{"SPHERE"}, featureType::kSphere, "Sphere", 113010, 4, true},
-        {{"CONE"}, featureType::kCone, "Cone", 113011, 6, true},
-        {{"OFFSETPLANE", "OFFSET_PLANE"}, featureType::kOffsetPlane, "OffsetPlane", 113012, 3, false},
-        {{"CIRCULARPLANE", "CIRCULAR_PLANE"}, featureType::kCircularPlane, "Plane", 113013, 3, true},
-        {{"WIDTH"}, featureType::kWidth, "Width", 113014, 3, true},
-        {{"AUTOFEATURE"}, featureType::kUnknown, "Unknown", 113121, 1, false},
-    };
-    return table;
-}
-
-const FeatureTypeRow& FindFeatureType(const std::string& name) {
-    static const FeatureTypeRow kFallback{{}, featureType::kPoint, "Point", 113002, 1, false};
-    std::string upper = AsciiCase::Upper(name);
-    for (const auto& row : FeatureTypeTable())
-        for (const char* candidate : row.names)
-            if (upper == candidate) return row;
-    return kFallback;
-}
 
 // A text read as an integer the way the toolkit's Val does: leading digits, else 0.
 std::optional<int32_t> WholeNumber(const std::string& text) {
@@ -104,7 +60,7 @@ void Measure::ShowSelf() {
         } else if (m_keypad) {
             m_keypad->SetFocus();
         } else if (auto window = Window()) {
-            if (!m_autoFeatureMode || m_autoWindowShown) window->ShowSelf();
+            if (!m_feature.AutoFeatureMode() || m_autoWindowShown) window->ShowSelf();
         }
     } catch (const std::exception&) {
         // Bringing a window forward is a courtesy; nothing the host can act on.
@@ -122,10 +78,11 @@ void Measure::PostDisable() {
 // ---------------------------------------------------------------- host objects
 
 std::shared_ptr<CoreData> Measure::MLB() {
-    if (m_mlb || m_terminated || !m_context) return m_mlb;
+    const std::shared_ptr<HostContext>& context = m_link.Context();
+    if (m_mlb || m_link.Terminated() || !context) return m_mlb;
     try {
         auto object = std::dynamic_pointer_cast<CoreData>(CreateObject("Dorrant.Dorrant"));
-        if (object && object->Initialize(m_context->CommonDataProcess(), m_context->CommonDataHandle()))
+        if (object && object->Initialize(context->CommonDataProcess(), context->CommonDataHandle()))
             m_mlb = std::move(object);
     } catch (const AgentError&) {
     }
@@ -136,7 +93,7 @@ std::shared_ptr<CoreData> Measure::MLB() {
 std::shared_ptr<FeatureCalculation> Measure::FMC() {
     ProgramState& program = Program();
     // After Terminate the agent makes nothing anew: a window still asking gets nothing.
-    if (program.fmc || m_terminated) return program.fmc;
+    if (program.fmc || m_link.Terminated()) return program.fmc;
     try {
         ObjectRef object = CreateObject("Calvex.Calvex");
         auto calculation = std::dynamic_pointer_cast<FeatureCalculation>(object);
@@ -166,20 +123,25 @@ FeatureCalculation& Measure::FmcOrRaise() {
 }
 
 bool Measure::RotaryTable() const {
-    return m_context && NullIsFalse(m_context->MachineProperty("RotaryTableAvailable"));
+    const std::shared_ptr<HostContext>& context = m_link.Context();
+    return context && NullIsFalse(context->MachineProperty("RotaryTableAvailable"));
 }
 
-bool Measure::DCCAvailable() const { return m_context && NullIsFalse(m_context->MachineProperty("DCCAvailable")); }
+bool Measure::DCCAvailable() const {
+    const std::shared_ptr<HostContext>& context = m_link.Context();
+    return context && NullIsFalse(context->MachineProperty("DCCAvailable"));
+}
 
 bool Measure::SMP400Available() {
-    if (!m_context) return false;
+    const std::shared_ptr<HostContext> context = m_link.Context();
+    if (!context) return false;
     auto mlb = MLB();
-    if (mlb && mlb->MpOnLine()) return NullIsFalse(m_context->MachineProperty("SMP400Available"));
-    Variant version = m_context->HostMlbVersion();
+    if (mlb && mlb->MpOnLine()) return NullIsFalse(context->MachineProperty("SMP400Available"));
+    Variant version = context->HostMlbVersion();
     std::string versionText = version.IsNull() || version.IsEmpty() ? "0" : version.ToString();
     ParsedNumber hostVersion = ParseInvariantNumber(versionText);
     if (hostVersion.Ok() && hostVersion.value != 0) return true;
-    Variant machineVersion = m_context->MachineProperty("Version");
+    Variant machineVersion = context->MachineProperty("Version");
     ParsedNumber number = machineVersion.IsNull() || machineVersion.IsEmpty()
                               ? ParsedNumber{}
                               : ParseInvariantNumber(machineVersion.ToString());
@@ -188,111 +150,18 @@ bool Measure::SMP400Available() {
 
 // ---------------------------------------------------------------- flags and derived properties
 
-void Measure::SetQualifyPoint(bool value) {
-    m_qualifyPoint = value;
-    m_qualifyChanged = true;
-}
-
-void Measure::SetSkipToReport(bool value) {
-    m_skipToReport = value;
-    if (value) m_advance = true;
-}
-
 int16_t Measure::ScanMode() const { return Program().scanMode; }
 void Measure::SetScanMode(int16_t value) { Program().scanMode = value; }
 
 bool Measure::AutoPlaneAllowed() {
-    bool typeAllows = m_featureType == featureType::kCircle || m_featureType == featureType::kEllipse ||
-                      m_featureType == featureType::kWidth;
-    if (!typeAllows || TeachMode() || SkipMode()) return false;
+    if (!m_feature.TypeAllowsAutoPlane() || TeachMode() || SkipMode()) return false;
     auto mlb = MLB();
     return mlb && mlb->MpOnLine();
 }
 
-bool Measure::Feature2D() const {
-    switch (m_featureType) {
-        case featureType::kLine:
-        case featureType::kCircle:
-        case featureType::kEllipse:
-        case featureType::kWidth:
-        case featureType::kRadialPoint: return true;
-        default: return false;
-    }
-}
-
-bool Measure::FeatureIntExt() const {
-    switch (m_featureType) {
-        case featureType::kCircle:
-        case featureType::kCylinder:
-        case featureType::kSphere:
-        case featureType::kCone:
-        case featureType::kEllipse:
-        case featureType::kStepCylinder:
-        case featureType::kWidth:
-        case featureType::kRadialPoint: return true;
-        default: return false;
-    }
-}
-
-bool Measure::FeatureInternal() const {
-    std::string upper = AsciiCase::Upper(m_probeCompType);
-    return upper == "INT" || upper == "RPR";
-}
-
-bool Measure::AllowMorePoints() const {
-    if (m_autoFeatureMode) return false;
-    switch (m_featureType) {
-        case featureType::kPoint:
-        case featureType::kRadialPoint:
-        case featureType::kOffsetPlane:
-        case featureType::kStepCylinder: return false;
-        default: return !m_designMode;
-    }
-}
-
 std::string Measure::ClearDirection() {
-    if (m_activePlane == "AUTO") m_activePlane = FmcOrRaise().ActivePlane();
-    if (m_activePlane == "XY") return "Z";
-    if (m_activePlane == "YZ") return "X";
-    if (m_activePlane == "ZX") return "Y";
-    return {};
-}
-
-void Measure::SetActivePlane(int16_t iValue) {
-    static const char* kPlanes[] = {"AUTO", "XY", "YZ", "ZX"};
-    m_activePlane = iValue >= 0 && iValue <= 3 ? kPlanes[iValue] : "";
-}
-
-void Measure::SetProbeCompType(int16_t iValue) {
-    static const std::vector<std::string> kPoint{"npr,0,0", "pr,0,0", "0,npr,0", "0,pr,0", "0,0,npr", "0,0,pr"};
-    static const std::vector<std::string> kRound{"int", "ext"};
-    static const std::vector<std::string> kAxis{"+x", "-x", "+y", "-y", "+z", "-z"};
-    static const std::vector<std::string> kRadial{"rpr", "rnpr"};
-    const std::vector<std::string>* list = nullptr;
-    switch (m_featureType) {
-        case featureType::kPoint: list = &kPoint; break;
-        case featureType::kCircle:
-        case featureType::kCone:
-        case featureType::kCylinder:
-        case featureType::kEllipse:
-        case featureType::kSphere:
-        case featureType::kStepCylinder:
-        case featureType::kWidth: list = &kRound; break;
-        case featureType::kCircularPlane:
-        case featureType::kLine:
-        case featureType::kOffsetPlane:
-        case featureType::kPlane: list = &kAxis; break;
-        case featureType::kRadialPoint: list = &kRadial; break;
-        default: break;
-    }
-    if (!list) {
-        m_probeCompType = "off";
-        return;
-    }
-    if (iValue < 0 || iValue >= static_cast<int16_t>(list->size()))
-        throw AgentError(vbError::kSubscriptOutOfRange, kAgentSource,
-                         "subscript out of range: probe compensation index " + std::to_string(iValue));
-    m_probeCompType = (*list)[static_cast<size_t>(iValue)];
+    if (m_feature.AutoPlane()) m_feature.SetActivePlaneText(FmcOrRaise().ActivePlane());
+    return m_feature.ClearDirection();
 }
 
 std::string Measure::LinearFormat() {
@@ -342,39 +211,15 @@ void Measure::InternalInsertCommand(const std::string& sKey, const std::string& 
 // ---------------------------------------------------------------- the posting link
 
 void Measure::InternalSendCommand(const Variant& v, std::optional<bool> vError) {
-    if (m_terminated) return;
-    m_advance = m_back = m_cancel = m_advanced = m_qualifyChanged = false;
-    const bool reportErrors = vError.value_or(true);
+    if (!m_link.Send(v, vError.value_or(true))) GiveUpOnBusyHost();
+}
 
-    MessageLoop& loop = MessageLoop::Current();
-    if (m_busy) {
-        // An earlier command the operator walked away from is still outstanding: give the host
-        // its time to finish it, then give up on the feature rather than post over it.
-        bool idle =
-            loop.WaitUntil([this] { return !m_busy || m_terminated; }, MessageLoop::Milliseconds(kBusyTimeoutMs));
-        if (m_terminated) return;
-        if (!idle) {
-            auto window = Window();
-            std::optional<std::string> title;
-            if (window) title = window->Caption();
-            modMessageBox::ShowMessage(modStringRes::GetText(textId::kHostBusy), msgbox::kCritical, title);
-            m_cancel = true;
-            return;
-        }
-    }
-    if (!m_context) return;
-
-    m_busy = true;
-    m_lastCommandId = m_context->CommandPost(v, true, reportErrors);
-    loop.WaitUntil([this] {
-        return !m_busy || m_terminated || m_advance || m_back || m_cancel || m_advanced || m_drive ||
-               m_qualifyChanged || m_pendingEdit == kPendingEditStop;
-    });
-    if (m_terminated) return;
-    if (m_busy && (m_advance || m_back || m_cancel || m_advanced || m_drive || m_qualifyChanged ||
-                   m_pendingEdit == kPendingEditStop))
-        return;  // still outstanding: the caller aborts it or posts a priority stop
-    m_busy = false;
+void Measure::GiveUpOnBusyHost() {
+    auto window = Window();
+    std::optional<std::string> title;
+    if (window) title = window->Caption();
+    modMessageBox::ShowMessage(modStringRes::GetText(textId::kHostBusy), msgbox::kCritical, title);
+    m_operator.SetCancel(true);
 }
 
 bool Measure::CallbackSendCommand(const Variant& vCmd) {
@@ -382,45 +227,13 @@ bool Measure::CallbackSendCommand(const Variant& vCmd) {
     return true;
 }
 
-void Measure::CommandComplete(int32_t) { m_busy = false; }
+void Measure::CommandComplete(int32_t) { m_link.CommandComplete(); }
 
-void Measure::InternalPostPriority(const Variant& v) {
-    if (m_terminated || !m_context) return;
-    m_context->CommandPostPriority(v);
-}
-
-void Measure::PostPriorityAndWait(const Variant& v) {
-    if (m_context && !m_terminated) m_context->CommandPostPriority(v);
-    MessageLoop::Current().WaitUntil([this] { return !m_busy || m_terminated; });
-    if (m_terminated) m_busy = false;
-}
-
-void Measure::AbortCommand(int32_t id) {
-    if (m_terminated || !m_context) return;
-    m_context->CommandAbort(id);
-}
+void Measure::InternalPostPriority(const Variant& v) { m_link.PostPriority(v); }
 
 void Measure::RecordInstructions(const VariantArray& instructions) {
-    if (m_terminated || m_noCode || !m_context) return;
-    m_context->SetInstructionAccumulator(instructions);
-}
-
-void Measure::ReportError(int32_t number, const std::string& source, const std::string& description) {
-    try {
-        if (!m_context || m_terminated) return;
-        VariantArray report(0, 3);
-        report.At(0) = number;
-        report.At(1) = source;
-        report.At(2) = description;
-        m_context->MonitorEventPost(9, Variant(std::move(report)));
-    } catch (const std::exception&) {
-        // Reporting an error must never raise one of its own.
-    }
-}
-
-void Measure::CompleteAgent(bool cancelled) {
-    if (m_terminated || !m_context) return;
-    m_context->AgentComplete(cancelled);
+    // A design run writes nothing to the part program.
+    if (!m_noCode) m_link.RecordInstructions(instructions);
 }
 
 double Measure::QueryProbeSize() {
@@ -471,23 +284,17 @@ void Measure::CommandsToCADPath(const Variant& v) {
 // ---------------------------------------------------------------- start-up and shut-down
 
 void Measure::ResolveFeatureType(const std::string& name) {
-    m_pointsTaken = 0;
-    const FeatureTypeRow& row = FindFeatureType(name);
-    m_featureType = row.type;
-    m_featureName = row.featureName;
-    m_title = row.title;
-    m_defaultPoints = row.defaultPoints;
-    m_pointsNeeded = row.defaultPoints;
-    if (row.type == featureType::kUnknown) m_autoFeatureMode = true;
-    if (row.pointsFromRegistry && m_context) {
-        std::string key = m_context->UserKey() + "\\InspectionDefaults\\" + m_featureName;
+    m_feature.ChooseType(name);
+    const std::shared_ptr<HostContext>& context = m_link.Context();
+    if (m_feature.PointsFromRegistry() && context) {
+        std::string key = context->UserKey() + "\\InspectionDefaults\\" + m_feature.Name();
         RegEntry entry;
         if (entry.TestKey(key)) {
             try {
                 entry.OpenKey(key);
                 std::string minimum = entry.GetString("MinPoints");
                 if (!minimum.empty()) {
-                    if (auto points = WholeNumber(minimum)) m_pointsNeeded = *points;
+                    if (auto points = WholeNumber(minimum)) m_feature.SetPointsNeeded(*points);
                 }
             } catch (const AgentError&) {
                 // An unreadable value leaves the default.
@@ -498,17 +305,18 @@ void Measure::ResolveFeatureType(const std::string& name) {
 }
 
 void Measure::ApplyIniDefaults() {
-    if (!m_context) return;
-    std::string file = m_context->ProgramInformationFile();
+    const std::shared_ptr<HostContext>& context = m_link.Context();
+    if (!context) return;
+    std::string file = context->ProgramInformationFile();
     if (file.empty()) {
-        m_probeComp = true;
+        m_feature.SetProbeComp(true);
         return;
     }
-    std::string points = modUtilities::ReadIni(file, "MeasureWizard", m_featureName);
+    std::string points = modUtilities::ReadIni(file, "MeasureWizard", m_feature.Name());
     ParsedNumber pointsValue = ParseInvariantNumber(points);
-    if (pointsValue.Ok() && pointsValue.value > 0 && pointsValue.value > m_pointsNeeded &&
+    if (pointsValue.Ok() && pointsValue.value > 0 && pointsValue.value > m_feature.PointsNeeded() &&
         pointsValue.value < 2147483647.0)
-        m_pointsNeeded = static_cast<int32_t>(pointsValue.value);
+        m_feature.SetPointsNeeded(static_cast<int32_t>(pointsValue.value));
 
     std::string mode = modUtilities::ReadIni(file, "MeasureWizard", "Mode");
     if (mode == "0" || mode == "1")
@@ -521,21 +329,7 @@ void Measure::ApplyIniDefaults() {
     m_process = (process.size() == 1 && process >= "0" && process <= "2") ? static_cast<int16_t>(process[0] - '0') : 0;
 
     std::string probeComp = modUtilities::ReadIni(file, "MeasureWizard", "ProbeComp");
-    m_probeComp = probeComp.empty() ? true : AsciiCase::Upper(probeComp) == "TRUE";
-}
-
-std::string Measure::TypeNameForReResolve(int16_t type) {
-    switch (type) {
-        case featureType::kCircle: return "CIRCLE";
-        case featureType::kCone: return "CONE";
-        case featureType::kCylinder: return "CYLINDER";
-        case featureType::kEllipse: return "ELLIPSE";
-        case featureType::kLine: return "LINE";
-        case featureType::kPlane: return "PLANE";
-        case featureType::kSphere: return "SPHERE";
-        case featureType::kWidth: return "WIDTH";
-        default: return "POINT";
-    }
+    m_feature.SetProbeComp(probeComp.empty() ? true : AsciiCase::Upper(probeComp) == "TRUE");
 }
 
 bool Measure::Initialize(const ObjectRef& obj, const std::string& sCmd) {
@@ -545,34 +339,28 @@ bool Measure::Initialize(const ObjectRef& obj, const std::string& sCmd) {
         ~DefaultPointerAtExit() { ui::Screen::SetMousePointer(ui::MousePointer::kDefault); }
     } defaultPointerAtExit;
     try {
-        m_context = std::dynamic_pointer_cast<HostContext>(obj);
+        m_link.SetContext(std::dynamic_pointer_cast<HostContext>(obj));
+        const std::shared_ptr<HostContext> context = m_link.Context();
         m_dccDialog.reset();
 
-        m_touch = m_context && NullIsFalse(m_context->SessionProperty("TOUCHSCREEN"));
-        m_large = m_context && NullIsFalse(m_context->SessionProperty("LARGEFORMAT"));
+        m_touch = context && NullIsFalse(context->SessionProperty("TOUCHSCREEN"));
+        m_large = context && NullIsFalse(context->SessionProperty("LARGEFORMAT"));
         m_keptRows.clear();
         m_keptColumns.clear();
         if (m_touch || m_large) modMessageBox::SetTouchFlag(true);
 
-        m_probeComp = false;
+        m_feature.Clear();
         m_scanCommandRun = false;
         m_mode = 0;
         m_prompt.clear();
         m_process = 0;
-        m_probeCompType = "off";
-        m_activePlane.clear();
-        m_featureName.clear();
-        m_featureType = -1;
-        m_pointsNeeded = -1;
-        m_pointsTaken = -1;
         m_listCount = 0;
         m_okToBack = false;
         m_reportEnabled = true;
-        m_autoFeatureMode = false;
         m_bestFitCodes = {"LSQ", "MCC", "MIC", "MRS"};
 
         modStringRes::InitTexts();
-        int32_t language = m_context ? m_context->Language() : 0;
+        int32_t language = context ? context->Language() : 0;
         modStringRes::SelectLanguage(language);
 
         CommandParser parser;
@@ -603,14 +391,14 @@ bool Measure::Initialize(const ObjectRef& obj, const std::string& sCmd) {
         ProgramState& program = Program();
         if (!program.wizardWindow) {
             const auto& factory = GetWizardWindowFactory();
-            if (factory) program.wizardWindow = factory(m_autoFeatureMode);
+            if (factory) program.wizardWindow = factory(m_feature.AutoFeatureMode());
             bool started = false;
             // A host that goes away while the window starts terminates the agent, which lets the
             // window go: it stays alive until its Initialize has returned.
             if (const std::shared_ptr<WizardWindow> window = program.wizardWindow) {
                 bool large = m_large, touch = m_touch;
                 started =
-                    window->Initialize(*this, parser.Argument(1), m_context ? m_context->Language() : 0, large, touch);
+                    window->Initialize(*this, parser.Argument(1), context ? context->Language() : 0, large, touch);
             }
             if (!started) {
                 ReportError(5000, kWindowSource, modStringRes::GetText(textId::kWizardNotStarted));
@@ -631,7 +419,7 @@ bool Measure::Initialize(const ObjectRef& obj, const std::string& sCmd) {
 }
 
 void Measure::Terminate() {
-    m_terminated = true;
+    m_link.Terminate();
     ReleaseEverything();
 }
 
@@ -667,7 +455,7 @@ void Measure::ReleaseEverything() {
     program.fmcObject.reset();
     m_mlb.reset();
     program.scanPlot.reset();
-    m_context.reset();
+    m_link.SetContext(nullptr);
 }
 
 }  // namespace quillmet

@@ -1,5 +1,6 @@
-// Measure: the agent the host drives. It keeps the host link, the operator's flags and settings,
-// posts every machine command through one gate, and hands the run to the engine.
+// Measure: the agent the host drives. Its public interface forwards to its parts: the operator's
+// flags, the posting link (every machine command goes through its one gate) and the feature
+// choice; it keeps the settings and the windows, and hands the run to the engine.
 #pragma once
 
 #include <array>
@@ -12,8 +13,11 @@
 #include "agent/AgentDialog.h"
 #include "agent/CommandParser.h"
 #include "agent/FeatureCalculation.h"
+#include "agent/FeatureChoice.h"
 #include "agent/FeatureType.h"
 #include "agent/MeasureEngine.h"
+#include "agent/OperatorFlags.h"
+#include "agent/PostingLink.h"
 #include "agent/WizardWindow.h"
 #include "agent/host/CommandCompletionSink.h"
 #include "agent/host/CoreData.h"
@@ -31,8 +35,8 @@ class TextBox;
 
 class Measure : public Dispatchable, public CommandCompletionSink {
 public:
-    static constexpr int32_t kBusyTimeoutMs = 5000;
-    static constexpr int32_t kPendingEditStop = 512;
+    static constexpr int32_t kBusyTimeoutMs = PostingLink::kBusyTimeoutMs;
+    static constexpr int32_t kPendingEditStop = OperatorFlags::kPendingEditStop;
 
     Measure();
     ~Measure() override;
@@ -49,7 +53,7 @@ public:
     std::string Name() const { return "Quillmet"; }
     void InternalPostPriority(const Variant& v);
     void InternalInsertCommand(const std::string& sKey, const std::string& sCmd, int16_t iType);
-    std::shared_ptr<HostContext> Context() const { return m_context; }
+    std::shared_ptr<HostContext> Context() const { return m_link.Context(); }
     // The core data object and the calculation object, created on first use; empty (after an error
     // report to the host) when they cannot be had.
     std::shared_ptr<CoreData> MLB();
@@ -61,26 +65,26 @@ public:
     bool SMP400Available();
     void AddHistory(int16_t iValue) { m_history.push_back(iValue); }
     void MainThread();
-    int32_t Title() const { return m_title; }
-    bool Cancel() const { return m_cancel; }
-    void SetCancel(bool value) { m_cancel = value; }
-    bool bAck() const { return m_back; }
-    void SetbAck(bool value) { m_back = value; }
-    bool Advance() const { return m_advance; }
-    void SetAdvance(bool value) { m_advance = value; }
-    bool Advanced() const { return m_advanced; }
-    void SetAdvanced(bool value) { m_advanced = value; }
-    bool Drive() const { return m_drive; }
-    void SetDrive(bool value) { m_drive = value; }
+    int32_t Title() const { return m_feature.Title(); }
+    bool Cancel() const { return m_operator.Cancel(); }
+    void SetCancel(bool value) { m_operator.SetCancel(value); }
+    bool bAck() const { return m_operator.Back(); }
+    void SetbAck(bool value) { m_operator.SetBack(value); }
+    bool Advance() const { return m_operator.Advance(); }
+    void SetAdvance(bool value) { m_operator.SetAdvance(value); }
+    bool Advanced() const { return m_operator.Advanced(); }
+    void SetAdvanced(bool value) { m_operator.SetAdvanced(value); }
+    bool Drive() const { return m_operator.Drive(); }
+    void SetDrive(bool value) { m_operator.SetDrive(value); }
     // The read accessor gives nothing of the agent's state, as the interface has always done.
     bool QualifyPoint() const { return false; }
-    void SetQualifyPoint(bool value);
-    bool SkipToReport() const { return m_skipToReport; }
-    void SetSkipToReport(bool value);
+    void SetQualifyPoint(bool value) { m_operator.SetQualifyPoint(value); }
+    bool SkipToReport() const { return m_operator.SkipToReport(); }
+    void SetSkipToReport(bool value) { m_operator.SetSkipToReport(value); }
     bool StreamlinedMode() const { return m_streamlinedMode; }
     void SetStreamlinedMode(bool value) { m_streamlinedMode = value; }
-    bool ProbeComp() const { return m_probeComp; }
-    void SetProbeComp(bool value) { m_probeComp = value; }
+    bool ProbeComp() const { return m_feature.ProbeComp(); }
+    void SetProbeComp(bool value) { m_feature.SetProbeComp(value); }
     int16_t Mode() const { return m_mode; }
     void SetMode(int16_t value) { m_mode = value; }
     bool DriveButtonEnabled() const { return m_driveButtonEnabled; }
@@ -91,13 +95,13 @@ public:
     bool AnalogMode() const { return ScanMode() == 2; }
     bool AutoMode() const { return m_mode == 1; }
     bool TeachMode() const { return m_process == 1; }
-    bool AutoPlane() const { return m_activePlane == "AUTO"; }
+    bool AutoPlane() const { return m_feature.AutoPlane(); }
     bool AutoPlaneAllowed();
     bool SkipMode() const { return m_process == 2; }
-    bool Feature2D() const;
-    bool FeatureIntExt() const;
-    bool FeatureInternal() const;
-    bool ExtrasNeeded() const { return m_featureType == featureType::kOffsetPlane; }
+    bool Feature2D() const { return m_feature.Feature2D(); }
+    bool FeatureIntExt() const { return m_feature.FeatureIntExt(); }
+    bool FeatureInternal() const { return m_feature.FeatureInternal(); }
+    bool ExtrasNeeded() const { return m_feature.ExtrasNeeded(); }
     const std::string& Prompt() const { return m_prompt; }
     void SetPrompt(std::string value) { m_prompt = std::move(value); }
     int16_t Process() const { return m_process; }
@@ -105,18 +109,18 @@ public:
     // The clearance axis of the working plane; "AUTO" is first replaced by the calculation
     // object's plane.
     std::string ClearDirection();
-    const std::string& ActivePlane() const { return m_activePlane; }
-    void SetActivePlaneText(std::string value) { m_activePlane = std::move(value); }
-    void SetActivePlane(int16_t iValue);
-    int32_t PointsNeeded() const { return m_pointsNeeded; }
-    void SetPointsNeeded(int32_t value) { m_pointsNeeded = value; }
-    int32_t PointsTaken() const { return m_pointsTaken; }
-    void SetPointsTaken(int32_t value) { m_pointsTaken = value; }
-    int32_t DefaultPoints() const { return m_defaultPoints; }
-    bool AllowMorePoints() const;
-    const std::string& ProbeCompType() const { return m_probeCompType; }
-    void SetProbeCompTypeText(std::string value) { m_probeCompType = std::move(value); }
-    void SetProbeCompType(int16_t iValue);
+    const std::string& ActivePlane() const { return m_feature.ActivePlane(); }
+    void SetActivePlaneText(std::string value) { m_feature.SetActivePlaneText(std::move(value)); }
+    void SetActivePlane(int16_t iValue) { m_feature.SetActivePlane(iValue); }
+    int32_t PointsNeeded() const { return m_feature.PointsNeeded(); }
+    void SetPointsNeeded(int32_t value) { m_feature.SetPointsNeeded(value); }
+    int32_t PointsTaken() const { return m_feature.PointsTaken(); }
+    void SetPointsTaken(int32_t value) { m_feature.SetPointsTaken(value); }
+    int32_t DefaultPoints() const { return m_feature.DefaultPoints(); }
+    bool AllowMorePoints() const { return m_feature.AllowMorePoints(m_designMode); }
+    const std::string& ProbeCompType() const { return m_feature.ProbeCompType(); }
+    void SetProbeCompTypeText(std::string value) { m_feature.SetProbeCompTypeText(std::move(value)); }
+    void SetProbeCompType(int16_t iValue) { m_feature.SetProbeCompType(iValue); }
     bool OkToBack() const { return m_okToBack; }
     void SetOkToBack(bool value) { m_okToBack = value; }
     void DeletePoint();
@@ -137,9 +141,9 @@ public:
     // Writes the elements after the first of the array to CADPathCommandFile, one per line.
     void CommandsToCADPath(const Variant& v);
     const std::string& CADPathCommandFile() const { return m_cadPathCommandFile; }
-    bool AutoFeatureMode() const { return m_autoFeatureMode; }
+    bool AutoFeatureMode() const { return m_feature.AutoFeatureMode(); }
     int16_t LegalFeature(int16_t index) const;
-    int16_t ChosenFeatureType() const { return m_featureType; }
+    int16_t ChosenFeatureType() const { return m_feature.Type(); }
     bool FormFitAlignment() const { return m_formFitAlignment; }
     void SetFormFitAlignment(bool value) { m_formFitAlignment = value; }
     // The read accessor hands back nothing; it writes FormFitAlignment back to itself.
@@ -150,21 +154,26 @@ public:
     int16_t WizardStep() const { return m_wizardStep; }
     void SetWizardStep(int16_t step) { m_wizardStep = step; }
     std::vector<int16_t>& History() { return m_history; }
-    bool Busy() const { return m_busy; }
-    bool Terminated() const { return m_terminated; }
-    int32_t PendingEdit() const { return m_pendingEdit; }
-    void SetPendingEdit(int32_t value) { m_pendingEdit = value; }
-    bool QualifyChanged() const { return m_qualifyChanged; }
-    void SetQualifyChanged(bool value) { m_qualifyChanged = value; }
-    bool QualifyActive() const { return m_qualifyActive; }
-    void SetQualifyActive(bool value) { m_qualifyActive = value; }
-    bool QualifyValue() const { return m_qualifyPoint; }
-    int32_t LastCommandId() const { return m_lastCommandId; }
+    bool Busy() const { return m_link.Busy(); }
+    bool Terminated() const { return m_link.Terminated(); }
+    // The operator cancelled or the host released the agent: the run goes no further.
+    bool OperatorLeft() const { return m_operator.Cancel() || m_link.Terminated(); }
+    // The operator's flags, for the waits that test them together.
+    const OperatorFlags& Operator() const { return m_operator; }
+    OperatorFlags& Operator() { return m_operator; }
+    int32_t PendingEdit() const { return m_operator.PendingEdit(); }
+    void SetPendingEdit(int32_t value) { m_operator.SetPendingEdit(value); }
+    bool QualifyChanged() const { return m_operator.QualifyChanged(); }
+    void SetQualifyChanged(bool value) { m_operator.SetQualifyChanged(value); }
+    bool QualifyActive() const { return m_operator.QualifyActive(); }
+    void SetQualifyActive(bool value) { m_operator.SetQualifyActive(value); }
+    bool QualifyValue() const { return m_operator.QualifyPoint(); }
+    int32_t LastCommandId() const { return m_link.LastCommandId(); }
     bool ReportEnabled() const { return m_reportEnabled; }
     bool NoCode() const { return m_noCode; }
     bool DesignMode() const { return m_designMode; }
     const std::string& FormFitLabel() const { return m_formFitLabel; }
-    const std::string& FeatureName() const { return m_featureName; }
+    const std::string& FeatureName() const { return m_feature.Name(); }
     const std::string& ResolvedTypeName() const { return m_resolvedTypeName; }
     void SetResolvedTypeName(std::string value) { m_resolvedTypeName = std::move(value); }
     const std::string& LongestCommand() const { return m_longestCommand; }
@@ -196,11 +205,13 @@ public:
     FeatureCalculation& FmcOrRaise();
 
     // The posting link's other members.
-    void PostPriorityAndWait(const Variant& v);
-    void AbortCommand(int32_t id);
+    void PostPriorityAndWait(const Variant& v) { m_link.PostPriorityAndWait(v); }
+    void AbortCommand(int32_t id) { m_link.Abort(id); }
     void RecordInstructions(const VariantArray& instructions);
-    void ReportError(int32_t number, const std::string& source, const std::string& description);
-    void CompleteAgent(bool cancelled);
+    void ReportError(int32_t number, const std::string& source, const std::string& description) {
+        m_link.ReportError(number, source, description);
+    }
+    void CompleteAgent(bool cancelled) { m_link.CompleteAgent(cancelled); }
     double QueryProbeSize();
     bool QueryVersionTwo();
 
@@ -208,55 +219,37 @@ public:
     // operator's registry minimum and the part program's ini defaults.
     void ResolveFeatureType(const std::string& name);
     // The name that re-resolves a type when the report asks to measure again as another type.
-    static std::string TypeNameForReResolve(int16_t type);
+    static std::string TypeNameForReResolve(int16_t type) { return FeatureChoice::TypeNameForReResolve(type); }
 
 private:
     void ApplyIniDefaults();
+    // An earlier command kept the host busy: the operator is told and the feature given up.
+    void GiveUpOnBusyHost();
     void ReleaseEverything();
     MeasureEngine& Engine();
 
-    // State in the order the agent has always kept it.
+    OperatorFlags m_operator;
+    PostingLink m_link{m_operator};
+    FeatureChoice m_feature;
+
+    // The settings and windows, in the order the agent has always kept them.
     int16_t m_wizardStep = wizardStep::kMode;
-    bool m_probeComp = false;
     int16_t m_mode = 0;
     std::string m_prompt;
     int16_t m_process = 0;
-    std::string m_probeCompType = "off";
-    std::string m_activePlane;
-    int16_t m_featureType = -1;
-    int32_t m_pointsNeeded = -1;
-    int32_t m_pointsTaken = -1;
-    int32_t m_defaultPoints = 0;
-    std::string m_featureName;
     std::string m_longestCommand;
-    std::shared_ptr<HostContext> m_context;
     std::shared_ptr<CoreData> m_mlb;
     std::shared_ptr<Monitor> m_monitor;
     std::shared_ptr<AgentDialog> m_dccDialog;
     std::shared_ptr<AgentDialog> m_reportDialog;
     bool m_okToBack = false;
-    bool m_advance = false;
-    bool m_back = false;
-    bool m_cancel = false;
-    bool m_advanced = false;
-    bool m_skipToReport = false;
     bool m_reportEnabled = true;
-    bool m_drive = false;
     bool m_driveButtonEnabled = false;
-    bool m_busy = false;
-    bool m_terminated = false;
-    int32_t m_pendingEdit = 0;
     int16_t m_listCount = 0;
-    int32_t m_lastCommandId = 0;
-    int32_t m_title = 0;
     bool m_scanCommandRun = false;
     bool m_streamlinedMode = false;
     bool m_verifyProbeComp = false;
-    bool m_qualifyPoint = false;
-    bool m_qualifyChanged = false;
-    bool m_qualifyActive = false;
     std::array<std::string, 4> m_bestFitCodes{"LSQ", "MCC", "MIC", "MRS"};
-    bool m_autoFeatureMode = false;
     bool m_autoWindowShown = false;
     std::array<double, 3> m_firstPointVector{};
     double m_lastFormError = 0;

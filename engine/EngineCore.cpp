@@ -57,19 +57,12 @@ void EngineCore::SendUnit(const std::vector<std::string>& lines, std::optional<b
 
 int32_t EngineCore::Status() { return MlbOrRaise().S0(); }
 
-bool EngineCore::Stopped() const { return m_agent.Cancel() || m_agent.bAck() || m_agent.Terminated(); }
+bool EngineCore::Stopped() const { return m_agent.OperatorLeft() || m_agent.bAck(); }
 bool EngineCore::Terminated() const { return m_agent.Terminated(); }
 
 void EngineCore::WaitForOperator() {
-    m_agent.SetAdvance(false);
-    m_agent.SetbAck(false);
-    m_agent.SetCancel(false);
-    m_agent.SetAdvanced(false);
-    m_agent.SetPendingEdit(0);
-    MessageLoop::Current().WaitUntil([this] {
-        return m_agent.PendingEdit() != 0 || m_agent.Terminated() || m_agent.Advance() || m_agent.bAck() ||
-               m_agent.Cancel() || m_agent.Advanced() || m_agent.SkipToReport();
-    });
+    m_agent.Operator().ClearForPage();
+    MessageLoop::Current().WaitUntil([this] { return m_agent.Terminated() || m_agent.Operator().AnsweredPage(); });
 }
 
 void EngineCore::ShowPage(int16_t step) {

@@ -28,7 +28,7 @@ std::string Number(double value) { return FormatInvariant(value); }
 FeatureRecognition::FeatureRecognition(EngineCore& core, FeaturePrograms& programs, ScanSettings& scan)
     : m_core(core), m_programs(programs), m_scan(scan) {}
 
-bool FeatureRecognition::Left() { return m_core.Agent().Cancel() || m_core.Terminated(); }
+bool FeatureRecognition::Left() { return m_core.Agent().OperatorLeft(); }
 
 double FeatureRecognition::Tolerance() { return m_core.MlbOrRaise().Inches() ? kInchTolerance : kMillimetreTolerance; }
 

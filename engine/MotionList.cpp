@@ -175,7 +175,7 @@ void MotionList::TeachPositions() {
         else
             m_core.SendUnit(prompt, false);
         if (agent.Terminated()) return;
-        if (agent.Cancel() || agent.bAck() || agent.Advance() || agent.Advanced() || agent.Drive()) {
+        if (agent.Operator().MovedOn()) {
             agent.AbortCommand(agent.LastCommandId());
             return;
         }
@@ -188,7 +188,7 @@ void MotionList::TeachPositions() {
             m_core.Send("QP");
             if (agent.Terminated()) return;
             // A button pressed while the position was read must not be lost to the next prompt.
-            if (agent.Cancel() || agent.bAck() || agent.Advance() || agent.Advanced() || agent.Drive()) {
+            if (agent.Operator().MovedOn()) {
                 agent.AbortCommand(agent.LastCommandId());
                 return;
             }

@@ -405,7 +405,7 @@ void MotionListEditor::Record() {
     const int16_t type = agent.ChosenFeatureType();
     const bool compensatedPoint =
         (type == featureType::kPoint || type == featureType::kRadialPoint) && agent.ProbeComp();
-    while (!agent.Cancel() && !agent.Terminated() && agent.PendingEdit() != editCode::kStop) {
+    while (!agent.OperatorLeft() && agent.PendingEdit() != editCode::kStop) {
         if (prompt.size() == 1)
             m_core.Send(prompt.front(), false);
         else
@@ -454,7 +454,7 @@ void MotionListEditor::Record() {
             break;
         }
     }
-    if (!agent.Cancel() && !agent.Terminated()) Stop();
+    if (!agent.OperatorLeft()) Stop();
 }
 
 EngineParts WithMotionListActions(EngineParts parts) {

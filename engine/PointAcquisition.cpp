@@ -67,7 +67,7 @@ void PointAcquisition::AcquirePoints() {
             agent.PostPriorityAndWait(kStopProbing);
             m_core.Send(command, false);
         }
-        if (OperatorLeft()) {
+        if (OperatorMovedOn()) {
             agent.PostPriorityAndWait(kStopProbing);
             return;
         }
@@ -83,7 +83,7 @@ void PointAcquisition::AcquirePoints() {
                 break;
             case CoreData::kMoveRecorded:
                 m_core.Send("QP");
-                if (!OperatorLeft()) agent.RecordInstructions(VariantArray::Of({"2", m_core.RecordedMoveLine()}));
+                if (!OperatorMovedOn()) agent.RecordInstructions(VariantArray::Of({"2", m_core.RecordedMoveLine()}));
                 break;
             case 0: done = TakePoint(qualify, firstPoint); break;
             default: break;  // a machine error: probe again
@@ -93,17 +93,16 @@ void PointAcquisition::AcquirePoints() {
         if (done) return;
         // A button pressed during a follow-up command (QP, QV, PO D) ends the page as it would
         // have ended the probing command; the next post would otherwise clear it.
-        if (OperatorLeft()) {
+        if (OperatorMovedOn()) {
             agent.PostPriorityAndWait(kStopProbing);
             return;
         }
     }
 }
 
-bool PointAcquisition::OperatorLeft() {
+bool PointAcquisition::OperatorMovedOn() {
     const Measure& agent = m_core.Agent();
-    return agent.Terminated() || agent.Cancel() || agent.bAck() || agent.Advance() || agent.Advanced() ||
-           agent.SkipToReport() || agent.Drive();
+    return agent.Terminated() || agent.Operator().MovedOn() || agent.SkipToReport();
 }
 
 bool PointAcquisition::TakePoint(bool qualify, bool& firstPoint) {
@@ -127,7 +126,7 @@ bool PointAcquisition::TakePoint(bool qualify, bool& firstPoint) {
         if (agent.Terminated()) return true;
         // A button pressed while the vector was asked for ends the page: the registers may not
         // hold the answer, and the next post would clear the button.
-        if (OperatorLeft()) {
+        if (OperatorMovedOn()) {
             m_core.Window()->MeasureComplete(true);
             return false;
         }

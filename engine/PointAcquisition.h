@@ -30,7 +30,7 @@ private:
     void UpdateDriveButton();
     // The operator (or the host) ended the page: Terminated, Cancel, Back, Next, Advanced, Report
     // or Drive.
-    bool OperatorLeft();
+    bool OperatorMovedOn();
 
     EngineCore& m_core;
 };

@@ -225,7 +225,7 @@ StepOutcome WizardEngine::ProcessStep() {
         else
             m_core.WaitForOperator();
         if (agent.bAck()) return StepOutcome::kBack;
-        if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+        if (agent.OperatorLeft()) return StepOutcome::kStay;
         // Teaching (and, by hand, skipping) measures later from the list, which needs the offsets.
         const bool measuresLater = agent.AutoMode() ? agent.TeachMode() : agent.TeachMode() || agent.SkipMode();
         if (agent.ExtrasNeeded() && measuresLater && !OffsetsGiven()) {
@@ -243,7 +243,7 @@ StepOutcome WizardEngine::PlaneStep() {
     if (agent.DesignMode() || !agent.Feature2D()) return StepOutcome::kForward;
     m_core.ShowPage(wizardStep::kPlane);
     m_core.WaitForOperator();
-    if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+    if (agent.OperatorLeft()) return StepOutcome::kStay;
     if (agent.bAck()) return StepOutcome::kBack;
     return StepOutcome::kForward;
 }
@@ -266,7 +266,7 @@ StepOutcome WizardEngine::MeasureStep() {
     m_scan.ApplyScanMode();
     if (agent.AnalogMode()) {
         m_scan.QueryTrackSpeed();
-        if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+        if (agent.OperatorLeft()) return StepOutcome::kStay;
     }
     if (agent.AutoMode()) {
         fmc.SetAltitude(mlb.Altitude());
@@ -287,12 +287,12 @@ StepOutcome WizardEngine::MeasureStep() {
         m_core.SendUnit({"MN"});
     else
         m_core.SendUnit({"CB INTERNAL", "MN"});
-    if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+    if (agent.OperatorLeft()) return StepOutcome::kStay;
     m_core.Window()->InitComplete();
     m_acquisition.AcquirePoints();
     for (;;) {
         if (agent.bAck()) return StepOutcome::kBack;
-        if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+        if (agent.OperatorLeft()) return StepOutcome::kStay;
         if (agent.Drive()) {
             // The operator drives the machine to positions first; the page then starts again,
             // with Drive no longer offered.
@@ -320,7 +320,7 @@ StepOutcome WizardEngine::ProgramStep() {
     m_core.SetPointer(pointer::kHourglass);
     const bool failed = m_programs.Run();
     if (agent.bAck()) return StepOutcome::kBack;
-    if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+    if (agent.OperatorLeft()) return StepOutcome::kStay;
     if (failed) {
         m_core.Message(113024, msgbox::kExclamation);
         return StepOutcome::kBack;
@@ -344,11 +344,11 @@ StepOutcome WizardEngine::DataStep() {
             m_core.SetPointer(pointer::kDefault);
             m_core.WaitForOperator();
             if (agent.bAck()) return StepOutcome::kBack;
-            if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+            if (agent.OperatorLeft()) return StepOutcome::kStay;
             const bool accepted = agent.ExtrasNeeded() ? OffsetsGiven() : true;
             if (!accepted) continue;
             if (InternalRoundFeature() && !ClearanceFits()) {
-                if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+                if (agent.OperatorLeft()) return StepOutcome::kStay;
                 m_core.Message(113105, msgbox::kInformation);
                 agent.SetSkipToReport(false);
                 continue;
@@ -365,16 +365,16 @@ StepOutcome WizardEngine::MotionListStep() {
     Measure& agent = m_agent;
     agent.SetOkToBack(true);
     m_list.BuildCommandList();
-    if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+    if (agent.OperatorLeft()) return StepOutcome::kStay;
     if (!agent.AutoMode() || agent.SkipToReport()) return StepOutcome::kForward;
 
     m_core.ShowPage(wizardStep::kMotionList);
     m_list.StartList();
     for (;;) {
         // A Cancel pressed while commands ran would be cleared by the wait.
-        if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+        if (agent.OperatorLeft()) return StepOutcome::kStay;
         m_core.WaitForOperator();
-        if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+        if (agent.OperatorLeft()) return StepOutcome::kStay;
         if (agent.bAck()) {
             m_list.RestartList();
             return StepOutcome::kBack;
@@ -384,7 +384,7 @@ StepOutcome WizardEngine::MotionListStep() {
             // were taken.
             m_core.Window()->MEButtonClick("Start");
             if (agent.PendingEdit() != 0) Actions().HandleEdit(agent.PendingEdit());
-            if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+            if (agent.OperatorLeft()) return StepOutcome::kStay;
             if (m_core.Window()->MEEnd()) {
                 if (EnoughPointsForList()) return StepOutcome::kForward;
                 m_core.Message(textId::kNotEnoughPoints, msgbox::kInformation);
@@ -413,14 +413,14 @@ StepOutcome WizardEngine::ScanStep() {
         m_core.SetPointer(pointer::kDefault);
         m_core.WaitForOperator();
         if (agent.bAck()) return StepOutcome::kBack;
-        if (agent.Cancel() || agent.Terminated()) return StepOutcome::kStay;
+        if (agent.OperatorLeft()) return StepOutcome::kStay;
     } while (!ScanDistancesValid());
     return StepOutcome::kForward;
 }
 
 StepOutcome WizardEngine::RecognitionStep() {
     Completion().RecogniseFeature();
-    if (m_agent.Cancel() || m_agent.Terminated()) return StepOutcome::kStay;
+    if (m_agent.OperatorLeft()) return StepOutcome::kStay;
     m_agent.SetSkipToReport(true);
     return StepOutcome::kForward;
 }

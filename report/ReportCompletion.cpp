@@ -38,7 +38,7 @@ CompletionOutcome ReportCompletion::Complete() {
     int16_t answer = reportAnswer::kOk;
     if (agent.ReportEnabled()) {
         answer = ShowReport(label);
-        if (agent.Terminated() || agent.Cancel()) return CompletionOutcome::kDone;
+        if (agent.OperatorLeft()) return CompletionOutcome::kDone;
         if (answer == reportAnswer::kRemeasure) return MeasureAgain(true);
     } else {
         label = agent.FormFitAlignment()
@@ -92,7 +92,7 @@ int16_t ReportCompletion::ShowReport(std::string& label) {
             return answer;
         }
         if (answer > reportAnswer::kOtherType) ReEvaluate(static_cast<int16_t>(answer - reportAnswer::kOtherType));
-        if (agent.Terminated() || agent.Cancel()) return answer;
+        if (agent.OperatorLeft()) return answer;
     } while (answer > reportAnswer::kOtherType);
     return answer;
 }
@@ -107,7 +107,7 @@ void ReportCompletion::ReEvaluate(int16_t type) {
     agent.ResolveFeatureType(name);
     agent.SetPointsTaken(taken);  // the resolution starts the count again
     m_engine.Programs().ReplayPoints();
-    if (agent.Terminated() || agent.Cancel()) return;
+    if (agent.OperatorLeft()) return;
     ProgramState& program = Program();
     program.scanPlot.reset();
     program.plotFlag = false;
