@@ -24,7 +24,7 @@ struct ProgramState {
     double plotExtent = 0;
 };
 
-// The one state of the process.
+// The program-wide values of the process's session (agent/Session.h).
 ProgramState& Program();
 
 }  // namespace quillmet

@@ -13,6 +13,7 @@
 #include "agent/FeatureCalculation.h"
 #include "agent/Measure.h"
 #include "agent/ProgramState.h"
+#include "agent/Session.h"
 #include "bench/AgentBenchEnvironment.h"
 #include "dialogs/FormDCC.h"
 #include "engine/EngineParts.h"
@@ -50,7 +51,7 @@ public:
     DccBench() {
         static bench::AgentBenchEnvironment environment{"dcc-dialog"};
         PlantProbeSet();
-        Program() = ProgramState{};
+        Session::Current().Reset();
         InstallMeasureEngine();
         SetWizardWindowFactory(
             [this](bool autoFeature) { return m_window = std::make_shared<RecordingWindow>(autoFeature); });
@@ -68,9 +69,7 @@ public:
     ~DccBench() {
         agent->Terminate();
         ui::Forms::UnloadAll();
-        SetWizardWindowFactory(nullptr);
-        SetMeasureEngineFactory(nullptr);
-        Program() = ProgramState{};
+        Session::Current().Reset();
     }
 
     // Shows the dialog as the motion list's Insert does and runs the action while it is shown.

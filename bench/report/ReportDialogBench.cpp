@@ -13,6 +13,7 @@
 #include "agent/AgentDialog.h"
 #include "agent/Measure.h"
 #include "agent/ProgramState.h"
+#include "agent/Session.h"
 #include "bench/AgentBenchEnvironment.h"
 #include "engine/EngineParts.h"
 #include "platform/hive/Hive.h"
@@ -67,7 +68,7 @@ private:
 void WithMeasuredCircle(const ReportBody& body) {
     static bench::AgentBenchEnvironment environment{"report-dialog"};
     PlantReportDefaults();
-    Program() = ProgramState{};
+    Session::Current().Reset();
     MessageLoop loop;
     EngineParts parts;
     parts.messageBox = [](const std::string&, int16_t, const std::string&) -> int16_t { return 1; };
@@ -94,9 +95,7 @@ void WithMeasuredCircle(const ReportBody& body) {
     agent->MainThread();
     agent->Terminate();
     ui::Forms::UnloadAll();
-    SetReportDialogFactory(nullptr);
-    SetWizardWindowFactory(nullptr);
-    Program() = ProgramState{};
+    Session::Current().Reset();
 }
 
 // From Invoke to the dialog shown: its layout from the registry, the host's values, eighteen

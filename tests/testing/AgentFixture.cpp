@@ -6,6 +6,7 @@
 #include "agent/AgentDialog.h"
 #include "agent/MeasureEngine.h"
 #include "agent/ProgramState.h"
+#include "agent/Session.h"
 #include "agent/WizardWindow.h"
 #include "components/ComponentRegistration.h"
 #include "platform/ui/Forms.h"
@@ -21,7 +22,7 @@ constexpr std::chrono::seconds kRunLimit(10);
 
 AgentFixture::AgentFixture() {
     RegisterComponents();
-    ResetProgramState();
+    Session::Current().Reset();
     SetWizardWindowFactory([this](bool autoFeature) {
         auto window = std::make_shared<RecordingWindow>(autoFeature);
         window->initializeResult = !windowsFail;
@@ -33,10 +34,7 @@ AgentFixture::AgentFixture() {
 void AgentFixture::TearDown() {
     agent->Terminate();
     ui::Forms::UnloadAll();
-    SetWizardWindowFactory(nullptr);
-    SetReportDialogFactory(nullptr);
-    SetMeasureEngineFactory(nullptr);
-    ResetProgramState();
+    Session::Current().Reset();
 }
 
 void AgentFixture::ResetProgramState() { Program() = ProgramState{}; }
