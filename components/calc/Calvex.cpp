@@ -297,6 +297,13 @@ void Calvex::ComputeFeatureData() {
         }
         return std::pair{low, high};
     };
+    // A point moved along the working plane's normal to the mean height of the points.
+    auto atMeanHeight = [&](const Vec& origin) {
+        double height = 0;
+        for (const Vec& p : points) height += p.dot(planeNormal);
+        height /= static_cast<double>(points.size());
+        return Vec(origin + (height - origin.dot(planeNormal)) * planeNormal);
+    };
 
     switch (m_type) {
         case featureType::kPoint:
@@ -468,10 +475,7 @@ void Calvex::ComputeFeatureData() {
             if (!fg::IsUnit(along) || points.size() < 2) break;
             along = along.normalized();
             if ((points.back() - points.front()).dot(along) < 0) along = -along;  // in the order taken
-            double height = 0;
-            for (const Vec& p : points) height += p.dot(planeNormal);
-            height /= static_cast<double>(points.size());
-            origin += (height - origin.dot(planeNormal)) * planeNormal;
+            origin = atMeanHeight(origin);
             auto [low, high] = spread(origin, along);
             m_data.firstPosition = fg::ToFeatureVector(origin + low * along);
             m_data.thirdPosition = fg::ToFeatureVector(origin + high * along);
@@ -538,10 +542,7 @@ void Calvex::ComputeFeatureData() {
             Vec across = direction.normalized();
             Vec along = fg::Normalized(planeNormal.cross(across)).value_or(Vec::UnitX());
             Vec origin = given(kGivenSecond) ? second : first;
-            double height = 0;
-            for (const Vec& p : points) height += p.dot(planeNormal);
-            height /= static_cast<double>(points.size());
-            origin += (height - origin.dot(planeNormal)) * planeNormal;
+            origin = atMeanHeight(origin);
             auto [low, high] = spread(origin, along);
             m_data.firstPosition = fg::ToFeatureVector(origin + low * along);
             m_data.thirdPosition = fg::ToFeatureVector(origin + high * along);
