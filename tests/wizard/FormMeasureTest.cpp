@@ -170,7 +170,7 @@ TEST_F(FormMeasureTest, ButtonsSetTheAgentsFlags) {
     };
     // clang-format on
     m_host->machine["DCCAvailable"] = true;
-    m_host->registers.onLine = true;
+    m_data->onLine = true;
     for (const Row& row : rows) {
         FormMeasure& w = Start("CIRCLE");
         Agent().SetStreamlinedMode(true);
@@ -189,7 +189,7 @@ TEST_F(FormMeasureTest, ButtonsSetTheAgentsFlags) {
 
 TEST_F(FormMeasureTest, DriveMarksTheMeasuringPage) {
     m_host->machine["DCCAvailable"] = true;
-    m_host->registers.onLine = true;
+    m_data->onLine = true;
     FormMeasure& w = Start("CIRCLE");
     Agent().SetStreamlinedMode(true);
     Agent().SetDriveButtonEnabled(true);

@@ -12,7 +12,7 @@ class MotionListBook : public WizardTest {
 protected:
     // The motion list step with the records the agent lists when the page loads.
     FormMeasure& ListPage(const std::vector<std::string>& keys, bool onLine = true) {
-        m_host->registers.onLine = onLine;
+        m_data->onLine = onLine;
         FormMeasure& w = Start("CIRCLE");
         m_engine.loadCommandList = [this, keys] {
             FormMeasure& wizard = Wizard();

@@ -352,7 +352,7 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
         m_engineDone = false;
         m_engine.calls.clear();
         m_measure = std::make_shared<Measure>();
-        m_host->sink = m_measure.get();
+        m_host->Attach(m_measure);
     }
 }
 

@@ -21,17 +21,14 @@ class ScanPage : public WizardTest {
 protected:
     ScanPage() {
         // The machine's scan speeds (mm/s, or in/s on an inch machine) and its averaging filter.
-        m_host->answers["KS"] = [](Registers& r) {
-            r.s7 = 12;
-            r.s8 = 3;
-        };
-        m_host->answers["FS"] = [](Registers& r) { r.s7 = 4; };
+        m_host->Answer("KS", Registers{.s7 = 12, .s8 = 3});
+        m_host->Answer("FS", Registers{.s7 = 4});
     }
 
     // Starts the agent for a feature as the measuring step leaves it: the nominal made.
     FormMeasure& Begin(const std::string& command, bool inches = false) {
-        m_host->registers.inches = inches;
-        m_host->posted.clear();
+        m_data->inches = inches;
+        m_host->posts.clear();
         FormMeasure& w = Start(command);
         FmcOrRaise().NewFeature(Agent().ChosenFeatureType());
         FmcOrRaise().SetInchMode(inches);
@@ -53,7 +50,7 @@ protected:
 
     int Posted(const std::string& line) const {
         int count = 0;
-        for (const std::string& posted : m_host->posted) count += posted == line;
+        for (const std::string& posted : m_host->posts) count += posted == line;
         return count;
     }
 

@@ -228,7 +228,7 @@ TEST_F(SettingsPages, ProcessOptionsByMachineStateAndMode) {
     };
     // clang-format on
     for (const Row& row : rows) {
-        m_host->registers.onLine = row.onLine;
+        m_data->onLine = row.onLine;
         FormMeasure& w = Start("CIRCLE");
         Agent().SetMode(row.mode);
         w.optProcess(row.process).SetValue(true);
@@ -245,7 +245,7 @@ TEST_F(SettingsPages, ProcessOptionsByMachineStateAndMode) {
 }
 
 TEST_F(SettingsPages, PointsNeededOnlyForSkippedMeasurement) {
-    m_host->registers.onLine = true;
+    m_data->onLine = true;
     FormMeasure& w = Start("CIRCLE");
     LoadStep(wizardStep::kProcess);
     EXPECT_TRUE(w.txtProcessNeeded.Visible());
@@ -278,7 +278,7 @@ TEST_F(SettingsPages, PointsNeededOnlyForSkippedMeasurement) {
 }
 
 TEST_F(SettingsPages, OffsetsOfAnOffsetPlane) {
-    m_host->registers.onLine = true;
+    m_data->onLine = true;
     m_host->machine["DCCAvailable"] = true;
     FormMeasure& w = Start("OFFSETPLANE");
     Agent().SetMode(1);
@@ -309,7 +309,7 @@ TEST_F(SettingsPages, OffsetsOfAnOffsetPlane) {
 }
 
 TEST_F(SettingsPages, SoftScanOnlyForATaughtPlane) {
-    m_host->registers.onLine = true;
+    m_data->onLine = true;
     m_host->machine["DCCAvailable"] = true;
     FormMeasure& w = Start("PLANE");
     Agent().SetMode(1);
@@ -362,10 +362,10 @@ TEST_F(SettingsPages, BestFitWhereTheMachineSupportsIt) {
     };
     // clang-format on
     for (const Row& row : rows) {
-        m_host->registers.onLine = true;
+        m_data->onLine = true;
         m_host->machine["SMP400Available"] = row.smp400;
-        m_host->answers["CM"] = [answer = row.machineAnswer](Registers& registers) { registers.s8 = answer; };
-        m_host->posted.clear();
+        m_host->Answer("CM", Registers{.s8 = row.machineAnswer});
+        m_host->posts.clear();
         FormMeasure& w = Start(row.command);
         FmcOrRaise().SetBestfitMode(row.fmcMode);
         LoadStep(wizardStep::kProcess);
@@ -377,7 +377,7 @@ TEST_F(SettingsPages, BestFitWhereTheMachineSupportsIt) {
                 << row.description << ", option " << option->Index();
         }
         EXPECT_EQ(FmcOrRaise().BestfitMode(), row.selected) << row.description;
-        EXPECT_EQ(std::count(m_host->posted.begin(), m_host->posted.end(), "CM"), row.asksTheMachine ? 1 : 0)
+        EXPECT_EQ(std::count(m_host->posts.begin(), m_host->posts.end(), "CM"), row.asksTheMachine ? 1 : 0)
             << row.description;
         EXPECT_EQ(w.lblHeading(1).Caption(),
                   row.offered ? "Select the measuring process and the best fit method for this feature."
@@ -495,8 +495,8 @@ TEST_F(SettingsPages, WorkingPlaneAutomaticOrTheMachines) {
     };
     // clang-format on
     for (const Row& row : rows) {
-        m_host->registers.onLine = row.onLine;
-        m_host->registers.s1 = row.machinePlane;
+        m_data->onLine = row.onLine;
+        m_data->plane = row.machinePlane;
         FormMeasure& w = Start(row.command);
         Agent().SetProcess(row.process);
         Agent().SetActivePlaneText(row.agentPlane);
@@ -511,7 +511,7 @@ TEST_F(SettingsPages, WorkingPlaneAutomaticOrTheMachines) {
 }
 
 TEST_F(SettingsPages, PlaneChosenByClickAndClearedOnLeaving) {
-    m_host->registers.onLine = false;
+    m_data->onLine = false;
     FormMeasure& w = Start("CIRCLE");
     LoadStep(wizardStep::kPlane);
     m_driver.Click("FormMeasure.optPlane(3)");

@@ -1,4 +1,4 @@
-// WizardFixture: the test host, its core data object and the fixture's set-up.
+// WizardFixture: the fixture's set-up.
 #include "tests/wizard/WizardFixture.h"
 
 #include "agent/ProgramState.h"
@@ -10,35 +10,14 @@
 
 namespace quillmet::testing {
 
-int32_t TestHost::CommandPost(const Variant& command, bool, bool) {
-    const std::string text = command.IsArray() ? "unit" : command.ToString();
-    posted.push_back(text);
-    const auto answer = answers.find(text);
-    if (answer != answers.end()) answer->second(registers);
-    const auto id = static_cast<int32_t>(posted.size());
-    if (sink) MessageLoop::Current().Post([sink = sink, id] { sink->CommandComplete(id); });
-    return id;
-}
-
-Variant TestHost::Lookup(const std::map<std::string, Variant>& table, std::string_view name) {
-    const auto found = table.find(std::string(name));
-    return found == table.end() ? Variant::Null() : found->second;
-}
-
-int32_t TestCoreData::S6A(int32_t index) const {
-    if (index == 1) return m_host->registers.lengthDecimals;
-    if (index == 2) return m_host->registers.angleDecimals;
-    return 0;
-}
-
 WizardTest::WizardTest() : m_hive(Hive::Open(m_folder / "hive.db")) {
     m_defaultHive.emplace(m_hive);
     modStringRes::ResetTexts();
     RegisterComponents();
-    m_coreData.emplace("Dorrant.Dorrant", [host = m_host] { return std::make_shared<TestCoreData>(host); });
+    m_coreData.emplace("Dorrant.Dorrant", [data = m_data] { return data; });
     modWizardWindows::InstallWizardWindows();
     SetMeasureEngineFactory([this](Measure&) { return std::make_unique<RecordingEngine>(m_engine); });
-    m_host->sink = m_measure.get();
+    m_host->Attach(m_measure);
     ui::Screen::ClearBeeps();
 }
 
@@ -60,7 +39,7 @@ FormMeasure& WizardTest::Start(const std::string& command) {
 void WizardTest::Restart() {
     m_measure->Terminate();
     m_measure = std::make_shared<Measure>();
-    m_host->sink = m_measure.get();
+    m_host->Attach(m_measure);
 }
 
 FormAFRGetPoints& WizardTest::StartAutoFeature() {
