@@ -36,7 +36,6 @@ class TextBox;
 class Measure : public Dispatchable, public CommandCompletionSink {
 public:
     static constexpr int32_t kBusyTimeoutMs = PostingLink::kBusyTimeoutMs;
-    static constexpr int32_t kPendingEditStop = OperatorFlags::kPendingEditStop;
 
     Measure();
     ~Measure() override;

@@ -1,6 +1,8 @@
 // OperatorFlags: the operator's requests and the named tests the waits make of them.
 #include "agent/OperatorFlags.h"
 
+#include "agent/MotionEditCode.h"
+
 namespace quillmet {
 
 void OperatorFlags::SetSkipToReport(bool value) {
@@ -20,9 +22,7 @@ void OperatorFlags::ClearForPage() {
     m_pendingEdit = 0;
 }
 
-bool OperatorFlags::InterruptsPost() const {
-    return MovedOn() || m_qualifyChanged || m_pendingEdit == kPendingEditStop;
-}
+bool OperatorFlags::InterruptsPost() const { return MovedOn() || m_qualifyChanged || m_pendingEdit == editCode::kStop; }
 
 bool OperatorFlags::AnsweredPage() const {
     return m_pendingEdit != 0 || m_advance || m_back || m_cancel || m_advanced || m_skipToReport;

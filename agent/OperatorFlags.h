@@ -10,9 +10,6 @@ namespace quillmet {
 
 class OperatorFlags {
 public:
-    // The motion list's edit code that stops the machine: it ends a post's wait like a button.
-    static constexpr int32_t kPendingEditStop = 512;
-
     bool Cancel() const { return m_cancel; }
     void SetCancel(bool value) { m_cancel = value; }
     bool Back() const { return m_back; }

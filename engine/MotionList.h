@@ -7,23 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "agent/MotionEditCode.h"
+
 namespace quillmet {
 
 class EngineCore;
-
-// Pending edit codes of the motion page's toolbar actions.
-namespace editCode {
-constexpr int32_t kPlay = 1;
-constexpr int32_t kPause = 2;
-constexpr int32_t kStep = 4;
-constexpr int32_t kRestart = 8;
-constexpr int32_t kDelete = 16;
-constexpr int32_t kUndelete = 32;
-constexpr int32_t kStepBack = 64;
-constexpr int32_t kRecord = 128;
-constexpr int32_t kInsert = 256;
-constexpr int32_t kStop = 512;
-}  // namespace editCode
 
 class MotionList {
 public:

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "agent/Measure.h"
+#include "agent/MotionEditCode.h"
 #include "agent/OperatorFlags.h"
 
 namespace quillmet {
@@ -28,8 +29,7 @@ const FlagCase kFlagCases[] = {
      true},
     {"qualify changed", [](OperatorFlags& f) { f.SetQualifyPoint(false); }, true, false, false},
     {"qualify active", [](OperatorFlags& f) { f.SetQualifyActive(true); }, false, false, false},
-    {"the motion list's stop", [](OperatorFlags& f) { f.SetPendingEdit(OperatorFlags::kPendingEditStop); }, true, false,
-     true},
+    {"the motion list's stop", [](OperatorFlags& f) { f.SetPendingEdit(editCode::kStop); }, true, false, true},
     {"another motion-list edit", [](OperatorFlags& f) { f.SetPendingEdit(1); }, false, false, true},
 };
 
@@ -48,13 +48,13 @@ TEST(OperatorFlags, EachRequestEndsTheWaitsItShould) {
 TEST(OperatorFlags, APostClearsTheButtonsButNotDriveOrAnEdit) {
     OperatorFlags flags;
     for (const FlagCase& row : kFlagCases) row.raise(flags);
-    flags.SetPendingEdit(OperatorFlags::kPendingEditStop);
+    flags.SetPendingEdit(editCode::kStop);
     flags.ClearForPost();
     EXPECT_FALSE(flags.Cancel() || flags.Back() || flags.Advance() || flags.Advanced() || flags.QualifyChanged());
     EXPECT_TRUE(flags.Drive());
     EXPECT_TRUE(flags.SkipToReport());
     EXPECT_TRUE(flags.QualifyActive());
-    EXPECT_EQ(flags.PendingEdit(), OperatorFlags::kPendingEditStop);
+    EXPECT_EQ(flags.PendingEdit(), editCode::kStop);
 }
 
 TEST(OperatorFlags, APageClearsTheButtonsAndTheEditButNotDriveOrQualify) {

@@ -7,6 +7,7 @@
 
 #include "agent/Measure.h"
 #include "agent/Monitor.h"
+#include "agent/MotionEditCode.h"
 #include "agent/ProgramState.h"
 #include "components/ComponentRegistration.h"
 #include "platform/loop/MessageLoop.h"
@@ -208,7 +209,7 @@ TEST_F(PostingLink, NothingReachesTheHostAfterTerminate) {
 TEST_F(PostingLink, AStopFromTheMotionListEndsTheWaitWithTheCommandOutstanding) {
     Start();
     m_host->completion = FakeHost::Completion::Never;
-    PressLater([this] { m_measure->SetPendingEdit(Measure::kPendingEditStop); });
+    PressLater([this] { m_measure->SetPendingEdit(editCode::kStop); });
     m_measure->InternalSendCommand("QQ $CRI");
     EXPECT_TRUE(m_measure->Busy()) << "the caller stops the command";
     EXPECT_EQ(m_host->posts, (std::vector<std::string>{"QQ $CRI"}));
