@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/AsciiCase.h"
 #include "platform/ui/ControlPainter.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/UiError.h"
@@ -119,7 +120,7 @@ void ComboBox::SetText(std::string value) {
     if (m_style == ComboStyle::kDropDownList) {
         if (value == m_text) return;
         for (size_t i = 0; i < m_items.size(); ++i)
-            if (strcasecmp(m_items[i].text.c_str(), value.c_str()) == 0) {
+            if (AsciiCase::Equal(m_items[i].text, value)) {
                 SetListIndex(static_cast<int16_t>(i));
                 return;
             }

@@ -1,8 +1,7 @@
 // ImageList: keyed pictures and drawing them.
 #include "platform/ui/ImageList.h"
 
-#include <strings.h>
-
+#include "platform/AsciiCase.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiError.h"
@@ -44,9 +43,7 @@ const ListImage& ImageList::Image(int32_t index) const {
 
 const ListImage* ImageList::Find(std::string_view key) const {
     for (const auto& image : m_images)
-        if (!key.empty() && image.key.size() == key.size() &&
-            strncasecmp(image.key.c_str(), key.data(), key.size()) == 0)
-            return &image;
+        if (!key.empty() && AsciiCase::Equal(image.key, key)) return &image;
     return nullptr;
 }
 

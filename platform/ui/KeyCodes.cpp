@@ -1,10 +1,10 @@
 // KeyCodes: characters and names to key codes.
 #include "platform/ui/KeyCodes.h"
 
-#include <strings.h>
 #include <array>
 #include <utility>
 
+#include "platform/AsciiCase.h"
 #include "platform/ui/Control.h"
 
 namespace quillmet::ui::KeyCodes {
@@ -74,7 +74,7 @@ std::optional<int16_t> KeyNamed(std::string_view name) {
         {"F1", kF1},
     }};
     for (const auto& [known, code] : kNames)
-        if (name.size() == known.size() && strncasecmp(name.data(), known.data(), name.size()) == 0) return code;
+        if (AsciiCase::Equal(name, known)) return code;
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Screen.h"
@@ -108,7 +109,7 @@ void ListView::SetSortOrder(int16_t value) {
 ColumnHeader& ListView::AddColumn(std::string key, std::string text, float width, int16_t alignment) {
     if (!key.empty()) CheckKey(key);
     for (const auto& column : m_columns)
-        if (!key.empty() && strcasecmp(column.key.c_str(), key.c_str()) == 0)
+        if (!key.empty() && AsciiCase::Equal(column.key, key))
             ThrowUiError(kKeyNotUnique, *this, "key is not unique in collection: column '" + key + "'");
     m_columns.push_back(
         ColumnHeader{std::move(key), std::move(text), width, CheckedEnum(*this, "Alignment", alignment, 0, 2)});
@@ -171,8 +172,7 @@ ListItem& ListView::Item(int32_t index) const {
 ListItem* ListView::FindItem(std::string_view key) const {
     if (key.empty()) return nullptr;
     for (const auto& item : m_items)
-        if (item->m_key.size() == key.size() && strncasecmp(item->m_key.c_str(), key.data(), key.size()) == 0)
-            return item.get();
+        if (AsciiCase::Equal(item->m_key, key)) return item.get();
     return nullptr;
 }
 

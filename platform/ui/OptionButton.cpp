@@ -17,10 +17,10 @@ void OptionButton::SetCaption(std::string value) { Update(m_caption, std::move(v
 
 void OptionButton::SetValue(bool value) {
     if (value == m_value) return;
-    if (value)
-        for (Control* control : Parent().Controls())
-            if (auto* sibling = dynamic_cast<OptionButton*>(control);
-                sibling && sibling != this && sibling->Container() == Container() && sibling->m_value) {
+    // Options in one container form a group: choosing one clears the others.
+    if (value && Container())
+        for (Control* control : Container()->ContainedControls())
+            if (auto* sibling = dynamic_cast<OptionButton*>(control); sibling && sibling != this && sibling->m_value) {
                 sibling->m_value = false;
                 sibling->MarkDirty(Dirty::Paint);
             }

@@ -1,8 +1,7 @@
 // PropertyTable: lookup by name, the walk in declaration order, and the value conversions.
 #include "platform/ui/PropertyTable.h"
 
-#include <strings.h>
-
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/automation/VariantArray.h"
 #include "platform/ui/Control.h"
@@ -27,9 +26,7 @@ PropertyTable::PropertyTable(const PropertyTable* base, std::vector<PropertyInfo
     : m_base(base), m_properties(std::move(properties)) {}
 
 namespace {
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
+bool SameName(std::string_view a, std::string_view b) { return AsciiCase::Equal(a, b); }
 }  // namespace
 
 const PropertyInfo* PropertyTable::Find(std::string_view name) const {

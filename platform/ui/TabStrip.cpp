@@ -1,11 +1,11 @@
 // TabStrip: tabs, the chosen one, and the cancellable change.
 #include "platform/ui/TabStrip.h"
 
-#include <strings.h>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/AsciiCase.h"
 #include "platform/ui/CaptionText.h"
 #include "platform/ui/ControlPainter.h"
 #include "platform/ui/Screen.h"
@@ -37,9 +37,7 @@ const Tab& TabStrip::TabAt(int32_t index) const {
 
 int32_t TabStrip::TabIndexOf(std::string_view key) const {
     for (size_t i = 0; i < m_tabs.size(); ++i)
-        if (!key.empty() && m_tabs[i].key.size() == key.size() &&
-            strncasecmp(m_tabs[i].key.c_str(), key.data(), key.size()) == 0)
-            return static_cast<int32_t>(i + 1);
+        if (!key.empty() && AsciiCase::Equal(m_tabs[i].key, key)) return static_cast<int32_t>(i + 1);
     return 0;
 }
 

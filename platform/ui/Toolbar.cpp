@@ -1,22 +1,15 @@
 // Toolbar: buttons by key and their clicks.
 #include "platform/ui/Toolbar.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/AsciiCase.h"
 #include "platform/ui/ControlPainter.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/UiError.h"
 
 namespace quillmet::ui {
-namespace {
-bool SameKey(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-}  // namespace
-
 Toolbar::Toolbar() {
     m_width = 4800;
     m_height = 420;
@@ -57,7 +50,7 @@ const ToolbarButton& Toolbar::Button(int32_t index) const {
 
 int32_t Toolbar::ButtonIndex(std::string_view key) const {
     for (size_t i = 0; i < m_buttons.size(); ++i)
-        if (!key.empty() && SameKey(m_buttons[i].key, key)) return static_cast<int32_t>(i + 1);
+        if (!key.empty() && AsciiCase::Equal(m_buttons[i].key, key)) return static_cast<int32_t>(i + 1);
     return 0;
 }
 

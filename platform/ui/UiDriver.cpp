@@ -1,8 +1,7 @@
 // UiDriver: the person's gestures as sequences of events on the controls.
 #include "platform/ui/UiDriver.h"
 
-#include <strings.h>
-
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/ComboBox.h"
@@ -310,7 +309,7 @@ void UiDriver::ChooseItem(std::string_view path, int16_t index) {
 void UiDriver::ChooseItemText(std::string_view path, std::string_view text) {
     auto& combo = As<ComboBox>(Reachable(path, "choose an item of"), "choose an item of", "a combo box");
     for (int16_t i = 0; i < combo.ListCount(); ++i)
-        if (combo.List(i).size() == text.size() && strncasecmp(combo.List(i).c_str(), text.data(), text.size()) == 0) {
+        if (AsciiCase::Equal(combo.List(i), text)) {
             ChooseItem(path, i);
             return;
         }
@@ -393,7 +392,7 @@ void UiDriver::CloseForm(std::string_view formName) {
 }
 
 void UiDriver::Perform(std::string_view action, std::string_view path, const Variant& argument) {
-    const auto is = [&](const char* name) { return strcasecmp(std::string(action).c_str(), name) == 0; };
+    const auto is = [&](std::string_view name) { return AsciiCase::Equal(action, name); };
     if (is("click")) return Click(path);
     if (is("dblclick")) return DoubleClick(path);
     if (is("mousedown")) return MouseDown(path);
