@@ -5,18 +5,6 @@
 
 namespace quillmet::testing {
 
-int16_t ScriptedMessages::Show(const std::string& text, int16_t style, const std::string& title) {
-    shown.push_back({text, style, title});
-    if (onShow) onShow();
-    if (!m_answers.empty()) {
-        int16_t answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
-    }
-    const int16_t buttons = style & msgbox::kButtonMask;
-    return buttons == msgbox::kYesNo || buttons == msgbox::kYesNoCancel ? msgbox::kYes : msgbox::kOk;
-}
-
 CompletionOutcome ScriptedCompletion::Complete() {
     m_script.calls.push_back("Complete");
     if (m_script.onComplete) m_script.onComplete(m_engine);

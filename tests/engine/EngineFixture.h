@@ -19,27 +19,9 @@
 #include "support/MessageBoxCodes.h"
 #include "tests/testing/AgentFixture.h"
 #include "tests/testing/FakeHost.h"
+#include "tests/testing/ScriptedMessages.h"
 
 namespace quillmet::testing {
-
-struct ShownMessage {
-    std::string text;
-    int16_t style;
-    std::string title;
-};
-
-// The operator's answers to message boxes, in order; OK (or Yes) when none is scripted.
-class ScriptedMessages {
-public:
-    void Answer(int16_t answer) { m_answers.push_back(answer); }
-    int16_t Show(const std::string& text, int16_t style, const std::string& title);
-    std::vector<ShownMessage> shown;
-    // Runs when a message shows, before it is answered.
-    std::function<void()> onShow;
-
-private:
-    std::deque<int16_t> m_answers;
-};
 
 // Step 8 and step 10 as the tests script them; records what the engine asked for.
 class ScriptedCompletion : public CompletionSteps {

@@ -33,8 +33,7 @@ CompletionFixture::CompletionFixture() {
         [this] { return std::make_shared<ScriptedReportDialog>(report, windows.empty() ? nullptr : windows.front()); });
     EngineParts parts;
     parts.messageBox = [this](const std::string& text, int16_t style, const std::string& title) {
-        messages.push_back({text, style, title});
-        return int16_t{1};
+        return messages.Show(text, style, title);
     };
     InstallMeasureEngine(WithReportCompletion(parts));
 }
@@ -81,7 +80,7 @@ void CompletionFixture::Restart() {
     agent = std::make_shared<Measure>();
     m_host.reset();
     windows.clear();
-    messages.clear();
+    messages = ScriptedMessages{};
     report = ScriptedReportDialog::Script{};
     ResetProgramState();
 }

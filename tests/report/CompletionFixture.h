@@ -16,14 +16,9 @@
 #include "agent/Measure.h"
 #include "sim/SimHost.h"
 #include "tests/testing/AgentFixture.h"
+#include "tests/testing/ScriptedMessages.h"
 
 namespace quillmet::testing {
-
-struct ShownText {
-    std::string text;
-    int16_t style;
-    std::string title;
-};
 
 // The report dialog as the operator answers it. On OK and Repeat it does what the real dialog does
 // with the records: it appends the save line of the feature name it is given and writes the name
@@ -79,7 +74,7 @@ protected:
     std::vector<std::vector<std::string>> Blocks() const;
     std::vector<bool> Completions() const { return m_host ? m_host->AgentCompletions() : std::vector<bool>{}; }
 
-    std::vector<ShownText> messages;
+    ScriptedMessages messages;
     ScriptedReportDialog::Script report;
     std::string informationFile;  // set before Run to give the host a part program information file
 

@@ -51,7 +51,7 @@ TEST_F(CompletionTest, AManualCircleWithoutReportIsNamedSavedAndRecorded) {
                                          "XY", "CM INT",        "BC INTERNAL", "SF _CIRC1"};
     ASSERT_EQ(Blocks().size(), 1u) << Joined(Commands());
     EXPECT_EQ(Blocks()[0], block) << Joined(Blocks()[0]);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(report.typesShown.size(), 0u) << "no report shown";
 }
 
@@ -367,10 +367,10 @@ TEST_F(CompletionTest, TheSavedCountReplacesTheOneTheFeatureStartedFrom) {
 TEST_F(CompletionTest, ASaveLineThatCannotBeAddedIsReportedAndTheFeatureGoesOn) {
     // A label of two lines makes no command line: the calculation object refuses it.
     ManualCircle("CIRCLE /NOREPORT /FORMFIT=A1\nB2");
-    ASSERT_EQ(messages.size(), 1u) << Joined(Commands());
-    EXPECT_EQ(messages[0].text, modStringRes::GetText(121060));
-    EXPECT_EQ(messages[0].style, msgbox::kOkOnly);
-    EXPECT_EQ(messages[0].title, modStringRes::GetText(121049));
+    ASSERT_EQ(messages.shown.size(), 1u) << Joined(Commands());
+    EXPECT_EQ(messages.shown[0].text, modStringRes::GetText(121060));
+    EXPECT_EQ(messages.shown[0].style, msgbox::kOkOnly);
+    EXPECT_EQ(messages.shown[0].title, modStringRes::GetText(121049));
     EXPECT_TRUE(CommandsFrom("SF").empty());
     ASSERT_EQ(Blocks().size(), 1u);
     EXPECT_EQ(Blocks()[0].back(), "BC INTERNAL") << "the block without the save line";
@@ -386,7 +386,7 @@ TEST_F(CompletionTest, AFeatureWithoutFormPlotAddsNoPlotLine) {
     Touch("TOP", -80, -40);
     Run("POINT", {wizardStep::kMode, wizardStep::kProcess});
     EXPECT_EQ(CommandsFrom("SF"), std::vector<std::string>{"SF PT1  => 0"}) << Joined(Commands());
-    EXPECT_TRUE(messages.empty()) << messages.front().text;
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
     ASSERT_EQ(Blocks().size(), 1u);
     EXPECT_EQ(Blocks()[0].back(), "SF PT1");
     EXPECT_EQ(Completions(), std::vector<bool>{false});
@@ -397,9 +397,9 @@ TEST_F(CompletionTest, WithoutAReportDialogTheFeatureEndsWithAnError) {
     ManualCircle("CIRCLE");
     EXPECT_EQ(Completions(), std::vector<bool>{true});
     EXPECT_TRUE(Blocks().empty());
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].text.find("the inspection report dialog is not installed"), std::string::npos)
-        << messages[0].text;
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("the inspection report dialog is not installed"), std::string::npos)
+        << messages.shown[0].text;
 }
 
 TEST_F(CompletionTest, TheHostLettingGoDuringTheReportEndsEverythingQuietly) {
