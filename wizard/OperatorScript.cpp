@@ -1,10 +1,10 @@
 // OperatorScript: reading the operator's script.
 #include "wizard/OperatorScript.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "platform/AsciiCase.h"
+#include "platform/WholeFile.h"
 #include "platform/locale/NumberFormat.h"
 
 namespace quillmet {
@@ -268,12 +268,15 @@ OperatorScript OperatorScript::Parse(std::string_view text, std::string source) 
     return script;
 }
 
+std::string OperatorScript::ReadText(const std::filesystem::path& file) {
+    int error = 0;
+    std::optional<std::string> text = ReadWholeFile(file, error);
+    if (!text) throw ScriptError(file.string() + ": cannot read the operator script");
+    return std::move(*text);
+}
+
 OperatorScript OperatorScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot read the operator script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.filename().string());
+    return Parse(ReadText(file), file.filename().string());
 }
 
 std::string OperatorScript::Where(const ScriptLine& line) const { return m_source + ":" + std::to_string(line.line); }

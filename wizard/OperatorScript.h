@@ -87,6 +87,8 @@ public:
     static OperatorScript Parse(std::string_view text, std::string source = "script");
     // Reads the file; raises ScriptError when it cannot be read.
     static OperatorScript Load(const std::filesystem::path& file);
+    // The file's text, for a caller that passes it on as it stands; raises as Load does.
+    static std::string ReadText(const std::filesystem::path& file);
 
     const std::string& Source() const { return m_source; }
     const std::vector<ScriptLine>& Lines() const { return m_lines; }

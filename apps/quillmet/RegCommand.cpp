@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "apps/quillmet/Subcommand.h"
 #include "platform/AsciiCase.h"
+#include "platform/WholeFile.h"
 #include "platform/hive/Hive.h"
 #include "platform/hive/RegFile.h"
 
@@ -47,9 +48,10 @@ std::string FullName(const std::string& path) {
 std::string ValueName(const std::string& name) { return name == "@" ? std::string() : name; }
 
 std::string ReadFileText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file + ": " + std::strerror(errno));
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    int error = 0;
+    std::optional<std::string> text = ReadWholeFile(file, error);
+    if (!text) throw std::runtime_error("cannot read " + file + ": " + std::strerror(error));
+    return std::move(*text);
 }
 
 void PrintValue(const std::string& name, const std::string& data) {

@@ -1,11 +1,10 @@
 // SimHostRun: the simulated host on its own loop, the agent across the socket.
 #include "apps/quillmet/SimHostRun.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include <boost/asio/local/stream_protocol.hpp>
 
@@ -98,20 +97,14 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 HeadlessResult RunSimHost(const HeadlessOptions& options, const std::filesystem::path& socket) {
     HeadlessResult result;
     try {
         // The script is read here, so that one that cannot be read is told as in one process.
-        const OperatorScript script = OperatorScript::Load(options.script);
+        const std::string scriptText = OperatorScript::ReadText(options.script);
+        const OperatorScript script = OperatorScript::Parse(scriptText, options.script.filename().string());
         MessageLoop loop;
         auto host = CreateSimHost(options);
         const ProgramInformationCopy information(options.programInformation);
@@ -139,7 +132,7 @@ HeadlessResult RunSimHost(const HeadlessOptions& options, const std::filesystem:
                  .ToBoolean()) {
             result.error = "the agent could not start with \"" + options.command + "\"";
         } else {
-            peer->Call(simMethod::kPlay, json{{"script", ReadText(options.script)},
+            peer->Call(simMethod::kPlay, json{{"script", scriptText},
                                               {"source", script.Source()},
                                               {"timeoutMs", options.timeout.count()},
                                               {"agent", session->EncodeObject(measure)}});

@@ -8,34 +8,11 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/WholeFile.h"
 #include "platform/profile/ProfileText.h"
 
 namespace quillmet {
 namespace {
-
-// The file's bytes; nullopt when it cannot be read. `missing` tells a file that is not there apart.
-std::optional<std::string> ReadWhole(const std::filesystem::path& file, bool& missing) {
-    missing = false;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        return std::nullopt;
-    }
-    std::string content;
-    char buffer[16384];
-    while (true) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        content.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return content;
-}
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -83,8 +60,8 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view content, 
 
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key) {
     if (file.empty()) return {};
-    bool missing = false;
-    std::optional<std::string> content = ReadWhole(file, missing);
+    int error = 0;
+    std::optional<std::string> content = ReadWholeFile(file, error);
     if (!content) return {};
     return FindProfileValue(*content, section, key).value_or(std::string());
 }
@@ -100,9 +77,9 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
         if (error) return false;
     }
 
-    bool missing = false;
-    std::optional<std::string> old = ReadWhole(target, missing);
-    if (!old && !missing) return false;
+    int readError = 0;
+    std::optional<std::string> old = ReadWholeFile(target, readError);
+    if (!old && readError != ENOENT) return false;
     std::optional<std::string> updated = WithProfileValue(old.value_or(std::string()), section, key, value);
     if (!updated) return false;
     if (old && *updated == *old) return true;

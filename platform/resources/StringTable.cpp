@@ -1,13 +1,11 @@
 // StringTable: a strict reader, since a table that loads half would show the operator wrong texts.
 #include "platform/resources/StringTable.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/WholeFile.h"
 
 namespace quillmet {
 namespace {
@@ -78,23 +76,10 @@ StringTable StringTable::Parse(std::string_view content, std::string_view fileNa
 }
 
 StringTable StringTable::Load(const std::filesystem::path& file, std::optional<int32_t> group) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw StringTableError(file.string() + ": " + std::strerror(errno));
-    std::string content;
-    char buffer[16384];
-    while (true) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            int saved = errno;
-            ::close(fd);
-            throw StringTableError(file.string() + ": " + std::strerror(saved));
-        }
-        if (got == 0) break;
-        content.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    return Parse(content, file.string(), group);
+    int error = 0;
+    const std::optional<std::string> content = ReadWholeFile(file, error);
+    if (!content) throw StringTableError(file.string() + ": " + std::strerror(error));
+    return Parse(*content, file.string(), group);
 }
 
 const std::string* StringTable::Find(int32_t number) const {

@@ -2,10 +2,9 @@
 #include "platform/resources/StringTableCheck.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "platform/WholeFile.h"
 #include "platform/resources/StringTable.h"
 
 namespace quillmet {
@@ -121,8 +120,8 @@ std::vector<StringNumberUse> ScanStringNumbers(const std::filesystem::path& sour
         }
         std::string extension = it->path().extension().string();
         if (extension != ".cpp" && extension != ".h") continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int readError = 0;
+        const std::string text = ReadWholeFile(it->path(), readError).value_or(std::string());
         std::string relative = std::filesystem::relative(it->path(), sourceRoot).string();
         auto found = FindStringNumbers(text, relative, groups);
         uses.insert(uses.end(), found.begin(), found.end());

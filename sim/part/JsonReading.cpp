@@ -1,8 +1,11 @@
 // JsonReading: the files, and typed reads with messages that name the key.
 #include "sim/part/JsonReading.h"
 
-#include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <string>
+
+#include "platform/WholeFile.h"
 
 namespace quillmet::sim::JsonReading {
 namespace {
@@ -20,10 +23,11 @@ const nlohmann::json* Find(const nlohmann::json& object, std::string_view key) {
 }  // namespace
 
 nlohmann::json File(const std::filesystem::path& file, std::string_view what) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open " + std::string(what));
+    int error = 0;
+    const std::optional<std::string> text = ReadWholeFile(file, error);
+    if (!text) throw std::runtime_error(file.string() + ": cannot open " + std::string(what));
     try {
-        return nlohmann::json::parse(in);
+        return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
     }
