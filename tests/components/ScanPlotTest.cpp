@@ -5,10 +5,8 @@
 #include <unistd.h>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <set>
-#include <sstream>
 
 #include "components/ComponentRegistration.h"
 #include "components/calc/Calvex.h"
@@ -21,11 +19,13 @@
 #include "tests/components/FeatureSamples.h"
 #include "tests/sim/SimHostFixture.h"
 #include "tests/testing/ErrorNumberOf.h"
+#include "tests/testing/TestFiles.h"
 
 namespace quillmet {
 namespace {
 
 using testing::ErrorNumberOf;
+using testing::FileText;
 
 using test::Vec;
 
@@ -96,13 +96,6 @@ private:
     std::shared_ptr<Hive> m_hive;
     std::unique_ptr<Hive::ScopedDefault> m_scoped;
 };
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct PlotCall {
     bool plotted = false;
@@ -182,7 +175,7 @@ TEST(ScanPlots, PlotTheCircleDeviationsMagnifiedRoundTheNominalAndWriteThePictur
     for (const auto& op : picture->Drawing().List().Ops()) lines += std::holds_alternative<LineOp>(op);
     EXPECT_EQ(lines, 8u * 3) << "a cross per point and a closed curve through them";
 
-    std::string svg = ReadFile(folder.Picture());
+    std::string svg = FileText(folder.Picture());
     EXPECT_EQ(svg.rfind("<svg", 0), 0u) << "the picture file holds the drawing as SVG";
     EXPECT_NE(svg.find("INTERNAL"), std::string::npos) << "with its data kind";
 }

@@ -6,6 +6,7 @@
 #include "platform/hive/Hive.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/testing/TestFiles.h"
 
 namespace quillmet {
 namespace {
@@ -156,7 +157,7 @@ TEST(Hive, RefusesFilesThatAreNotHivesAndLeavesThemAlone) {
          [](const std::filesystem::path& f) {
              { Hive::Open(f)->CreateKey(Hive::kRoot, "SOFTWARE\\Orvanta"); }
              MakeDatabase(f, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;");
-             std::string bytes = testing::ReadFile(f);
+             std::string bytes = testing::FileText(f);
              for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
              testing::WriteFile(f, bytes);
          },
@@ -166,14 +167,14 @@ TEST(Hive, RefusesFilesThatAreNotHivesAndLeavesThemAlone) {
         TempFolder folder;
         std::filesystem::path file = folder / "hive.db";
         row.make(file);
-        std::string before = testing::ReadFile(file);
+        std::string before = testing::FileText(file);
         std::string message = ErrorOf([&] {
             auto hive = Hive::Open(file);
             hive->OpenKey(Hive::kRoot, "SOFTWARE\\Orvanta");
         });
         EXPECT_NE(message.find(row.expected), std::string::npos) << row.description << ": " << message;
         EXPECT_NE(message.find(file.string()), std::string::npos) << row.description << " names the file: " << message;
-        EXPECT_EQ(testing::ReadFile(file), before) << row.description << ": the file is not overwritten";
+        EXPECT_EQ(testing::FileText(file), before) << row.description << ": the file is not overwritten";
     }
 }
 

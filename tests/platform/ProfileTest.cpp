@@ -9,6 +9,7 @@
 #include "platform/profile/ProfileText.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/testing/TestFiles.h"
 
 namespace quillmet {
 namespace {
@@ -127,7 +128,7 @@ TEST(ProfileFile, ReadsAndWritesFiles) {
     EXPECT_EQ(ReadProfileString(file, "A", "k"), "") << "a missing file reads empty";
     EXPECT_TRUE(WriteProfileString(file, "LastSeqUsed", "MeasureCircle", "1"));
     EXPECT_EQ(ReadProfileString(file, "lastseqused", "measurecircle"), "1");
-    EXPECT_EQ(testing::ReadFile(file), "[LastSeqUsed]\nMeasureCircle=1\n");
+    EXPECT_EQ(testing::FileText(file), "[LastSeqUsed]\nMeasureCircle=1\n");
 
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     EXPECT_TRUE(WriteProfileString(file, "LastSeqUsed", "MeasureCircle", "2"));
@@ -149,7 +150,7 @@ TEST(ProfileFile, ReadsAndWritesFiles) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
     EXPECT_FALSE(WriteProfileString(file, "A", "k", "two\nlines"));
-    EXPECT_EQ(testing::ReadFile(file), "[LastSeqUsed]\nMeasureCircle=2\n") << "a refused write leaves the file whole";
+    EXPECT_EQ(testing::FileText(file), "[LastSeqUsed]\nMeasureCircle=2\n") << "a refused write leaves the file whole";
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         EXPECT_EQ(entry.path().filename(), "part.ini") << "no temporary file is left";
 }
@@ -162,7 +163,7 @@ TEST(ProfileFile, ALinkedFileStaysALink) {
     std::filesystem::create_symlink(real, link);
     EXPECT_TRUE(WriteProfileString(link, "A", "k", "2"));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(testing::ReadFile(real), "[A]\nk=2\n");
+    EXPECT_EQ(testing::FileText(real), "[A]\nk=2\n");
 }
 
 // A writer killed in the middle of a thousand writes leaves a file in which every key has its old
@@ -202,7 +203,7 @@ TEST(ProfileFile, AKilledWriterLeavesAWholeFile) {
     testing::WaitChild(child);
     ::close(pipeEnds[0]);
 
-    std::string after = testing::ReadFile(file);
+    std::string after = testing::FileText(file);
     for (int k = 0; k < kKeys; ++k) {
         std::string key = "Key" + std::to_string(k);
         std::optional<std::string> value = FindProfileValue(after, "MeasureWizard", key);

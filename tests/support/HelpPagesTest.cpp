@@ -4,6 +4,7 @@
 #include "platform/resources/ProgramFolder.h"
 #include "support/modUtilities.h"
 #include "tests/support/RegistryFixture.h"
+#include "tests/testing/TestFiles.h"
 
 namespace quillmet {
 namespace {
@@ -14,7 +15,7 @@ constexpr int32_t kTopics[] = {12000, 12001, 12002, 12003, 12004, 12005, 12006, 
 TEST(HelpPages, EveryTopicInEveryLanguage) {
     for (const char* language : {"ENU", "DEU"}) {
         std::filesystem::path file = ProgramFolder() / (std::string(language) + "Tessel.html");
-        std::string page = testing::ReadFile(file);
+        std::string page = testing::FileText(file);
         ASSERT_FALSE(page.empty()) << file;
         for (int32_t topic : kTopics) {
             std::string open = "<section id=\"" + std::to_string(topic) + "\">";

@@ -3,6 +3,7 @@
 
 #include "support/RegEntry.h"
 #include "tests/support/RegistryFixture.h"
+#include "tests/testing/TestFiles.h"
 
 namespace quillmet {
 namespace {
@@ -239,7 +240,7 @@ TEST_F(RegEntryTest, AHiveThatCannotBeUsedIsReportedWithItsFile) {
     EXPECT_EQ(error->Number(), 5001);
     EXPECT_NE(error->Description().find(bad.string()), std::string::npos) << error->Description();
     EXPECT_EQ(RaisedBy([&] { reg.CreateKey("Common"); })->Number(), 5000);
-    EXPECT_EQ(testing::ReadFile(bad), "this is not a database, but it is somebody's file\n");
+    EXPECT_EQ(testing::FileText(bad), "this is not a database, but it is somebody's file\n");
 }
 
 TEST_F(RegEntryTest, AHiveWhoseFolderCannotBeSearchedIsReportedAsTheRegistrysError) {

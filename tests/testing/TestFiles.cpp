@@ -3,7 +3,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+
+#include "platform/WholeFile.h"
 
 namespace quillmet::testing {
 
@@ -16,10 +17,8 @@ std::filesystem::path DemoPart() { return SourceDir() / "resources" / "parts" / 
 std::filesystem::path DemoMachine() { return SourceDir() / "resources" / "machines" / "demo-cmm.json"; }
 
 std::string FileText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
+    int error = 0;
+    return ReadWholeFile(file, error).value_or(std::string());
 }
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
