@@ -37,6 +37,10 @@ std::filesystem::path Find(std::string_view relative) {
 
 std::filesystem::path DemoPart() { return Find("parts/demo-block.json"); }
 std::filesystem::path DemoMachine() { return Find("machines/demo-cmm.json"); }
+std::filesystem::path PartOrDemo(const std::filesystem::path& given) { return given.empty() ? DemoPart() : given; }
+std::filesystem::path MachineOrDemo(const std::filesystem::path& given) {
+    return given.empty() ? DemoMachine() : given;
+}
 
 std::shared_ptr<SimHost> CreateDemoHost() {
     return SimHost::Create(MachineSettings::Load(DemoMachine()), PartModel::Load(DemoPart()));

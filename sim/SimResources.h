@@ -17,6 +17,9 @@ namespace SimResources {
 std::filesystem::path Find(std::string_view relative);
 std::filesystem::path DemoPart();     // parts/demo-block.json
 std::filesystem::path DemoMachine();  // machines/demo-cmm.json
+// The file a command's option names, or the demo's when the option was left out.
+std::filesystem::path PartOrDemo(const std::filesystem::path& given);
+std::filesystem::path MachineOrDemo(const std::filesystem::path& given);
 
 // A host with the demo machine and the demo part: the default host of the demo and of whole runs.
 std::shared_ptr<SimHost> CreateDemoHost();

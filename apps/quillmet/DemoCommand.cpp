@@ -10,21 +10,16 @@
 #include <boost/asio/signal_set.hpp>
 
 #include "agent/Measure.h"
+#include "apps/quillmet/AgentParts.h"
 #include "apps/quillmet/LanguageOption.h"
 #include "apps/quillmet/Subcommand.h"
-#include "components/ComponentRegistration.h"
 #include "console/Console.h"
-#include "dialogs/FormDCC.h"
-#include "engine/EngineParts.h"
-#include "engine/MotionListEditor.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/resources/ProgramFolder.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
-#include "report/FormInspectionRpt.h"
-#include "report/ReportCompletion.h"
 #include "sim/SimHost.h"
-#include "wizard/modWizardWindows.h"
+#include "sim/SimResources.h"
 
 namespace quillmet::app {
 namespace {
@@ -39,19 +34,13 @@ struct DemoOptions {
 };
 
 void RunDemo(const DemoOptions& options) {
-    sim::MachineSettings machine = sim::MachineSettings::Load(
-        options.machine.empty() ? ProgramFolder() / "machines" / "demo-cmm.json" : options.machine);
+    sim::MachineSettings machine = sim::MachineSettings::Load(sim::SimResources::MachineOrDemo(options.machine));
     if (options.touch) machine.touchScreen = true;
     if (options.language) machine.language = options.language;
-    sim::PartModel part =
-        sim::PartModel::Load(options.part.empty() ? ProgramFolder() / "parts" / "demo-block.json" : options.part);
+    sim::PartModel part = sim::PartModel::Load(sim::SimResources::PartOrDemo(options.part));
 
     MessageLoop loop;
-    RegisterComponents();
-    InstallMeasureEngine(WithMotionListActions(WithReportCompletion()));
-    modWizardWindows::InstallWizardWindows();
-    InstallReportDialog();
-    InstallDccDialog();
+    InstallAgentParts();
     auto host = sim::SimHost::Create(std::move(machine), std::move(part));
 
     std::shared_ptr<Measure> agent;

@@ -10,13 +10,13 @@
 #include "dialogs/FormDCC.h"
 #include "dialogs/FormSelectTip.h"
 #include "platform/loop/MessageLoop.h"
-#include "platform/resources/ProgramFolder.h"
 #include "platform/ui/DirtyTracker.h"
 #include "platform/ui/FormSvg.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiDriver.h"
 #include "sim/SimHost.h"
+#include "sim/SimResources.h"
 #include "wizard/FormMeasure.h"
 #include "wizard/modWizardWindows.h"
 
@@ -58,11 +58,10 @@ public:
         }
         RegisterComponents();
         modWizardWindows::InstallWizardWindows();
-        sim::MachineSettings machine = sim::MachineSettings::Load(ProgramFolder() / "machines" / "demo-cmm.json");
+        sim::MachineSettings machine = sim::MachineSettings::Load(sim::SimResources::DemoMachine());
         machine.largeFormat = options.large;
         machine.rotaryTable = options.rotary;
-        host = sim::SimHost::Create(std::move(machine),
-                                    sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
+        host = sim::SimHost::Create(std::move(machine), sim::PartModel::Load(sim::SimResources::DemoPart()));
         agent = std::make_shared<Measure>();
         host->SetCompletionSink(agent);
         if (!agent->Initialize(host, "CIRCLE")) throw std::runtime_error("the agent could not start");

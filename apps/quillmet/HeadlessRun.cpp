@@ -9,21 +9,15 @@
 #include <stdexcept>
 
 #include "agent/Measure.h"
+#include "apps/quillmet/AgentParts.h"
 #include "apps/quillmet/ScriptedRun.h"
 #include "apps/quillmet/SimOperator.h"
-#include "components/ComponentRegistration.h"
-#include "dialogs/FormDCC.h"
-#include "engine/EngineParts.h"
-#include "engine/MotionListEditor.h"
 #include "platform/loop/MessageLoop.h"
-#include "platform/resources/ProgramFolder.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
-#include "report/FormInspectionRpt.h"
-#include "report/ReportCompletion.h"
 #include "sim/SimHost.h"
+#include "sim/SimResources.h"
 #include "wizard/OperatorScript.h"
-#include "wizard/modWizardWindows.h"
 
 namespace quillmet::app {
 namespace {
@@ -35,10 +29,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-std::filesystem::path Beside(const std::filesystem::path& given, const char* folder, const char* name) {
-    return given.empty() ? ProgramFolder() / folder / name : given;
 }
 
 }  // namespace
@@ -67,11 +57,7 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
     try {
         OperatorScript script = OperatorScript::Load(options.script);
         MessageLoop loop;
-        RegisterComponents();
-        InstallMeasureEngine(WithMotionListActions(WithReportCompletion()));
-        modWizardWindows::InstallWizardWindows();
-        InstallReportDialog();
-        InstallDccDialog();
+        InstallAgentParts();
         auto host = CreateSimHost(options);
         const ProgramInformationCopy information(options.programInformation);
         host->SetProgramInformationFile(information.Path().string());
@@ -100,12 +86,11 @@ HeadlessResult RunHeadless(const HeadlessOptions& options) {
 }
 
 std::shared_ptr<sim::SimHost> CreateSimHost(const HeadlessOptions& options) {
-    sim::MachineSettings machine = sim::MachineSettings::Load(Beside(options.machine, "machines", "demo-cmm.json"));
+    sim::MachineSettings machine = sim::MachineSettings::Load(sim::SimResources::MachineOrDemo(options.machine));
     if (options.offline) machine.onLine = false;
     if (options.manualMachine) machine.dcc = false;
     if (options.language) machine.language = options.language;
-    return sim::SimHost::Create(std::move(machine),
-                                sim::PartModel::Load(Beside(options.part, "parts", "demo-block.json")));
+    return sim::SimHost::Create(std::move(machine), sim::PartModel::Load(sim::SimResources::PartOrDemo(options.part)));
 }
 
 void ReadHostRecords(const sim::SimHost& host, HeadlessResult& result) {

@@ -11,20 +11,14 @@
 #include <boost/asio/signal_set.hpp>
 
 #include "agent/AgentClasses.h"
+#include "apps/quillmet/AgentParts.h"
 #include "apps/quillmet/OperatorScriptService.h"
 #include "apps/quillmet/Subcommand.h"
-#include "components/ComponentRegistration.h"
-#include "dialogs/FormDCC.h"
-#include "engine/EngineParts.h"
-#include "engine/MotionListEditor.h"
 #include "graphics/PartGraphicClass.h"
 #include "platform/loop/MessageLoop.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Forms.h"
 #include "remote/AgentServer.h"
-#include "report/FormInspectionRpt.h"
-#include "report/ReportCompletion.h"
-#include "wizard/modWizardWindows.h"
 
 namespace quillmet::app {
 namespace {
@@ -36,13 +30,10 @@ struct ServeOptions {
 
 void RunServe(const ServeOptions& options) {
     MessageLoop loop;
-    RegisterComponents();
+    InstallAgentParts();
+    // A host in another process creates the agent's public classes by name.
     RegisterAgentClasses();
     RegisterPartGraphicClass();
-    InstallMeasureEngine(WithMotionListActions(WithReportCompletion()));
-    modWizardWindows::InstallWizardWindows();
-    InstallReportDialog();
-    InstallDccDialog();
 
     OperatorScriptService operatorScripts;
     remote::AgentServer server(loop, {options.socket, options.maxMessageBytes});

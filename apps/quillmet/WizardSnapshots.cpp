@@ -10,12 +10,12 @@
 #include "apps/quillmet/Snapshot.h"
 #include "components/ComponentRegistration.h"
 #include "platform/loop/MessageLoop.h"
-#include "platform/resources/ProgramFolder.h"
 #include "platform/ui/DirtyTracker.h"
 #include "platform/ui/FormSvg.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Screen.h"
 #include "sim/SimHost.h"
+#include "sim/SimResources.h"
 #include "wizard/FormAFRGetPoints.h"
 #include "wizard/FormMeasure.h"
 #include "wizard/modWizardWindows.h"
@@ -55,13 +55,12 @@ void Render(const WizardOptions& options) {
     }
     RegisterComponents();
     modWizardWindows::InstallWizardWindows();
-    sim::MachineSettings machine = sim::MachineSettings::Load(ProgramFolder() / "machines" / "demo-cmm.json");
+    sim::MachineSettings machine = sim::MachineSettings::Load(sim::SimResources::DemoMachine());
     machine.onLine = !options.offline;
     machine.dcc = !options.manualMachine;
     machine.largeFormat = options.large;
     if (options.language) machine.language = options.language;
-    auto host =
-        sim::SimHost::Create(std::move(machine), sim::PartModel::Load(ProgramFolder() / "parts" / "demo-block.json"));
+    auto host = sim::SimHost::Create(std::move(machine), sim::PartModel::Load(sim::SimResources::DemoPart()));
     auto agent = std::make_shared<Measure>();
     host->SetCompletionSink(agent);
     const std::string command = options.autoFeature ? std::string("AUTOFEATURE") : options.feature;
