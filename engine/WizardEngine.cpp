@@ -447,9 +447,12 @@ bool WizardEngine::OffsetsGiven() {
 
 bool WizardEngine::ScanDistancesValid() {
     FeatureCalculation& fmc = m_core.FmcOrRaise();
-    if (fmc.DistSlice() > 0) return true;
-    // A circle may be scanned either way round; other features only forwards.
-    if (m_agent.ChosenFeatureType() == featureType::kCircle ? fmc.DistTouch() != 0 : fmc.DistTouch() > 0) return true;
+    // A circle may be scanned either way round; other features only forwards. A backward touch
+    // distance is refused here even beside a slice distance: the calculation object builds no targets
+    // for it, and the feature, with its measured points, would be cancelled.
+    const bool circle = m_agent.ChosenFeatureType() == featureType::kCircle;
+    const bool backwards = !circle && fmc.DistTouch() < 0;
+    if (!backwards && (fmc.DistSlice() > 0 || (circle ? fmc.DistTouch() != 0 : fmc.DistTouch() > 0))) return true;
     m_core.Message(124030, msgbox::kQuestion);
     return false;
 }

@@ -156,6 +156,41 @@ TEST_F(Examples, AScanChosenOnTheDataPageIsSetUpOnTheScanPage) {
         EXPECT_NE(posted.text, "KS") << "a touch scan asks for no speeds";
 }
 
+// A line is scanned forwards only: a backward touch distance passes the scan page's own check (it is
+// not 0), but Next is refused with a message and the page stays up, so that the measured points are
+// not lost to a program the calculation object cannot build. Corrected, the scan runs and the line
+// is recorded.
+TEST_F(Examples, ABackwardTouchScanOfALineIsRefusedUntilCorrected) {
+    const app::HeadlessResult result = RunText(
+        "LINE /NOREPORT",
+        "expect page 3\n"
+        "click cmdAdvanced\n"
+        "click optMode(1)\n"
+        "click cmdNext\n"
+        "click cmdNext\n"
+        "click optPlane(1)\n"
+        "click cmdNext\n"
+        "touch EDGE at 20\n"
+        "touch EDGE at 160\n"
+        "expect page 4\n"
+        "choose cboScanOpt 1\n"
+        "click cmdNext\n"
+        "expect page 7\n"
+        "set txtDistTouch -10\n"
+        "expect enabled cmdNext\n"
+        "click cmdNext\n"
+        "expect caption frmMessageBox.lblMsg \"The distance between targets does not suit this feature. Enter a "
+        "touch distance greater than 0.\"\n"
+        "click frmMessageBox.cmdButton(1)\n"
+        "expect page 7\n"
+        "set txtDistTouch 10\n"
+        "click cmdNext\n"
+        "expect page 6\n"
+        "click cmdNext\n");
+    EXPECT_EQ(result.exitCode, 0) << result.error << "\n" << Joined(CommandLines(result));
+    EXPECT_FALSE(result.blocks.empty()) << "the line is recorded";
+}
+
 TEST_F(Examples, AFailingScriptSaysWhereAndEndsTheRun) {
     const app::HeadlessResult result = RunText("CIRCLE /NOREPORT",
                                                "expect page 0\n"

@@ -173,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScanDistanceCase{"a slice distance is enough", "LINE", 2, 0, true},
                       ScanDistanceCase{"a positive touch distance", "LINE", 0, 1, true},
                       ScanDistanceCase{"a negative touch distance for a line", "LINE", 0, -1, false},
+                      ScanDistanceCase{"a slice distance does not excuse a backward line", "LINE", 2, -1, false},
+                      ScanDistanceCase{"nor a backward cylinder", "CYLINDER", 3, -5, false},
+                      ScanDistanceCase{"a circle with a slice distance scans backwards", "CIRCLE", 2, -10, true},
                       ScanDistanceCase{"a circle may scan the other way round", "CIRCLE", 0, -10, true},
                       ScanDistanceCase{"a circle without distances", "CIRCLE", 0, 0, false},
                       ScanDistanceCase{"a negative slice distance", "CYLINDER", -1, 0, false}));
