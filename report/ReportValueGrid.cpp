@@ -315,7 +315,13 @@ void ReportValueGrid::RefreshGrid(bool scrollOnly) {
                 default: break;
             }
             cell.SetForeColor(color);
-            cell.SetText(value ? FormatValue(data, m_values[column][data]) : std::string());
+            // A refresh after a cell was left can come while the operator types into the next one.
+            const int16_t k = static_cast<int16_t>(r * kPlaces + j);
+            if (!editable || !BeingTyped(k, data, column)) {
+                ShownCell& shown = m_shown[static_cast<size_t>(k)];
+                shown = {data, column, value ? FormatValue(data, m_values[column][data]) : std::string()};
+                cell.SetText(shown.text);
+            }
             cell.SetLocked(!editable);
             cell.SetBackColor(editable ? kWhite : ui::SystemColor::k3DLight);
         }
@@ -462,6 +468,12 @@ void ReportValueGrid::ConnectCells() {
     vsResults.Scroll.Connect([this] { ScrollBarMoved(); });
 }
 
+bool ReportValueGrid::BeingTyped(int16_t cell, int16_t data, int16_t column) const {
+    const ShownCell& shown = m_shown[static_cast<size_t>(cell)];
+    return m_form.ActiveControl() == &txtData(cell) && shown.data == data && shown.column == column &&
+           txtData(cell).Text() != shown.text;
+}
+
 void ReportValueGrid::StoreCell(int16_t cell) {
     if (!m_agent || (m_hooks.cancelPressed && m_hooks.cancelPressed())) return;
     ui::TextBox& box = txtData(cell);
@@ -470,6 +482,8 @@ void ReportValueGrid::StoreCell(int16_t cell) {
     if (box.Locked() || !CellTarget(cell, d, c)) return;
     if (c != reportColumn::kNominal && c != reportColumn::kPlus && c != reportColumn::kMinus) return;
     if (box.Text() == FormatValue(d, m_values[c][d])) return;
+    // The text is taken: the next refresh shows the value stored, or the old one when it is refused.
+    m_shown[static_cast<size_t>(cell)] = ShownCell{};
     const ParsedNumber parsed = ParseNumber(box.Text());
     const double v = parsed.Ok() ? parsed.value : 0;
     const bool both = c == reportColumn::kPlus && !m_mlb->LimitTolerancing();

@@ -101,6 +101,9 @@ private:
     int16_t PlaceColumn(int16_t place) const;
     int16_t RowAtPlace(int16_t place) const;
     void UpdateScrollMax();
+    // Whether the operator is typing into the cell: it has the focus (or is getting it) and its text
+    // is no longer what the grid showed in it for the same value.
+    bool BeingTyped(int16_t cell, int16_t data, int16_t column) const;
     std::string FormatValue(int16_t data, double value) const;
     // The cell's data index and column, or false when the cell shows no row or column.
     bool CellTarget(int16_t cell, int16_t& data, int16_t& column) const;
@@ -136,6 +139,13 @@ private:
     std::vector<int16_t> m_keptRows;
     bool m_formatLayoutKept = false;
     bool m_nominalLayout = false;
+    // What each cell last showed, and for which value; a refresh leaves a cell being typed into.
+    struct ShownCell {
+        int16_t data = -1;
+        int16_t column = -1;
+        std::string text;
+    };
+    std::array<ShownCell, kCells> m_shown{};
 };
 
 }  // namespace quillmet

@@ -193,5 +193,35 @@ TEST_F(ReportValueGridTest, ARefusedDeviationLeavesTheOldValue) {
     EXPECT_TRUE(lines.front().starts_with("SF ")) << "no value record: " << Joined(lines);
 }
 
+// The operator leaves a nominal and types a tolerance into the next cell while the host still
+// formats the report for the stored nominal: the grid's refresh leaves what is being typed, and
+// leaving that cell stores it.
+TEST_F(ReportValueGridTest, TypingIntoTheNextCellDuringTheRefreshIsKept) {
+    Host().SetCommandDelay("FM", std::chrono::milliseconds(50));
+    bool armed = false;
+    std::string shownAfterRefresh;
+    double nominal = 0, plus = 0;
+    Report([&](ui::UiDriver& driver, FormInspectionRpt& dialog) {
+        Host().Subscribe([&] {
+            const sim::TraceEntry& last = Host().Trace().back();
+            if (!armed || last.kind != sim::TraceEntry::Kind::Posted || !last.text.starts_with("FM ")) return;
+            armed = false;
+            loop.Post([&driver] { driver.TypeText(Cell(2, 2), "0.125"); });
+        });
+        driver.SetText(Cell(2, 1), "25.4");
+        armed = true;
+        driver.Focus(Cell(2, 2));
+        EXPECT_FALSE(armed) << "the refresh was not seen";
+        shownAfterRefresh = dialog.Grid().txtData(14).Text();
+        driver.Focus("FormInspectionRpt.txtFeatureName");
+        nominal = agent->MlbOrRaise().s(reportData::kDiameter, reportColumn::kNominal);
+        plus = agent->MlbOrRaise().s(reportData::kDiameter, reportColumn::kPlus);
+        driver.Click("FormInspectionRpt.cmdOK");
+    });
+    EXPECT_EQ(shownAfterRefresh, "0.125");
+    EXPECT_DOUBLE_EQ(nominal, 25.4);
+    EXPECT_DOUBLE_EQ(plus, 0.125);
+}
+
 }  // namespace
 }  // namespace quillmet
