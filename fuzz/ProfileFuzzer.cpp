@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/AsciiCase.h"
 #include "platform/profile/ProfileText.h"
 
 namespace {
@@ -53,11 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         };
         a = trim(a);
         b = trim(b);
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-                return false;
-        return true;
+        return quillmet::AsciiCase::Equal(a, b);
     };
     if (!same(section, otherSection) && before &&
         quillmet::FindProfileValue(*written, otherSection, otherKey) != before)

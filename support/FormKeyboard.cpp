@@ -1,9 +1,9 @@
 // FormKeyboard: the key table, the layout from the screen scaling, and the keys' actions.
 #include "support/FormKeyboard.h"
 
-#include <cctype>
 #include <cmath>
 
+#include "platform/AsciiCase.h"
 #include "platform/automation/AgentError.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Utf8Text.h"
@@ -145,11 +145,10 @@ void FormKeyboard::KeyPressed(const std::string& tag) {
         Unload();
         return;
     } else if (!tag.empty()) {
-        const auto first = static_cast<unsigned char>(tag[0]);
         if (!m_shift)
-            text += static_cast<char>(std::tolower(first));
+            text += AsciiCase::Lower(tag[0]);
         else
-            text += tag.size() > 1 ? tag[1] : static_cast<char>(std::toupper(first));
+            text += tag.size() > 1 ? tag[1] : AsciiCase::Upper(tag[0]);
     }
     txtValue.SetText(text);
     txtValue.SetSelStart(static_cast<int32_t>(ui::Utf8Text::Length(txtValue.Text())));

@@ -1,7 +1,6 @@
 // modDataEntryLayout: the data-entry page's field table per kind and the fields' display.
 #include "wizard/modDataEntryLayout.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "graphics/GraphicType.h"
@@ -200,7 +199,7 @@ void AddCircleSecondPosition(EntryLayout& layout, const LayoutInputs& in) {
         field.array = FieldArray::kPosition;
         field.index = static_cast<int16_t>(4 + i);
         if (!axes.empty()) {
-            const char axis = static_cast<char>(std::tolower(static_cast<unsigned char>(axes[i])));
+            const char axis = AsciiCase::Lower(axes[i]);
             field.tag = std::string("SecondPosition.") + axis;
             field.label = std::string(" ") + axes[i];
         }
