@@ -123,33 +123,37 @@ TEST_F(Examples, TheCloseBoxCancelsTheFeature) {
     EXPECT_TRUE(result.blocks.empty()) << "nothing recorded";
 }
 
+// An automatic line along the front edge, two points, a touch scan chosen on the data-entry page:
+// the run up to the scan page.
+constexpr const char* kLineTouchScanPage =
+    "expect page 3\n"
+    "click cmdAdvanced\n"
+    "click optMode(1)\n"
+    "click cmdNext\n"
+    "click cmdNext\n"
+    "click optPlane(1)\n"
+    "click cmdNext\n"
+    "touch EDGE at 20\n"
+    "touch EDGE at 160\n"
+    "expect page 4\n"
+    "choose cboScanOpt 1\n"
+    "click cmdNext\n"
+    "expect page 7\n";
+
 // A touch scan chosen on the data-entry page leads to the scan page: the distance between targets
 // along the line, no speeds or filters for a touch probe, and Next only for a distance that is not 0.
 TEST_F(Examples, AScanChosenOnTheDataPageIsSetUpOnTheScanPage) {
-    const app::HeadlessResult result = RunText("LINE /NOREPORT",
-                                               "expect page 3\n"
-                                               "click cmdAdvanced\n"
-                                               "click optMode(1)\n"
-                                               "click cmdNext\n"
-                                               "click cmdNext\n"
-                                               "click optPlane(1)\n"
-                                               "click cmdNext\n"
-                                               "touch EDGE at 20\n"
-                                               "touch EDGE at 160\n"
-                                               "expect page 4\n"
-                                               "choose cboScanOpt 1\n"
-                                               "click cmdNext\n"
-                                               "expect page 7\n"
-                                               "expect text txtDistTouch \"140.0000\"\n"
-                                               "expect caption lblTargetUnits(0) \"mm\"\n"
-                                               "expect disabled txtScanSpeed\n"
-                                               "expect disabled optFilters(1)\n"
-                                               "set txtDistTouch 0\n"
-                                               "expect disabled cmdNext\n"
-                                               "set txtDistTouch 10\n"
-                                               "click cmdNext\n"
-                                               "expect page 6\n"
-                                               "close\n");
+    const app::HeadlessResult result = RunText("LINE /NOREPORT", std::string(kLineTouchScanPage) +
+                                                                     "expect text txtDistTouch \"140.0000\"\n"
+                                                                     "expect caption lblTargetUnits(0) \"mm\"\n"
+                                                                     "expect disabled txtScanSpeed\n"
+                                                                     "expect disabled optFilters(1)\n"
+                                                                     "set txtDistTouch 0\n"
+                                                                     "expect disabled cmdNext\n"
+                                                                     "set txtDistTouch 10\n"
+                                                                     "click cmdNext\n"
+                                                                     "expect page 6\n"
+                                                                     "close\n");
     EXPECT_EQ(result.exitCode, 1) << result.error;
     EXPECT_TRUE(result.error.empty()) << result.error;
     for (const app::PostedCommand& posted : result.commands)
@@ -163,30 +167,18 @@ TEST_F(Examples, AScanChosenOnTheDataPageIsSetUpOnTheScanPage) {
 TEST_F(Examples, ABackwardTouchScanOfALineIsRefusedUntilCorrected) {
     const app::HeadlessResult result = RunText(
         "LINE /NOREPORT",
-        "expect page 3\n"
-        "click cmdAdvanced\n"
-        "click optMode(1)\n"
-        "click cmdNext\n"
-        "click cmdNext\n"
-        "click optPlane(1)\n"
-        "click cmdNext\n"
-        "touch EDGE at 20\n"
-        "touch EDGE at 160\n"
-        "expect page 4\n"
-        "choose cboScanOpt 1\n"
-        "click cmdNext\n"
-        "expect page 7\n"
-        "set txtDistTouch -10\n"
-        "expect enabled cmdNext\n"
-        "click cmdNext\n"
-        "expect caption frmMessageBox.lblMsg \"The distance between targets does not suit this feature. Enter a "
-        "touch distance greater than 0.\"\n"
-        "click frmMessageBox.cmdButton(1)\n"
-        "expect page 7\n"
-        "set txtDistTouch 10\n"
-        "click cmdNext\n"
-        "expect page 6\n"
-        "click cmdNext\n");
+        std::string(kLineTouchScanPage) +
+            "set txtDistTouch -10\n"
+            "expect enabled cmdNext\n"
+            "click cmdNext\n"
+            "expect caption frmMessageBox.lblMsg \"The distance between targets does not suit this feature. Enter a "
+            "touch distance greater than 0.\"\n"
+            "click frmMessageBox.cmdButton(1)\n"
+            "expect page 7\n"
+            "set txtDistTouch 10\n"
+            "click cmdNext\n"
+            "expect page 6\n"
+            "click cmdNext\n");
     EXPECT_EQ(result.exitCode, 0) << result.error << "\n" << Joined(CommandLines(result));
     EXPECT_FALSE(result.blocks.empty()) << "the line is recorded";
 }
